@@ -1,0 +1,87 @@
+#pragma once
+// The settings store, shaped like the Windows registry API so that callers
+// read like the original: open / create / query / set / close on keys whose
+// paths keep their Windows form ("Software\Orvandile\Stats\07-2001").
+//
+// Backed by one SQLite database: $ORVANDILE_REGISTRY, else
+// $XDG_CONFIG_HOME/orvandile/registry.sqlite3 (default ~/.config/...).
+// Key and value names compare without regard to ASCII case. Every write is
+// one transaction. Safe to call from any thread; each open key has its own
+// database connection.
+
+#include <cstdint>
+#include <string>
+
+using DWORD = uint32_t;
+using LONG = int32_t;
+using BYTE = uint8_t;
+using REGSAM = uint32_t;
+
+struct RegistryKey;
+using HKEY = RegistryKey*;
+
+// The one predefined root the program uses.
+HKEY RegistryCurrentUser();
+#define HKEY_CURRENT_USER (RegistryCurrentUser())
+
+// Value types.
+constexpr DWORD REG_NONE = 0;
+constexpr DWORD REG_SZ = 1;
+constexpr DWORD REG_BINARY = 3;
+constexpr DWORD REG_DWORD = 4;
+
+// Access rights.
+constexpr REGSAM KEY_QUERY_VALUE = 0x0001;
+constexpr REGSAM KEY_SET_VALUE = 0x0002;
+constexpr REGSAM KEY_CREATE_SUB_KEY = 0x0004;
+constexpr REGSAM KEY_ENUMERATE_SUB_KEYS = 0x0008;
+constexpr REGSAM KEY_READ = 0x20019;
+constexpr REGSAM KEY_WRITE = 0x20006;
+constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
+
+// Create options and dispositions.
+constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
+constexpr DWORD REG_CREATED_NEW_KEY = 1;
+constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
+
+// Results.
+constexpr LONG ERROR_SUCCESS = 0;
+constexpr LONG ERROR_FILE_NOT_FOUND = 2;
+constexpr LONG ERROR_ACCESS_DENIED = 5;
+constexpr LONG ERROR_INVALID_HANDLE = 6;
+constexpr LONG ERROR_INVALID_PARAMETER = 87;
+constexpr LONG ERROR_MORE_DATA = 234;
+constexpr LONG ERROR_CANTOPEN = 1011;
+constexpr LONG ERROR_CANTWRITE = 1013;
+
+// Opens an existing key. Fails with ERROR_FILE_NOT_FOUND when it does not exist.
+LONG RegOpenKeyEx(HKEY parent, const char* subKey, DWORD options, REGSAM access, HKEY* result);
+
+// Opens a key, creating it and every missing parent first.
+LONG RegCreateKeyEx(HKEY parent, const char* subKey, DWORD reserved, const char* className,
+                    DWORD options, REGSAM access, void* security, HKEY* result, DWORD* disposition);
+
+// Reads a value. With data null only *type and *size are filled. When the
+// value is larger than *size bytes the call fails with ERROR_MORE_DATA and
+// *size holds the size needed; data is then left alone.
+LONG RegQueryValueEx(HKEY key, const char* valueName, DWORD* reserved, DWORD* type, BYTE* data,
+                     DWORD* size);
+
+// Writes a value: exactly size bytes of data, whatever the type (a REG_SZ
+// caller passes its terminating zero in the size, as on Windows).
+LONG RegSetValueEx(HKEY key, const char* valueName, DWORD reserved, DWORD type, const BYTE* data,
+                   DWORD size);
+
+LONG RegDeleteValue(HKEY key, const char* valueName);
+
+// Deletes a key that has no sub-keys, with its values.
+LONG RegDeleteKey(HKEY parent, const char* subKey);
+
+// The index-th direct sub-key's name (in name order), ERROR_NO_MORE_ITEMS past the end.
+constexpr LONG ERROR_NO_MORE_ITEMS = 259;
+LONG RegEnumKey(HKEY key, DWORD index, std::string* name);
+
+LONG RegCloseKey(HKEY key);
+
+// The database file in use (for tests and tools).
+std::string RegistryDatabasePath();

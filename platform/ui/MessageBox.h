@@ -1,0 +1,54 @@
+#pragma once
+// Message boxes with the Windows button sets and icons. Every box goes
+// through the current presenter: the program installs the Qt one, tests
+// install their own so that no test ever waits on a real window.
+
+#include <string>
+
+using UINT = unsigned int;
+
+// Button sets.
+constexpr UINT MB_OK = 0x00000000;
+constexpr UINT MB_OKCANCEL = 0x00000001;
+constexpr UINT MB_ABORTRETRYIGNORE = 0x00000002;
+constexpr UINT MB_YESNOCANCEL = 0x00000003;
+constexpr UINT MB_YESNO = 0x00000004;
+constexpr UINT MB_RETRYCANCEL = 0x00000005;
+constexpr UINT MB_TYPEMASK = 0x0000000F;
+// Icons.
+constexpr UINT MB_ICONHAND = 0x00000010;
+constexpr UINT MB_ICONERROR = MB_ICONHAND;
+constexpr UINT MB_ICONSTOP = MB_ICONHAND;
+constexpr UINT MB_ICONQUESTION = 0x00000020;
+constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
+constexpr UINT MB_ICONWARNING = MB_ICONEXCLAMATION;
+constexpr UINT MB_ICONASTERISK = 0x00000040;
+constexpr UINT MB_ICONINFORMATION = MB_ICONASTERISK;
+constexpr UINT MB_ICONMASK = 0x000000F0;
+
+// Buttons pressed.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDABORT = 3;
+constexpr int IDRETRY = 4;
+constexpr int IDIGNORE = 5;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+class MessageBoxPresenter {
+ public:
+  virtual ~MessageBoxPresenter() = default;
+  // Shows one box and returns the button pressed. May be called from any thread.
+  virtual int Show(const std::string& text, const std::string& caption, UINT style) = 0;
+};
+
+// Installs the presenter used from now on (not owned); null restores the
+// default, which shows nothing and answers IDOK.
+void SetMessageBoxPresenter(MessageBoxPresenter* presenter);
+MessageBoxPresenter* CurrentMessageBoxPresenter();
+
+// The framework's box: the application's name as caption.
+int AfxMessageBox(const std::string& text, UINT style = MB_OK, UINT helpContext = 0);
+
+// A box with a caption of the caller's.
+int MessageBoxA(const std::string& text, const std::string& caption, UINT style);

@@ -1,0 +1,87 @@
+#include "platform/ui/ShowMessageOnce.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class RecordingPresenter : public MessageBoxPresenter {
+ public:
+  int Show(const std::string& text, const std::string&, UINT style) override {
+    std::lock_guard<std::mutex> guard(lock);
+    shown.push_back(text);
+    styles.push_back(style);
+    return answer;
+  }
+  std::mutex lock;
+  std::vector<std::string> shown;
+  std::vector<UINT> styles;
+  int answer = IDOK;
+};
+
+// Holds the first box open until released, to show that the lock is not held meanwhile.
+class BlockingPresenter : public MessageBoxPresenter {
+ public:
+  int Show(const std::string&, const std::string&, UINT) override {
+    std::unique_lock<std::mutex> guard(lock);
+    ++opened;
+    opening.notify_all();
+    released.wait(guard, [this] { return release; });
+    return IDOK;
+  }
+  std::mutex lock;
+  std::condition_variable opening, released;
+  int opened = 0;
+  bool release = false;
+};
+
+struct PresenterScope {
+  explicit PresenterScope(MessageBoxPresenter* p) { SetMessageBoxPresenter(p); }
+  ~PresenterScope() { SetMessageBoxPresenter(nullptr); }
+};
+
+TEST(ShowMessageOnce, OnceFlagShowsEachTextOnceAndAnswersOneAfter) {
+  RecordingPresenter presenter;
+  PresenterScope scope(&presenter);
+  presenter.answer = IDCANCEL;
+  EXPECT_EQ(ShowMessageOnce("texte A", 1, MB_ICONERROR), IDCANCEL);
+  EXPECT_EQ(ShowMessageOnce("texte A", 1, MB_ICONERROR), 1);
+  EXPECT_EQ(ShowMessageOnce("texte A ", 1, MB_ICONERROR), IDCANCEL);  // whole-text comparison
+  ASSERT_EQ(presenter.shown.size(), 2u);
+  EXPECT_EQ(presenter.styles[0], MB_ICONERROR);
+}
+
+TEST(ShowMessageOnce, ZeroFlagAlwaysShowsAndRecordsNothing) {
+  RecordingPresenter presenter;
+  PresenterScope scope(&presenter);
+  EXPECT_EQ(ShowMessageOnce("texte B", 0, MB_OK), IDOK);
+  EXPECT_EQ(ShowMessageOnce("texte B", 0, MB_OK), IDOK);
+  EXPECT_EQ(ShowMessageOnce("texte B", 1, MB_OK), IDOK);  // not recorded by the flag-0 calls
+  EXPECT_EQ(ShowMessageOnce("texte B", 1, MB_OK), 1);
+  EXPECT_EQ(presenter.shown.size(), 3u);
+}
+
+TEST(ShowMessageOnce, SecondCallReturnsWhileFirstBoxIsOpen) {
+  BlockingPresenter presenter;
+  PresenterScope scope(&presenter);
+  std::thread first([] { ShowMessageOnce("texte C", 1, MB_OK); });
+  {
+    std::unique_lock<std::mutex> guard(presenter.lock);
+    presenter.opening.wait(guard, [&] { return presenter.opened == 1; });
+  }
+  EXPECT_EQ(ShowMessageOnce("texte C", 1, MB_OK), 1);
+  {
+    std::lock_guard<std::mutex> guard(presenter.lock);
+    presenter.release = true;
+  }
+  presenter.released.notify_all();
+  first.join();
+  EXPECT_EQ(presenter.opened, 1);
+}
+
+}  // namespace
