@@ -27,6 +27,13 @@ constexpr std::size_t kMaxSettingText = 511;
 inline constexpr const char* kDefaultPingUrl = "www.kernel.org";
 inline constexpr const char* kDefaultHAtomUrl = "129.6.15.28";  // time-a.nist.gov
 inline constexpr const char* kDefaultAolDialerHost = "proxy.aol.com";
+// Servers the program talks HTTP to: the makers' site (public address,
+// banner title, home page), the chat server, the chat account server and the
+// ISP's quota site. Stored as SiteHost, ChatHost, AccountHost and IspHost.
+inline constexpr const char* kDefaultSiteHost = "www.kovra.com";
+inline constexpr const char* kDefaultChatHost = "chat.kovra.com";
+inline constexpr const char* kDefaultAccountHost = "www.kovra.com";
+inline constexpr const char* kDefaultIspHost = "www.numericable.fr";
 
 struct Settings {
   int32_t chatConf = 1;
@@ -58,6 +65,12 @@ struct Settings {
   std::string chatPass;  // clear text in memory; scrambled in the store
   std::string email;
   std::string password;  // clear text in memory; scrambled in the store
+
+  // Server host names; like HAtomUrl they keep their default when not stored.
+  std::string siteHost = kDefaultSiteHost;
+  std::string chatHost = kDefaultChatHost;
+  std::string accountHost = kDefaultAccountHost;
+  std::string ispHost = kDefaultIspHost;
 
   const std::string& AolString(AolStringIndex i) const { return aolStrings[static_cast<std::size_t>(i)]; }
 };
