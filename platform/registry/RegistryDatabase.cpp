@@ -1,0 +1,123 @@
+#include "platform/registry/RegistryDatabase.h"
+
+#include "platform/registry/RegistryPath.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace registry_detail {
+namespace {
+
+// Long enough for another copy of the program to finish a save.
+constexpr int kBusyTimeoutMs = 10000;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS keys("
+    "  id INTEGER PRIMARY KEY,"
+    "  parent INTEGER REFERENCES keys(id),"
+    "  name TEXT NOT NULL COLLATE NOCASE,"
+    "  class TEXT NOT NULL DEFAULT '',"
+    "  UNIQUE(parent, name));"
+    "CREATE TABLE IF NOT EXISTS vals("
+    "  key INTEGER NOT NULL REFERENCES keys(id),"
+    "  name TEXT NOT NULL COLLATE NOCASE,"
+    "  type INTEGER NOT NULL,"
+    "  data BLOB NOT NULL,"
+    "  PRIMARY KEY(key, name)) WITHOUT ROWID;"
+    "INSERT OR IGNORE INTO keys(id, parent, name) VALUES(0, NULL, 'HKEY_CURRENT_USER');";
+
+// Makes the file private before SQLite touches it; SQLite gives its -wal and
+// -shm files the same mode as the database file.
+bool CreatePrivateFile(const std::string& path) {
+  if (!MakeParentFolders(path)) return false;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = fstat(fd, &info) == 0;
+  if (ok && (info.st_mode & 077) != 0) ok = fchmod(fd, 0600) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+LONG Database::Open(const std::string& path, bool create, std::unique_ptr<Database>* result) {
+  if (path.empty()) return ERROR_CANTOPEN;
+  if (create) {
+    if (!CreatePrivateFile(path)) return ERROR_CANTOPEN;
+  } else if (!FileExists(path)) {
+    return ERROR_FILE_NOT_FOUND;
+  }
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  std::unique_ptr<Database> db(new Database(raw, path));
+  if (rc != SQLITE_OK) return ERROR_CANTOPEN;
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  // WAL with full sync: a crash, even of the machine, loses at most the write
+  // under way.
+  if (!db->Exec("PRAGMA journal_mode=WAL") || !db->Exec("PRAGMA synchronous=FULL") ||
+      !db->EnsureSchema())
+    return ERROR_CANTOPEN;
+  *result = std::move(db);
+  return ERROR_SUCCESS;
+}
+
+Database::~Database() { sqlite3_close_v2(db_); }
+
+bool Database::Exec(const char* sql) {
+  return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool Database::EnsureSchema() {
+  {
+    Statement probe(*this, "SELECT 1 FROM sqlite_master WHERE name = 'vals'");
+    if (probe.Step() == SQLITE_ROW) return true;
+  }
+  return InTransaction([this] { return Exec(kSchema) ? ERROR_SUCCESS : ERROR_CANTWRITE; }) ==
+         ERROR_SUCCESS;
+}
+
+Statement::Statement(Database& db, const char* sql) {
+  sqlite3_prepare_v2(db.Handle(), sql, -1, &stmt_, nullptr);
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+void Statement::Bind(int index, int64_t value) { sqlite3_bind_int64(stmt_, index, value); }
+
+void Statement::Bind(int index, const std::string& text) {
+  sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+void Statement::BindBlob(int index, const void* data, std::size_t size) {
+  // A null pointer would bind NULL; an empty value is a zero-length blob.
+  if (size == 0) {
+    sqlite3_bind_zeroblob(stmt_, index, 0);
+    return;
+  }
+  sqlite3_bind_blob64(stmt_, index, data, size, SQLITE_TRANSIENT);
+}
+
+int Statement::Step() { return stmt_ != nullptr ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+
+int64_t Statement::ColumnInt64(int column) { return sqlite3_column_int64(stmt_, column); }
+
+std::string Statement::ColumnText(int column) {
+  const unsigned char* text = sqlite3_column_text(stmt_, column);
+  int length = sqlite3_column_bytes(stmt_, column);
+  return text != nullptr ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length))
+                         : std::string();
+}
+
+const void* Statement::ColumnBlob(int column) { return sqlite3_column_blob(stmt_, column); }
+
+int Statement::ColumnBytes(int column) { return sqlite3_column_bytes(stmt_, column); }
+
+}  // namespace registry_detail
