@@ -1,0 +1,63 @@
+#pragma once
+// One blocking HTTP/1.0 GET: a fresh TCP connection to port 80 of the URL's
+// host, one request, and the raw reply (status line, headers and body, as
+// received) in a heap record that the caller releases with FreeHttpResponse.
+// Safe to call from several threads at once.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "http/HostAddressCache.h"
+#include "http/HostResolver.h"
+
+struct HttpResponse {
+  char* data = nullptr;  // `length` reply bytes, then one uncounted zero byte
+  int32_t length = 0;
+};
+
+inline constexpr int32_t kNoChunkLimit = -1;
+inline constexpr const char* kDefaultUserAgent = "AuthClient KOVRA";
+inline constexpr uint16_t kHttpPort = 80;
+inline constexpr std::size_t kReceiveChunkSize = 10240;
+// The request, with its terminating zero, must fit this; a longer one is refused.
+inline constexpr std::size_t kRequestBufferSize = 1024;
+
+inline constexpr std::chrono::milliseconds kDefaultConnectTimeout{10000};
+inline constexpr std::chrono::milliseconds kDefaultReceiveTimeout{20000};
+
+// What the plain HttpGet uses; tests and special callers may change it.
+struct HttpGetOptions {
+  std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout;
+  std::chrono::milliseconds receiveTimeout = kDefaultReceiveTimeout;  // each receive call
+  std::chrono::milliseconds lookupTimeout = kDefaultLookupTimeout;
+  HostAddressCache* cache = nullptr;  // none: ProcessHostAddressCache()
+  HostResolver resolver;              // empty: ResolveHostAddress
+  // Every block of the reply and the record itself; empty: std::malloc. Blocks
+  // are released with std::free, so a replacement must hand out malloc memory.
+  std::function<void*(std::size_t)> allocate;
+};
+
+// url must begin with "http://" (any case). chunkLimit kNoChunkLimit reads to
+// "</html>" in a chunk or the server's close; otherwise at most chunkLimit + 1
+// receive calls are made. userAgent none sends kDefaultUserAgent.
+// None on failure or on an "HTTP/" status other than 200; an empty response
+// when the host cannot be resolved or the server closes without a byte.
+HttpResponse* HttpGet(std::string_view url, int32_t chunkLimit, const char* userAgent = nullptr);
+HttpResponse* HttpGet(std::string_view url, int32_t chunkLimit, const char* userAgent,
+                      const HttpGetOptions& options);
+
+// Releases data, then the record; nothing for none.
+void FreeHttpResponse(HttpResponse* response);
+
+// True when count is 0 (the server closed), or when "</html>", in any ASCII
+// letter case, lies wholly within the first count bytes.
+bool ContainsHtmlEnd(const char* bytes, int32_t count);
+
+struct HttpResponseDeleter {
+  void operator()(HttpResponse* response) const { FreeHttpResponse(response); }
+};
+using HttpResponsePtr = std::unique_ptr<HttpResponse, HttpResponseDeleter>;
