@@ -1,0 +1,94 @@
+// No peer can hold a caller longer than the time-outs.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "tests/http/support/HttpFixture.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+
+constexpr milliseconds kShort{400};
+constexpr milliseconds kSlack{700};  // scheduling, thread start-up, sanitizer
+
+milliseconds Since(Clock::time_point start) {
+  return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+}
+
+TEST_F(HttpGetTest, SilentServerCostsAtMostTheReceiveTimeout) {
+  ServerScript silent;
+  silent.closeAfter = false;
+  LocalHttpServer server("127.0.0.2", silent);
+  ASSERT_TRUE(server.Listening());
+  options_.receiveTimeout = kShort;
+  const auto start = Clock::now();
+  EXPECT_EQ(Get("http://www.test/"), nullptr);
+  EXPECT_GE(Since(start), kShort - milliseconds(50));
+  EXPECT_LT(Since(start), kShort + kSlack);
+}
+
+TEST_F(HttpGetTest, ServerStallingMidReplyCostsAtMostOneMoreReceiveTimeout) {
+  ServerScript stalling = ReplyWith("HTTP/1.0 200 OK\r\n\r\n<html>");
+  stalling.closeAfter = false;
+  LocalHttpServer server("127.0.0.2", stalling);
+  ASSERT_TRUE(server.Listening());
+  options_.receiveTimeout = kShort;
+  const auto start = Clock::now();
+  EXPECT_EQ(Get("http://www.test/"), nullptr);  // all received so far is dropped
+  EXPECT_LT(Since(start), kShort + kSlack);
+}
+
+TEST_F(HttpGetTest, DroppedConnectionAttemptCostsAtMostTheConnectTimeout) {
+  // Packets for 10.99.0.0/24 loop back through lo and are dropped there, as
+  // the address is nobody's: the SYN is never answered.
+  ASSERT_TRUE(RunProgram({"ip", "route", "add", "10.99.0.0/24", "dev", "lo"}));
+  options_.resolver = [](const std::string&) { return std::optional<uint32_t>(htonl(0x0a630007u)); };
+  options_.connectTimeout = kShort;
+  const auto start = Clock::now();
+  EXPECT_EQ(Get("http://dropped.test/"), nullptr);
+  EXPECT_GE(Since(start), kShort - milliseconds(50));
+  EXPECT_LT(Since(start), kShort + kSlack);
+  EXPECT_TRUE(RunProgram({"ip", "route", "del", "10.99.0.0/24", "dev", "lo"}));
+}
+
+// The first name server of resolv.conf, where the system resolver sends its queries.
+std::string FirstNameServer() {
+  std::ifstream conf("/etc/resolv.conf");
+  for (std::string line; std::getline(conf, line);) {
+    std::istringstream words(line);
+    std::string key, value;
+    if (words >> key >> value && key == "nameserver" && value.find(':') == std::string::npos) {
+      return value;
+    }
+  }
+  return "127.0.0.1";  // the resolver's own choice when none is named
+}
+
+TEST_F(HttpGetTest, UnansweredNameServerCostsAtMostTheLookupTimeout) {
+  // A name server that takes every query and answers none.
+  const std::string nameServer = FirstNameServer();
+  RunProgram({"ip", "address", "add", nameServer + "/32", "dev", "lo"});
+  const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_port = htons(53);
+  ASSERT_EQ(inet_pton(AF_INET, nameServer.c_str(), &local.sin_addr), 1);
+  ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local), 0);
+  options_.resolver = nullptr;
+  options_.lookupTimeout = kShort;
+  const auto start = Clock::now();
+  HttpResponsePtr response = Get("http://slow-name.example/");
+  EXPECT_GE(Since(start), kShort - milliseconds(50));  // the query really went unanswered
+  EXPECT_LT(Since(start), kShort + kSlack);
+  ASSERT_NE(response, nullptr);  // an unknown host gives an empty response
+  EXPECT_EQ(response->length, 0);
+  EXPECT_EQ(cache_.Size(), 0u);
+  close(fd);
+}
+
+}  // namespace
