@@ -1,0 +1,63 @@
+#pragma once
+// Other programs' windows, as the session code sees them: find, walk,
+// read, show or hide, type into, close. One backend talks to the X server,
+// another keeps windows in memory for the unit tests. Nothing of the
+// window system underneath shows through this interface.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A window of another program; 0 is no window.
+using WindowHandle = std::uint32_t;
+inline constexpr WindowHandle kNoWindow = 0;
+
+// Captions are cut to this many bytes (never inside a UTF-8 character).
+inline constexpr std::size_t kMaxCaptionBytes = 255;
+
+class WindowSystem {
+ public:
+  virtual ~WindowSystem() = default;
+
+  // The first top-level window whose class and caption both equal the
+  // given texts exactly; an absent (nullopt) text matches any window.
+  virtual WindowHandle FindWindow(const std::optional<std::string>& className,
+                                  const std::optional<std::string>& caption) = 0;
+
+  // Every top-level window, in stacking order from the bottom.
+  virtual std::vector<WindowHandle> TopLevelWindows() = 0;
+
+  // Every descendant of a window (children, their children, ...), in tree
+  // order: a window comes before its children, siblings bottom to top.
+  virtual std::vector<WindowHandle> Descendants(WindowHandle window) = 0;
+
+  // The caption, at most kMaxCaptionBytes bytes; empty when there is none.
+  virtual std::string Caption(WindowHandle window) = 0;
+  // The class name; empty when there is none.
+  virtual std::string ClassName(WindowHandle window) = 0;
+  // The parent window, kNoWindow for a top-level window or a gone one.
+  virtual WindowHandle Parent(WindowHandle window) = 0;
+
+  virtual bool IsWindow(WindowHandle window) = 0;
+  virtual bool IsVisible(WindowHandle window) = 0;
+  virtual void Show(WindowHandle window) = 0;
+  virtual void Hide(WindowHandle window) = 0;
+
+  // Raises the window and makes it the active one.
+  virtual void BringToForeground(WindowHandle window) = 0;
+  // Gives the keyboard focus to the window.
+  virtual void SetFocus(WindowHandle window) = 0;
+
+  // Sends one character (a Unicode code point) to the window, as one key press.
+  virtual void TypeCharacter(WindowHandle window, char32_t character) = 0;
+  // Sends the Enter key to the window.
+  virtual void TypeEnter(WindowHandle window) = 0;
+
+  // Asks the window's program to close it, as the close button would.
+  virtual void Close(WindowHandle window) = 0;
+
+  // The process that owns the window, or -1 when it is not known.
+  virtual int OwnerProcessId(WindowHandle window) = 0;
+};
