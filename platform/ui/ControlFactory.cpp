@@ -1,0 +1,310 @@
+#include "platform/ui/ControlFactory.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+
+#include "platform/ui/ReportListView.h"
+#include "platform/ui/ResourceSource.h"
+#include "platform/ui/UpDownControl.h"
+#include "platform/ui/WidgetText.h"
+#include "platform/ui/WinDefs.h"
+#include "platform/ui/Wnd.h"
+
+namespace {
+
+bool Has(const ControlTemplate& control, uint32_t flag) { return (control.style & flag) != 0; }
+
+// A check box that leaves its tick to its owner (BS_CHECKBOX).
+class ManualCheckBox : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  void nextCheckState() override {}
+};
+
+// A static that reports clicks (SS_NOTIFY).
+class NotifyLabel : public QLabel {
+ public:
+  NotifyLabel(QWidget* parent, std::function<void()> clicked) : QLabel(parent), clicked_(std::move(clicked)) {}
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+      clicked_();
+    }
+    QLabel::mouseReleaseEvent(event);
+  }
+
+ private:
+  std::function<void()> clicked_;
+};
+
+QWidget* MakeButton(const ControlTemplate& control, QWidget* parent, ControlEvents& events) {
+  auto* button = new QPushButton(parent);
+  button->setDefault(control.kind == ControlKind::DefPushButton);
+  button->setAutoDefault(false);
+  const int id = control.id;
+  QObject::connect(button, &QPushButton::clicked, button, [&events, id] { events.ControlCommand(id, BN_CLICKED); });
+  return button;
+}
+
+QWidget* MakeCheckBox(const ControlTemplate& control, QWidget* parent, ControlEvents& events) {
+  QCheckBox* box = control.kind == ControlKind::AutoCheckBox ? new QCheckBox(parent) : new ManualCheckBox(parent);
+  const int id = control.id;
+  QObject::connect(box, &QCheckBox::clicked, box, [&events, id] { events.ControlCommand(id, BN_CLICKED); });
+  return box;
+}
+
+QWidget* MakeEdit(const ControlTemplate& control, QWidget* parent, ControlEvents& events) {
+  const int id = control.id;
+  QFrame* frame = nullptr;
+  if (Has(control, ctl::MultiLine)) {
+    auto* edit = new QPlainTextEdit(parent);
+    edit->setReadOnly(Has(control, ctl::ReadOnly));
+    edit->setVerticalScrollBarPolicy(Has(control, ctl::VScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    edit->setLineWrapMode(Has(control, ctl::AutoHScroll) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    edit->setTabChangesFocus(true);
+    // Without want-return the Enter key belongs to the dialog's default button.
+    edit->setProperty("orvWantReturn", Has(control, ctl::WantReturn));
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [&events, id] { events.ControlCommand(id, EN_CHANGE); });
+    frame = edit;
+  } else {
+    auto* edit = new QLineEdit(parent);
+    edit->setReadOnly(Has(control, ctl::ReadOnly));
+    if (Has(control, ctl::Password)) {
+      edit->setEchoMode(QLineEdit::Password);
+    }
+    edit->setFrame(Has(control, ctl::Border));
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [&events, id] { events.ControlCommand(id, EN_CHANGE); });
+    return edit;
+  }
+  if (!Has(control, ctl::Border)) {
+    frame->setFrameShape(QFrame::NoFrame);
+  }
+  return frame;
+}
+
+void ApplyStaticFrame(QFrame* frame, const ControlTemplate& control) {
+  if (Has(control, ctl::Sunken)) {
+    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    frame->setLineWidth(1);
+  } else if (Has(control, ctl::Border)) {
+    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    frame->setLineWidth(1);
+  }
+}
+
+QWidget* MakeStatic(const ControlTemplate& control, QWidget* parent, ControlEvents& events) {
+  QLabel* label = nullptr;
+  if (Has(control, ctl::Notify)) {
+    const int id = control.id;
+    label = new NotifyLabel(parent, [&events, id] { events.ControlCommand(id, STN_CLICKED); });
+  } else {
+    label = new QLabel(parent);
+  }
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  Qt::Alignment horizontal = Qt::AlignLeft;
+  if (Has(control, ctl::Centre)) {
+    horizontal = Qt::AlignHCenter;
+  } else if (Has(control, ctl::Right)) {
+    horizontal = Qt::AlignRight;
+  }
+  label->setAlignment(horizontal | Qt::AlignTop);
+  ApplyStaticFrame(label, control);
+  return label;
+}
+
+QWidget* MakeImage(const ControlTemplate& control, QWidget* parent, const DialogUnits& units) {
+  auto* label = new QLabel(parent);
+  QPixmap picture;
+  if (control.kind == ControlKind::Bitmap) {
+    picture = QPixmap::fromImage(CurrentResources().Bitmap(control.imageId));
+  } else {
+    picture = CurrentResources().Icon(control.imageId).pixmap(32, 32);
+  }
+  label->setPixmap(picture);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // Image statics take the size of their picture, not of the template.
+  const QRect place = units.ToPixels(control.rect);
+  label->setGeometry(QRect(place.topLeft(), picture.isNull() ? place.size() : picture.size()));
+  return label;
+}
+
+QWidget* MakeSlider(const ControlTemplate& control, QWidget* parent, ControlEvents& events) {
+  auto* slider = new QSlider(Qt::Horizontal, parent);
+  slider->setRange(0, 100);
+  slider->setPageStep(10);
+  if (Has(control, ctl::AutoTicks)) {
+    slider->setTickPosition(Has(control, ctl::TicksTop) ? QSlider::TicksAbove : QSlider::TicksBelow);
+    slider->setTickInterval(1);
+  }
+  QObject::connect(slider, &QSlider::actionTriggered, slider, [&events, slider](int action) {
+    unsigned code = SB_THUMBTRACK;
+    switch (action) {
+      case QAbstractSlider::SliderSingleStepAdd: code = SB_LINERIGHT; break;
+      case QAbstractSlider::SliderSingleStepSub: code = SB_LINELEFT; break;
+      case QAbstractSlider::SliderPageStepAdd: code = SB_PAGERIGHT; break;
+      case QAbstractSlider::SliderPageStepSub: code = SB_PAGELEFT; break;
+      default: break;
+    }
+    events.ControlScroll(slider, code, slider->sliderPosition());
+  });
+  QObject::connect(slider, &QSlider::sliderReleased, slider,
+                   [&events, slider] { events.ControlScroll(slider, SB_THUMBPOSITION, slider->sliderPosition()); });
+  return slider;
+}
+
+QWidget* MakeListView(const ControlTemplate& control, QWidget* parent, ControlEvents& events) {
+  auto* view = new ReportListView(parent);
+  view->setSelectionMode(Has(control, ctl::SingleSelection) ? QAbstractItemView::SingleSelection
+                                                             : QAbstractItemView::ExtendedSelection);
+  if (!Has(control, ctl::Border)) {
+    view->setFrameShape(QFrame::NoFrame);
+  }
+  const int id = control.id;
+  QObject::connect(view, &ReportListView::Clicked, view,
+                   [&events, id](int row, int column) { events.ControlNotify(id, NM_CLICK, row, column); });
+  return view;
+}
+
+QWidget* MakeListBox(const ControlTemplate& control, QWidget* parent, ControlEvents& events) {
+  auto* list = new QListWidget(parent);
+  list->setVerticalScrollBarPolicy(Has(control, ctl::VScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+  if (!Has(control, ctl::Border)) {
+    list->setFrameShape(QFrame::NoFrame);
+  }
+  if (Has(control, ctl::Notify)) {
+    const int id = control.id;
+    QObject::connect(list, &QListWidget::currentRowChanged, list,
+                     [&events, id] { events.ControlCommand(id, LBN_SELCHANGE); });
+    QObject::connect(list, &QListWidget::itemDoubleClicked, list,
+                     [&events, id] { events.ControlCommand(id, LBN_DBLCLK); });
+  }
+  return list;
+}
+
+QWidget* MakeDropDownList(const ControlTemplate& control, QWidget* parent, const DialogUnits& units,
+                          ControlEvents& events) {
+  auto* combo = new QComboBox(parent);
+  // The template's height is that of the dropped list; the box itself is one line.
+  const int rowHeight = combo->fontMetrics().height() + 2;
+  combo->setMaxVisibleItems(std::max(1, units.ToPixelsY(control.rect.cy) / rowHeight - 1));
+  const int id = control.id;
+  QObject::connect(combo, &QComboBox::activated, combo, [&events, id] {
+    events.ControlCommand(id, CBN_SELENDOK);
+    events.ControlCommand(id, CBN_SELCHANGE);
+  });
+  return combo;
+}
+
+QWidget* MakeEtchedLine(const ControlTemplate& control, QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFrameShape(control.kind == ControlKind::EtchedVertical ? QFrame::VLine : QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  return line;
+}
+
+QWidget* MakeBlackRect(const ControlTemplate& control, QWidget* parent) {
+  auto* rect = new QLabel(parent);
+  rect->setAutoFillBackground(true);
+  QPalette palette = rect->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  rect->setPalette(palette);
+  ApplyStaticFrame(rect, control);
+  return rect;
+}
+
+QWidget* MakeWidget(const ControlTemplate& control, QWidget* parent, const DialogUnits& units,
+                    ControlEvents& events, QWidget* previous) {
+  switch (control.kind) {
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton:
+      return MakeButton(control, parent, events);
+    case ControlKind::CheckBox:
+    case ControlKind::AutoCheckBox:
+      return MakeCheckBox(control, parent, events);
+    case ControlKind::Edit:
+      return MakeEdit(control, parent, events);
+    case ControlKind::Static:
+      return MakeStatic(control, parent, events);
+    case ControlKind::GroupBox:
+      return new QGroupBox(parent);
+    case ControlKind::DropDownList:
+      return MakeDropDownList(control, parent, units, events);
+    case ControlKind::ListBox:
+      return MakeListBox(control, parent, events);
+    case ControlKind::ListView:
+      return MakeListView(control, parent, events);
+    case ControlKind::Slider:
+      return MakeSlider(control, parent, events);
+    case ControlKind::UpDown: {
+      auto* upDown = new UpDownControl(parent);
+      if (Has(control, ctl::AutoBuddy)) {
+        upDown->SetBuddy(qobject_cast<QLineEdit*>(previous), Has(control, ctl::SetBuddyInt),
+                         Has(control, ctl::ArrowKeys));
+      }
+      return upDown;
+    }
+    case ControlKind::Bitmap:
+    case ControlKind::Icon:
+      return MakeImage(control, parent, units);
+    case ControlKind::EtchedVertical:
+    case ControlKind::EtchedHorizontal:
+      return MakeEtchedLine(control, parent);
+    case ControlKind::BlackRect:
+      return MakeBlackRect(control, parent);
+  }
+  return new QWidget(parent);
+}
+
+}  // namespace
+
+bool IsDecoration(const ControlTemplate& control) {
+  switch (control.kind) {
+    case ControlKind::GroupBox:
+    case ControlKind::Bitmap:
+    case ControlKind::EtchedVertical:
+    case ControlKind::EtchedHorizontal:
+      return true;
+    case ControlKind::Static:
+      return control.text.empty() && (control.style & (ctl::Sunken | ctl::Border)) != 0 &&
+             (control.style & ctl::Notify) == 0;
+    default:
+      return false;
+  }
+}
+
+QWidget* CreateControl(const ControlTemplate& control, QWidget* parent, const DialogUnits& units,
+                       ControlEvents& events, QWidget* previous) {
+  QWidget* widget = MakeWidget(control, parent, units, events, previous);
+  SetControlId(widget, control.id);
+  widget->setObjectName(QStringLiteral("control%1").arg(control.id));
+  if (control.kind != ControlKind::Bitmap && control.kind != ControlKind::Icon) {
+    widget->setGeometry(units.ToPixels(control.rect));
+  }
+  if (control.kind != ControlKind::Bitmap && control.kind != ControlKind::Icon &&
+      control.kind != ControlKind::BlackRect) {
+    SetWidgetText(widget, control.text);
+  }
+  widget->setEnabled(!Has(control, ctl::Disabled));
+  if (control.kind == ControlKind::DropDownList) {
+    // A combo box shows one line whatever the template's height.
+    widget->resize(widget->width(), std::min(widget->height(), widget->sizeHint().height()));
+  }
+  widget->setFocusPolicy(Has(control, ctl::TabStop) || control.kind == ControlKind::PushButton ||
+                                 control.kind == ControlKind::DefPushButton || control.kind == ControlKind::Edit
+                             ? Qt::StrongFocus
+                             : widget->focusPolicy());
+  widget->setVisible(!Has(control, ctl::Hidden));
+  return widget;
+}

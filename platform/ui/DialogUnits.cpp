@@ -1,0 +1,51 @@
+#include "platform/ui/DialogUnits.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+
+namespace {
+
+// MulDiv's rounding: the nearest integer, halves away from zero.
+int MulDivRounded(int value, int numerator, int denominator) {
+  const long long product = static_cast<long long>(value) * numerator;
+  const long long half = denominator / 2;
+  const long long rounded = product >= 0 ? (product + half) / denominator : (product - half) / denominator;
+  return static_cast<int>(rounded);
+}
+
+}  // namespace
+
+QString ResolveFamily(const std::string& face) {
+  const QString wanted = QString::fromStdString(face);
+  if (QFontDatabase::hasFamily(wanted)) {
+    return wanted;
+  }
+  if (wanted.compare("Arial", Qt::CaseInsensitive) == 0 && QFontDatabase::hasFamily("Liberation Sans")) {
+    return QStringLiteral("Liberation Sans");
+  }
+  return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+QFont ResolveFont(const std::string& face, int pointSize) {
+  QFont font(ResolveFamily(face));
+  font.setPointSize(pointSize);
+  return font;
+}
+
+DialogUnits::DialogUnits(const QFont& dialogFont) {
+  const QFontMetrics metrics(dialogFont);
+  // Windows averages the 52 ASCII letters and rounds to the nearest pixel.
+  const int letters = metrics.horizontalAdvance(
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  baseWidth_ = (letters / 26 + 1) / 2;
+  baseHeight_ = metrics.height();
+}
+
+int DialogUnits::ToPixelsX(int units) const { return MulDivRounded(units, baseWidth_, 4); }
+
+int DialogUnits::ToPixelsY(int units) const { return MulDivRounded(units, baseHeight_, 8); }
+
+QRect DialogUnits::ToPixels(const DialogUnitRect& rect) const {
+  // The dialog manager scales position and size each on its own.
+  return QRect(ToPixelsX(rect.x), ToPixelsY(rect.y), ToPixelsX(rect.cx), ToPixelsY(rect.cy));
+}

@@ -1,0 +1,28 @@
+#include "platform/ui/FolderBrowser.h"
+
+#include <QFileDialog>
+
+#include "platform/ui/Wnd.h"
+
+namespace {
+QtFolderBrowserPresenter qtPresenter;
+FolderBrowserPresenter* installed = nullptr;
+}  // namespace
+
+std::optional<std::string> QtFolderBrowserPresenter::BrowseForFolder(CWnd* owner, const std::string& title) {
+  QFileDialog dialog(owner ? owner->GetSafeWidget() : nullptr, QString::fromStdString(title));
+  dialog.setObjectName(QStringLiteral("folderBrowser"));
+  dialog.setFileMode(QFileDialog::Directory);
+  // Only folders of the file system, as the shell's browser was asked for.
+  dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    return std::nullopt;
+  }
+  return dialog.selectedFiles().constFirst().toStdString();
+}
+
+void SetFolderBrowserPresenter(FolderBrowserPresenter* presenter) { installed = presenter; }
+
+std::optional<std::string> BrowseForFolder(CWnd* owner, const std::string& title) {
+  return (installed ? *installed : static_cast<FolderBrowserPresenter&>(qtPresenter)).BrowseForFolder(owner, title);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The folder browser, behind a replaceable presenter: Qt's folder dialog in
+// the program, a scripted answer in tests.
+
+#include <optional>
+#include <string>
+
+class CWnd;
+
+class FolderBrowserPresenter {
+ public:
+  virtual ~FolderBrowserPresenter() = default;
+  // The chosen folder's path, or nothing when the user cancelled.
+  virtual std::optional<std::string> BrowseForFolder(CWnd* owner, const std::string& title) = 0;
+};
+
+class QtFolderBrowserPresenter : public FolderBrowserPresenter {
+ public:
+  std::optional<std::string> BrowseForFolder(CWnd* owner, const std::string& title) override;
+};
+
+// Installs the presenter used from now on (not owned); null restores the Qt one.
+void SetFolderBrowserPresenter(FolderBrowserPresenter* presenter);
+std::optional<std::string> BrowseForFolder(CWnd* owner, const std::string& title);

@@ -1,0 +1,23 @@
+#pragma once
+// Who runs a modal dialog: the Qt presenter spins an event loop until the
+// dialog ends; tests install their own, which drives the dialog and returns
+// without waiting on a window.
+
+class CDialog;
+
+class ModalPresenter {
+ public:
+  virtual ~ModalPresenter() = default;
+  // Called with the dialog's window made and OnInitDialog done; returns once
+  // the dialog has ended (a dialog still open on return ends with IDCANCEL).
+  virtual void RunModal(CDialog& dialog) = 0;
+};
+
+class QtModalPresenter : public ModalPresenter {
+ public:
+  void RunModal(CDialog& dialog) override;
+};
+
+// Installs the presenter used from now on (not owned); null restores the Qt one.
+void SetModalPresenter(ModalPresenter* presenter);
+ModalPresenter& CurrentModalPresenter();

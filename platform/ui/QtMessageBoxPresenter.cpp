@@ -1,0 +1,93 @@
+#include "platform/ui/QtMessageBoxPresenter.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QThread>
+
+std::unique_ptr<QMessageBox> BuildMessageBox(const std::string& text, const std::string& caption, UINT style) {
+  auto box = std::make_unique<QMessageBox>();
+  box->setWindowTitle(QString::fromStdString(caption));
+  box->setText(QString::fromStdString(text));
+  box->setTextFormat(Qt::PlainText);
+  switch (style & MB_ICONMASK) {
+    case MB_ICONHAND: box->setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box->setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box->setIcon(QMessageBox::Warning); break;
+    case MB_ICONASTERISK: box->setIcon(QMessageBox::Information); break;
+    default: box->setIcon(QMessageBox::NoIcon); break;
+  }
+  QMessageBox::StandardButtons buttons;
+  QMessageBox::StandardButton escape = QMessageBox::NoButton;
+  switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+      buttons = QMessageBox::Ok | QMessageBox::Cancel;
+      escape = QMessageBox::Cancel;
+      break;
+    case MB_ABORTRETRYIGNORE:
+      buttons = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+      break;
+    case MB_YESNOCANCEL:
+      buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+      escape = QMessageBox::Cancel;
+      break;
+    case MB_YESNO:
+      buttons = QMessageBox::Yes | QMessageBox::No;
+      break;
+    case MB_RETRYCANCEL:
+      buttons = QMessageBox::Retry | QMessageBox::Cancel;
+      escape = QMessageBox::Cancel;
+      break;
+    default:
+      buttons = QMessageBox::Ok;
+      escape = QMessageBox::Ok;
+      break;
+  }
+  box->setStandardButtons(buttons);
+  // Windows' button labels in the program's language.
+  const struct {
+    QMessageBox::StandardButton button;
+    const char* label;
+  } labels[] = {{QMessageBox::Ok, "OK"},         {QMessageBox::Cancel, "Annuler"}, {QMessageBox::Abort, "Abandonner"},
+                {QMessageBox::Retry, "Réessayer"}, {QMessageBox::Ignore, "Ignorer"}, {QMessageBox::Yes, "Oui"},
+                {QMessageBox::No, "Non"}};
+  for (const auto& label : labels) {
+    if (QAbstractButton* button = box->button(label.button)) {
+      button->setText(QString::fromUtf8(label.label));
+    }
+  }
+  if (escape != QMessageBox::NoButton) {
+    box->setEscapeButton(escape);
+  }
+  return box;
+}
+
+int WindowsAnswer(int qtButton) {
+  switch (qtButton) {
+    case QMessageBox::Ok: return IDOK;
+    case QMessageBox::Cancel: return IDCANCEL;
+    case QMessageBox::Abort: return IDABORT;
+    case QMessageBox::Retry: return IDRETRY;
+    case QMessageBox::Ignore: return IDIGNORE;
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    default: return IDCANCEL;
+  }
+}
+
+QtMessageBoxPresenter::QtMessageBoxPresenter() : uiThread_(std::make_unique<QObject>()) {}
+
+QtMessageBoxPresenter::~QtMessageBoxPresenter() = default;
+
+int QtMessageBoxPresenter::Show(const std::string& text, const std::string& caption, UINT style) {
+  auto showHere = [&] {
+    std::unique_ptr<QMessageBox> box = BuildMessageBox(text, caption, style);
+    return WindowsAnswer(box->exec());
+  };
+  if (QThread::currentThread() == uiThread_->thread()) {
+    return showHere();
+  }
+  int answer = IDCANCEL;
+  QMetaObject::invokeMethod(uiThread_.get(), [&] { answer = showHere(); }, Qt::BlockingQueuedConnection);
+  return answer;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Message boxes as Qt shows them, with the Windows button sets and icons.
+// A box asked for from a worker thread is shown on the UI thread while the
+// worker waits for the answer.
+
+#include <QObject>
+#include <memory>
+
+#include "platform/ui/MessageBox.h"
+
+class QMessageBox;
+
+class QtMessageBoxPresenter : public MessageBoxPresenter {
+ public:
+  // Make it on the UI thread, after the application object.
+  QtMessageBoxPresenter();
+  ~QtMessageBoxPresenter() override;
+
+  int Show(const std::string& text, const std::string& caption, UINT style) override;
+
+ private:
+  std::unique_ptr<QObject> uiThread_;
+};
+
+// The box for one style, not yet shown; exec() answers a QMessageBox button.
+std::unique_ptr<QMessageBox> BuildMessageBox(const std::string& text, const std::string& caption, UINT style);
+// The Windows button id for the QMessageBox button pressed.
+int WindowsAnswer(int qtButton);

@@ -1,0 +1,6 @@
+#pragma once
+// The look of a Windows 2000 desktop for the whole application: the
+// "Windows" style, the grey 3D face and the system's colours.
+// Call once, after the application object is made.
+
+void InstallWindowsLook();

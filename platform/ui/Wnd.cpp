@@ -1,0 +1,174 @@
+#include "platform/ui/Wnd.h"
+
+#include <QListWidget>
+#include <QMetaObject>
+#include <QThread>
+#include <cstring>
+
+#include "platform/ui/UpDownControl.h"
+#include "platform/ui/WidgetText.h"
+
+namespace {
+constexpr const char* kControlIdProperty = "orvControlId";
+}
+
+int ControlIdOf(const QWidget* widget) {
+  if (widget == nullptr) {
+    return -1;
+  }
+  const QVariant id = widget->property(kControlIdProperty);
+  return id.isValid() ? id.toInt() : -1;
+}
+
+void SetControlId(QWidget* widget, int id) { widget->setProperty(kControlIdProperty, id); }
+
+CWnd::CWnd() : port_(std::make_unique<QObject>()) {}
+
+CWnd::~CWnd() {
+  if (ownsWidget_ && widget_) {
+    delete widget_.data();
+  }
+}
+
+void CWnd::Attach(QWidget* widget) {
+  widget_ = widget;
+  ownsWidget_ = false;
+}
+
+void CWnd::AttachOwned(QWidget* widget) {
+  widget_ = widget;
+  ownsWidget_ = true;
+}
+
+int CWnd::GetDlgCtrlID() const { return ControlIdOf(widget_.data()); }
+
+void CWnd::SetWindowText(const std::string& text) { SetWidgetText(widget_.data(), text); }
+
+std::string CWnd::GetWindowText() const { return GetWidgetText(widget_.data()); }
+
+void CWnd::EnableWindow(bool enable) {
+  if (widget_) {
+    widget_->setEnabled(enable);
+  }
+}
+
+bool CWnd::IsWindowEnabled() const { return widget_ && widget_->isEnabled(); }
+
+void CWnd::ShowWindow(int command) {
+  if (!widget_) {
+    return;
+  }
+  switch (command) {
+    case SW_HIDE:
+      widget_->hide();
+      break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+      widget_->showMinimized();
+      break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+      if (widget_->isWindow()) {
+        widget_->showNormal();
+      } else {
+        widget_->show();
+      }
+      break;
+    default:
+      widget_->show();
+      break;
+  }
+}
+
+bool CWnd::IsWindowVisible() const { return widget_ && widget_->isVisible(); }
+
+void CWnd::Invalidate() {
+  if (widget_) {
+    widget_->update();
+  }
+}
+
+QRect CWnd::GetClientRect() const { return widget_ ? widget_->rect() : QRect(); }
+
+QRect CWnd::GetWindowRect() const {
+  if (!widget_) {
+    return {};
+  }
+  return QRect(widget_->mapToGlobal(QPoint(0, 0)), widget_->size());
+}
+
+QRect CWnd::ScreenToClient(const QRect& screenRect) const {
+  if (!widget_) {
+    return screenRect;
+  }
+  return QRect(widget_->mapFromGlobal(screenRect.topLeft()), screenRect.size());
+}
+
+bool CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  return QMetaObject::invokeMethod(
+      port_.get(), [this, message, wParam, lParam] { WindowProc(message, wParam, lParam); }, Qt::QueuedConnection);
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (QThread::currentThread() == port_->thread()) {
+    return WindowProc(message, wParam, lParam);
+  }
+  LRESULT result = 0;
+  QMetaObject::invokeMethod(
+      port_.get(), [&] { result = WindowProc(message, wParam, lParam); }, Qt::BlockingQueuedConnection);
+  return result;
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  QWidget* widget = widget_.data();
+  if (widget == nullptr) {
+    return 0;
+  }
+  const char* text = reinterpret_cast<const char*>(lParam);
+  if (auto* list = qobject_cast<QListWidget*>(widget)) {
+    switch (message) {
+      case LB_RESETCONTENT:
+        list->clear();
+        return 0;
+      case LB_ADDSTRING:
+        list->addItem(QString::fromUtf8(text));
+        return list->count() - 1;
+      case LB_INSERTSTRING: {
+        const int at = static_cast<int>(static_cast<intptr_t>(wParam));
+        const int row = at < 0 || at > list->count() ? list->count() : at;
+        list->insertItem(row, QString::fromUtf8(text));
+        return row;
+      }
+      case LB_GETCOUNT:
+        return list->count();
+      default:
+        break;
+    }
+  }
+  if (auto* upDown = qobject_cast<UpDownControl*>(widget)) {
+    switch (message) {
+      case UDM_SETRANGE:  // low word the upper bound, high word the lower one
+        upDown->SetRange(static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lParam))),
+                         static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam))));
+        return 0;
+      case UDM_GETRANGE:
+        return MAKELPARAM(static_cast<uint16_t>(upDown->Upper()), static_cast<uint16_t>(upDown->Lower()));
+      case UDM_SETPOS:
+        upDown->SetPos(static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam))));
+        return 0;
+      case UDM_GETPOS:
+        return upDown->Pos();
+      default:
+        break;
+    }
+  }
+  switch (message) {
+    case WM_SETTEXT:
+      SetWidgetText(widget, text != nullptr ? std::string(text) : std::string());
+      return 1;
+    case WM_GETTEXTLENGTH:
+      return static_cast<LRESULT>(GetWidgetText(widget).size());
+    default:
+      return 0;
+  }
+}
