@@ -1,0 +1,210 @@
+#include "keepalive/Pinger.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <thread>
+
+#include "keepalive/SocketHandle.h"
+#include "platform/clock/TickCount.h"
+
+namespace {
+
+constexpr uint8_t kEchoRequestType = 8;
+constexpr uint8_t kEchoReplyType = 0;
+constexpr int kChecksumOffset = 2;
+constexpr int kIdentifierOffset = 4;
+constexpr int kSequenceOffset = 6;
+constexpr int kTimestampOffset = 8;
+constexpr int kDataOffset = 12;
+constexpr uint8_t kDataByte = 0x45;
+constexpr auto kPauseAfterAnswer = std::chrono::milliseconds(1000);
+
+// Fields are kept in the machine's byte order, not in network order.
+template <typename T>
+void StoreNative(uint8_t* at, T value) {
+  std::memcpy(at, &value, sizeof value);
+}
+
+// Reads a field of a received datagram; bytes past the end read as 0.
+template <typename T>
+T LoadNative(const uint8_t* buffer, int received, int offset) {
+  uint8_t bytes[sizeof(T)] = {};
+  for (int i = 0; i < static_cast<int>(sizeof(T)) && offset + i < received; ++i) {
+    bytes[i] = buffer[offset + i];
+  }
+  T value;
+  std::memcpy(&value, bytes, sizeof value);
+  return value;
+}
+
+std::string DottedAddress(const sockaddr_in& address) {
+  char text[INET_ADDRSTRLEN] = {};
+  inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
+  return text;
+}
+
+bool IsTimeout(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+
+// The resolver first, then the text as a dotted address.
+bool ResolveHost(const std::string& host, sockaddr_in& address) {
+  address = {};
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host.c_str(), nullptr, &hints, &found) == 0 && found != nullptr) {
+    std::memcpy(&address, found->ai_addr, sizeof address);
+    address.sin_port = 0;
+    freeaddrinfo(found);
+    return true;
+  }
+  const in_addr_t dotted = inet_addr(host.c_str());
+  if (dotted == INADDR_NONE) {
+    return false;
+  }
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = dotted;
+  return true;
+}
+
+bool SetTimeout(int socket, int option) {
+  timeval timeout{};
+  timeout.tv_sec = 1;
+  return setsockopt(socket, SOL_SOCKET, option, &timeout, sizeof timeout) == 0;
+}
+
+std::unique_ptr<uint8_t[]> ZeroFilledBuffer() {
+  return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[kPingBufferSize]());
+}
+
+}  // namespace
+
+uint16_t EchoIdentifier() { return static_cast<uint16_t>(getpid() & 0xFFFF); }
+
+uint16_t InternetChecksum(const uint8_t* bytes, int length) {
+  uint32_t sum = 0;
+  int i = 0;
+  for (; i + 1 < length; i += 2) {
+    uint16_t word;
+    std::memcpy(&word, bytes + i, sizeof word);
+    sum += word;
+  }
+  if (i < length) {
+    // The odd byte sits where the first byte of a word would.
+    uint16_t word = 0;
+    std::memcpy(&word, bytes + i, 1);
+    sum += word;
+  }
+  sum = (sum >> 16) + (sum & 0xFFFF);
+  sum += sum >> 16;
+  return static_cast<uint16_t>(~sum);
+}
+
+void FillEchoRequest(uint8_t* buffer, int size) {
+  buffer[0] = kEchoRequestType;
+  buffer[1] = 0;
+  StoreNative<uint16_t>(buffer + kChecksumOffset, 0);
+  StoreNative<uint16_t>(buffer + kIdentifierOffset, EchoIdentifier());
+  StoreNative<uint16_t>(buffer + kSequenceOffset, 0);
+  for (int i = kDataOffset; i < size; ++i) {
+    buffer[i] = kDataByte;
+  }
+}
+
+void DecodeEchoReply(const uint8_t* buffer, int received, const sockaddr_in& sender) {
+  const int headerLength = received > 0 ? 4 * (buffer[0] & 0x0F) : 0;
+  if (received < headerLength + 8) {
+    std::printf("Too few bytes from %s\n", DottedAddress(sender).c_str());
+    return;
+  }
+  const uint8_t type = buffer[headerLength];
+  if (type != kEchoReplyType) {
+    std::fprintf(stderr, "non-echo type %d recvd\n", type);
+    return;
+  }
+  if (LoadNative<uint16_t>(buffer, received, headerLength + kIdentifierOffset) != EchoIdentifier()) {
+    std::fprintf(stderr, "someone else's packet!\n");
+    return;
+  }
+  const uint16_t sequence = LoadNative<uint16_t>(buffer, received, headerLength + kSequenceOffset);
+  const uint32_t sent = LoadNative<uint32_t>(buffer, received, headerLength + kTimestampOffset);
+  const auto elapsed = static_cast<int32_t>(GetTickCount() - sent);
+  std::printf("%d bytes from %s:", received, DottedAddress(sender).c_str());
+  std::printf(" icmp_seq = %d. ", sequence);
+  std::printf(" time: %d ms ", elapsed);
+  std::printf("\n");
+}
+
+int PingHost(const std::string& host, int requests) {
+  SocketHandle socket(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
+  if (!socket.valid()) {
+    std::fprintf(stderr, "WSASocket() failed: %d\n", errno);
+    return 0;
+  }
+  if (!SetTimeout(socket.get(), SO_RCVTIMEO)) {
+    std::fprintf(stderr, "failed to set recv timeout: %d\n", errno);
+    return 0;
+  }
+  if (!SetTimeout(socket.get(), SO_SNDTIMEO)) {
+    std::fprintf(stderr, "failed to set send timeout: %d\n", errno);
+    return 0;
+  }
+  sockaddr_in destination{};
+  if (!ResolveHost(host, destination)) {
+    std::fprintf(stderr, "Unable to resolve %s\n", host.c_str());
+    return 0;
+  }
+  const std::unique_ptr<uint8_t[]> request = ZeroFilledBuffer();
+  const std::unique_ptr<uint8_t[]> answer = ZeroFilledBuffer();
+  if (!request || !answer) {
+    std::fprintf(stderr, "HeapAlloc failed %d\n", ENOMEM);
+    return 0;
+  }
+  FillEchoRequest(request.get(), kEchoRequestSize);
+  uint16_t sequence = 0;
+  for (int i = 0; i < requests; ++i) {
+    StoreNative<uint16_t>(request.get() + kChecksumOffset, 0);
+    StoreNative<uint32_t>(request.get() + kTimestampOffset, GetTickCount());
+    StoreNative<uint16_t>(request.get() + kSequenceOffset, sequence++);
+    StoreNative<uint16_t>(request.get() + kChecksumOffset,
+                          InternetChecksum(request.get(), kEchoRequestSize));
+
+    const ssize_t sent = sendto(socket.get(), request.get(), kEchoRequestSize, 0,
+                                reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
+    if (sent < 0) {
+      if (IsTimeout(errno)) {
+        std::printf("timed out\n");
+        continue;
+      }
+      std::fprintf(stderr, "sendto failed: %d\n", errno);
+      return 0;
+    }
+    if (sent < kEchoRequestSize) {
+      std::printf("Wrote %d bytes\n", static_cast<int>(sent));
+    }
+
+    sockaddr_in sender{};
+    socklen_t senderLength = sizeof sender;
+    const ssize_t received = recvfrom(socket.get(), answer.get(), kPingBufferSize, 0,
+                                      reinterpret_cast<sockaddr*>(&sender), &senderLength);
+    if (received < 0) {
+      if (IsTimeout(errno)) {
+        std::printf("timed out\n");
+        continue;
+      }
+      std::fprintf(stderr, "recvfrom failed: %d\n", errno);
+      return 0;
+    }
+    DecodeEchoReply(answer.get(), static_cast<int>(received), sender);
+    std::this_thread::sleep_for(kPauseAfterAnswer);
+  }
+  return 1;
+}

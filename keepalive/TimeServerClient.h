@@ -1,0 +1,44 @@
+#pragma once
+// One TIME exchange per message 2026: connect to port 37 of the time server,
+// read its four bytes and, when the server and the PC agree on the hour of
+// the day, set the clock to the server's time. Runs on the UI thread; the
+// main window hands it messages 2026 and 2025 from its WindowProc. Failures
+// go to the window as message 2027 with the failing step's text.
+
+#include <memory>
+#include <string>
+
+#include "keepalive/AsyncSocketEvents.h"
+#include "keepalive/SocketHandle.h"
+#include "platform/clock/SystemClock.h"
+#include "platform/ui/Messages.h"
+
+class TimeServerClient {
+ public:
+  TimeServerClient(MessageTarget& window, SystemClock& clock);
+
+  // Message 2026. `timeServer` is a dotted IPv4 address (no name look-up).
+  // An exchange still under way is dropped for the new one.
+  void OnStartTimeExchange(const std::string& timeServer);
+
+  // Message 2025: wParam the socket, the low word of lParam the event.
+  void OnTimeSocketEvent(WPARAM wParam, LPARAM lParam);
+
+  // The socket of the exchange under way, or -1.
+  int timeSocket() const { return timeSocket_.get(); }
+
+ private:
+  void OnConnected();
+  void OnReadable();
+  void UseAnswer();
+  void PostFailure(long result, const char* step);
+  // Ends an exchange: no more events, socket closed.
+  bool CloseExchange();
+
+  MessageTarget& window_;
+  SystemClock& clock_;
+  SocketHandle timeSocket_;
+  std::unique_ptr<AsyncSocketEvents> events_;  // watches timeSocket_; goes before it
+  unsigned char timeValue_[4] = {};
+  int receivedBytes_ = 0;
+};
