@@ -1,33 +1,68 @@
+#include <cstdint>
 #include <cstring>
 
 #include "http/HttpGet.h"
 
 namespace {
 
+constexpr char kHtmlEnd[] = "</html>";
+constexpr int32_t kLength = sizeof kHtmlEnd - 1;
+
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool HtmlEndAt(const char* at) {
+  for (int32_t i = 0; i < kLength; ++i) {
+    if (AsciiLower(at[i]) != kHtmlEnd[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Sixteen bytes at a time (the compiler's vector extension: SSE2, NEON).
+using Lanes = unsigned char __attribute__((vector_size(16)));
+constexpr int32_t kLaneCount = 16;
+
+Lanes LoadLanes(const char* from) {
+  Lanes lanes;
+  std::memcpy(&lanes, from, sizeof lanes);
+  return lanes;
+}
+
+// Whether some lane ends an "l>" or "L>": every "</html>" does, and pages have
+// few of them, while "<" and ">" come every few bytes.
+bool MayEndHtmlEnd(const char* block) {
+  const Lanes closes = LoadLanes(block) == '>';
+  const Lanes letters = (LoadLanes(block - 1) | 0x20) == 'l';
+  const Lanes both = closes & letters;
+  uint64_t halves[2];
+  std::memcpy(halves, &both, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
+}
 
 }  // namespace
 
 bool ContainsHtmlEnd(const char* bytes, int32_t count) {
-  static constexpr char kHtmlEnd[] = "</html>";
-  constexpr std::size_t kLength = sizeof kHtmlEnd - 1;
   if (count == 0) {
     return true;
   }
-  if (bytes == nullptr || count < static_cast<int32_t>(kLength)) {
+  if (bytes == nullptr || count < kLength) {
     return false;
   }
-  const char* const lastStart = bytes + (count - static_cast<int32_t>(kLength));
-  for (const char* at = bytes; at <= lastStart; ++at) {
-    at = static_cast<const char*>(std::memchr(at, '<', static_cast<std::size_t>(lastStart - at) + 1));
-    if (at == nullptr) {
-      return false;
+  // `end` runs over the positions where the tag's ">" may lie.
+  int32_t end = kLength - 1;
+  for (; end + kLaneCount <= count; end += kLaneCount) {
+    if (!MayEndHtmlEnd(bytes + end)) {
+      continue;
     }
-    std::size_t matched = 1;
-    while (matched < kLength && AsciiLower(at[matched]) == kHtmlEnd[matched]) {
-      ++matched;
+    for (int32_t lane = 0; lane < kLaneCount; ++lane) {
+      if (HtmlEndAt(bytes + end + lane - (kLength - 1))) {
+        return true;
+      }
     }
-    if (matched == kLength) {
+  }
+  for (; end < count; ++end) {
+    if (HtmlEndAt(bytes + end - (kLength - 1))) {
       return true;
     }
   }

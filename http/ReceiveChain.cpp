@@ -19,7 +19,7 @@ ReceiveChunk* ReceiveChain::Append() {
   if (memory == nullptr) {
     return nullptr;
   }
-  auto* chunk = new (memory) ReceiveChunk();
+  auto* chunk = new (memory) ReceiveChunk;
   last_->next = chunk;
   last_ = chunk;
   return chunk;

@@ -12,7 +12,7 @@
 
 struct ReceiveChunk {
   ReceiveChunk* next = nullptr;
-  char bytes[kReceiveChunkSize] = {};
+  char bytes[kReceiveChunkSize];  // only the first `count` are ever read
   int32_t count = 0;  // what the receive call delivered; 0: the server closed
 };
 

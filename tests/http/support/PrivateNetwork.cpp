@@ -1,7 +1,6 @@
 #include "tests/http/support/PrivateNetwork.h"
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <net/if.h>
 #include <sched.h>
 #include <spawn.h>
@@ -35,11 +34,6 @@ bool BringUpLoopback() {
   close(fd);
   return up;
 }
-
-class PrivateNetworkEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { EnterPrivateNetwork(); }
-};
 
 }  // namespace
 
@@ -83,8 +77,4 @@ bool RunProgram(const std::vector<std::string>& argv) {
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-void RegisterPrivateNetworkEnvironment() {
-  ::testing::AddGlobalTestEnvironment(new PrivateNetworkEnvironment);
 }

@@ -16,6 +16,3 @@ const std::string& PrivateNetworkFailure();
 
 // Runs a program (argv[0] looked up on PATH, no shell); true when it exits 0.
 bool RunProgram(const std::vector<std::string>& argv);
-
-// gtest environment that enters the namespace before the first test.
-void RegisterPrivateNetworkEnvironment();
