@@ -5,7 +5,6 @@
 // window system underneath shows through this interface.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,16 +20,17 @@ class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
 
-  // The first top-level window whose class and caption both equal the
-  // given texts exactly; an absent (nullopt) text matches any window.
+  // The first top-level window (topmost first) whose class and caption both
+  // equal the given texts exactly; an absent (nullopt) text matches any window.
   virtual WindowHandle FindWindow(const std::optional<std::string>& className,
                                   const std::optional<std::string>& caption) = 0;
 
-  // Every top-level window, in stacking order from the bottom.
+  // Every top-level window, hidden ones included, topmost first.
   virtual std::vector<WindowHandle> TopLevelWindows() = 0;
 
   // Every descendant of a window (children, their children, ...), in tree
-  // order: a window comes before its children, siblings bottom to top.
+  // order: a window comes before its children, siblings in creation order
+  // (bottom of the stack first).
   virtual std::vector<WindowHandle> Descendants(WindowHandle window) = 0;
 
   // The caption, at most kMaxCaptionBytes bytes; empty when there is none.
@@ -56,8 +56,10 @@ class WindowSystem {
   virtual void TypeEnter(WindowHandle window) = 0;
 
   // Asks the window's program to close it, as the close button would.
-  virtual void Close(WindowHandle window) = 0;
+  // False when the window is gone and nothing was sent.
+  virtual bool Close(WindowHandle window) = 0;
 
-  // The process that owns the window, or -1 when it is not known.
+  // The process that owns the window, as the window system itself knows it
+  // (never what the window claims), or -1 when it is not known.
   virtual int OwnerProcessId(WindowHandle window) = 0;
 };

@@ -1,0 +1,329 @@
+#include "platform/windows/X11WindowSystem.h"
+
+#include "platform/windows/Utf8.h"
+#include "platform/windows/X11Atoms.h"
+#include "platform/windows/X11Keyboard.h"
+
+#include <xcb/res.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+template <typename T>
+struct FreeReply {
+  void operator()(T* reply) const { std::free(reply); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeReply<T>>;
+
+class X11WindowSystem final : public WindowSystem {
+ public:
+  X11WindowSystem(xcb_connection_t* connection, xcb_screen_t* screen)
+      : connection_(connection), root_(screen->root), atoms_(InternX11Atoms(connection)),
+        keyboard_(connection) {}
+  ~X11WindowSystem() override { xcb_disconnect(connection_); }
+  X11WindowSystem(const X11WindowSystem&) = delete;
+  X11WindowSystem& operator=(const X11WindowSystem&) = delete;
+
+  WindowHandle FindWindow(const std::optional<std::string>& className,
+                          const std::optional<std::string>& caption) override {
+    for (WindowHandle window : TopLevelWindows()) {
+      if (className && ClassName(window) != *className) continue;
+      if (caption && Caption(window) != *caption) continue;
+      return window;
+    }
+    return kNoWindow;
+  }
+
+  std::vector<WindowHandle> TopLevelWindows() override {
+    Discard();
+    std::vector<WindowHandle> out;
+    for (xcb_window_t child : Children(root_)) {
+      // Under a window manager the program's window sits inside a frame:
+      // the client is the window that carries WM_STATE.
+      const xcb_window_t client = HasWmState(child) ? child : FindClient(child);
+      out.push_back(client != XCB_WINDOW_NONE ? client : child);
+    }
+    std::reverse(out.begin(), out.end());
+    return out;
+  }
+
+  std::vector<WindowHandle> Descendants(WindowHandle window) override {
+    Discard();
+    std::vector<WindowHandle> out;
+    AppendDescendants(window, out);
+    return out;
+  }
+
+  std::string Caption(WindowHandle window) override {
+    std::string text;
+    if (ReadProperty(window, atoms_.netWmName, atoms_.utf8String, &text)) {
+      return TruncateUtf8(text, kMaxCaptionBytes);
+    }
+    xcb_atom_t type = XCB_ATOM_NONE;
+    if (ReadProperty(window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, &text, &type)) {
+      if (type == XCB_ATOM_STRING) text = Latin1ToUtf8(text);
+      return TruncateUtf8(text, kMaxCaptionBytes);
+    }
+    return std::string();
+  }
+
+  std::string ClassName(WindowHandle window) override {
+    std::string value;
+    if (!ReadProperty(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, &value)) return std::string();
+    // "instance\0class\0": the class is the second part.
+    const std::size_t split = value.find('\0');
+    if (split == std::string::npos) return std::string();
+    std::string name = value.substr(split + 1);
+    if (const std::size_t end = name.find('\0'); end != std::string::npos) name.resize(end);
+    return TruncateUtf8(Latin1ToUtf8(name), kMaxCaptionBytes);
+  }
+
+  WindowHandle Parent(WindowHandle window) override {
+    Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
+    if (!tree || tree->parent == root_ || HasWmState(window)) return kNoWindow;
+    return tree->parent;
+  }
+
+  bool IsWindow(WindowHandle window) override {
+    if (window == kNoWindow) return false;
+    Reply<xcb_get_window_attributes_reply_t> attributes(Attributes(window));
+    return attributes != nullptr;
+  }
+
+  bool IsVisible(WindowHandle window) override {
+    Reply<xcb_get_window_attributes_reply_t> attributes(Attributes(window));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+  }
+
+  void Show(WindowHandle window) override {
+    if (!IsWindow(window)) return;
+    xcb_map_window(connection_, window);
+    Sync();
+  }
+
+  void Hide(WindowHandle window) override {
+    if (!IsWindow(window)) return;
+    xcb_unmap_window(connection_, window);
+    if (HasWmState(window)) {
+      // The withdrawal a window manager expects (ICCCM 4.1.4).
+      xcb_unmap_notify_event_t notice{};
+      notice.response_type = XCB_UNMAP_NOTIFY;
+      notice.event = root_;
+      notice.window = window;
+      SendEvent(root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                &notice);
+    }
+    Sync();
+  }
+
+  void BringToForeground(WindowHandle window) override {
+    if (!IsWindow(window)) return;
+    if (WindowManagerSupports(atoms_.netActiveWindow)) {
+      xcb_client_message_event_t message{};
+      message.response_type = XCB_CLIENT_MESSAGE;
+      message.format = 32;
+      message.window = window;
+      message.type = atoms_.netActiveWindow;
+      message.data.data32[0] = 2;  // source: a pager, which the manager obeys
+      message.data.data32[1] = XCB_CURRENT_TIME;
+      SendEvent(root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                &message);
+    } else {
+      const uint32_t above = XCB_STACK_MODE_ABOVE;
+      xcb_configure_window(connection_, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+      SetFocus(window);
+    }
+    Sync();
+  }
+
+  void SetFocus(WindowHandle window) override {
+    if (!IsWindow(window)) return;
+    // An unmapped window cannot take the focus; the server's refusal is dropped.
+    xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    Sync();
+  }
+
+  void TypeCharacter(WindowHandle window, char32_t character) override {
+    SendKey(window, KeysymOfCharacter(character));
+  }
+
+  void TypeEnter(WindowHandle window) override { SendKey(window, KeysymOfCharacter(U'\r')); }
+
+  bool Close(WindowHandle window) override {
+    if (!IsWindow(window)) return false;
+    if (TakesDeleteWindow(window)) {
+      xcb_client_message_event_t message{};
+      message.response_type = XCB_CLIENT_MESSAGE;
+      message.format = 32;
+      message.window = window;
+      message.type = atoms_.wmProtocols;
+      message.data.data32[0] = atoms_.wmDeleteWindow;
+      message.data.data32[1] = XCB_CURRENT_TIME;
+      SendEvent(window, XCB_EVENT_MASK_NO_EVENT, &message);
+    } else {
+      // A window that does not take part in the protocol goes, as an
+      // unhandled close does elsewhere.
+      xcb_destroy_window(connection_, window);
+    }
+    Sync();
+    return true;
+  }
+
+  // The server knows the process behind each local connection; _NET_WM_PID
+  // is only what a program says of itself, so it is not taken for this.
+  int OwnerProcessId(WindowHandle window) override {
+    if (!IsWindow(window)) return -1;
+    xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    Reply<xcb_res_query_client_ids_reply_t> reply(xcb_res_query_client_ids_reply(
+        connection_, xcb_res_query_client_ids(connection_, 1, &spec), nullptr));
+    if (!reply) return -1;
+    for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem;
+         xcb_res_client_id_value_next(&it)) {
+      if (!(it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID)) continue;
+      if (xcb_res_client_id_value_value_length(it.data) < 1) continue;
+      const uint32_t pid = *xcb_res_client_id_value_value(it.data);
+      if (pid > 0 && pid <= 0x7fffffff) return static_cast<int>(pid);
+    }
+    return -1;
+  }
+
+ private:
+  // Errors of requests whose outcome nobody waits for land in the event
+  // queue; nothing here reads events, so they are dropped.
+  void Discard() {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) std::free(event);
+  }
+
+  void Sync() {
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    Discard();
+  }
+
+  template <typename Event>
+  void SendEvent(xcb_window_t destination, uint32_t mask, const Event* event) {
+    char buffer[32] = {};
+    static_assert(sizeof(Event) <= sizeof buffer);
+    std::memcpy(buffer, event, sizeof(Event));
+    xcb_send_event(connection_, 0, destination, mask, buffer);
+  }
+
+  void SendKey(WindowHandle window, uint32_t keysym) {
+    if (!IsWindow(window)) return;
+    std::optional<X11Keyboard::Key> key = keyboard_.KeyFor(keysym);
+    if (!key) return;
+    xcb_key_press_event_t press{};
+    press.response_type = XCB_KEY_PRESS;
+    press.detail = key->keycode;
+    press.time = XCB_CURRENT_TIME;
+    press.root = root_;
+    press.event = window;
+    press.child = XCB_WINDOW_NONE;
+    press.state = key->state;
+    press.same_screen = 1;
+    // No event mask: the event goes to the program that made the window.
+    SendEvent(window, XCB_EVENT_MASK_NO_EVENT, &press);
+    Sync();
+  }
+
+  xcb_get_window_attributes_reply_t* Attributes(WindowHandle window) {
+    return xcb_get_window_attributes_reply(
+        connection_, xcb_get_window_attributes(connection_, window), nullptr);
+  }
+
+  xcb_get_property_reply_t* GetProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+    if (property == XCB_ATOM_NONE) return nullptr;
+    return xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, window, property, type, 0, 1024), nullptr);
+  }
+
+  bool ReadProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, std::string* out,
+                    xcb_atom_t* typeOut = nullptr) {
+    Reply<xcb_get_property_reply_t> reply(GetProperty(window, property, type));
+    if (!reply || reply->type == XCB_ATOM_NONE || reply->format != 8) return false;
+    const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
+    out->assign(bytes, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+    if (typeOut) *typeOut = reply->type;
+    return true;
+  }
+
+  std::vector<xcb_window_t> Children(xcb_window_t window) {
+    Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
+    if (!tree) return {};
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    return std::vector<xcb_window_t>(children, children + xcb_query_tree_children_length(tree.get()));
+  }
+
+  void AppendDescendants(xcb_window_t window, std::vector<WindowHandle>& out) {
+    for (xcb_window_t child : Children(window)) {
+      out.push_back(child);
+      AppendDescendants(child, out);
+    }
+  }
+
+  bool HasWmState(xcb_window_t window) {
+    Reply<xcb_get_property_reply_t> reply(GetProperty(window, atoms_.wmState, XCB_ATOM_ANY));
+    return reply && reply->type != XCB_ATOM_NONE;
+  }
+
+  // The first window below a frame that carries WM_STATE, breadth first.
+  xcb_window_t FindClient(xcb_window_t frame) {
+    std::vector<xcb_window_t> level = Children(frame);
+    for (int depth = 0; depth < 4 && !level.empty(); ++depth) {
+      std::vector<xcb_window_t> next;
+      for (xcb_window_t window : level) {
+        if (HasWmState(window)) return window;
+        std::vector<xcb_window_t> below = Children(window);
+        next.insert(next.end(), below.begin(), below.end());
+      }
+      level = std::move(next);
+    }
+    return XCB_WINDOW_NONE;
+  }
+
+  bool AtomListHas(xcb_window_t window, xcb_atom_t property, xcb_atom_t wanted) {
+    Reply<xcb_get_property_reply_t> reply(GetProperty(window, property, XCB_ATOM_ATOM));
+    if (!reply || reply->format != 32 || wanted == XCB_ATOM_NONE) return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::find(atoms, atoms + count, wanted) != atoms + count;
+  }
+
+  bool WindowManagerSupports(xcb_atom_t atom) { return AtomListHas(root_, atoms_.netSupported, atom); }
+  bool TakesDeleteWindow(xcb_window_t window) {
+    return AtomListHas(window, atoms_.wmProtocols, atoms_.wmDeleteWindow);
+  }
+
+  xcb_connection_t* connection_;
+  xcb_window_t root_;
+  X11Atoms atoms_;
+  X11Keyboard keyboard_;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowSystem> OpenX11WindowSystem(const std::string& display, std::string* error) {
+  int screenNumber = 0;
+  xcb_connection_t* connection =
+      xcb_connect(display.empty() ? nullptr : display.c_str(), &screenNumber);
+  if (xcb_connection_has_error(connection)) {
+    xcb_disconnect(connection);
+    if (error) *error = "cannot open the X display";
+    return nullptr;
+  }
+  xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  for (int i = 0; i < screenNumber && it.rem; ++i) xcb_screen_next(&it);
+  if (!it.rem) {
+    xcb_disconnect(connection);
+    if (error) *error = "the X display has no such screen";
+    return nullptr;
+  }
+  return std::make_unique<X11WindowSystem>(connection, it.data);
+}
