@@ -1,0 +1,53 @@
+#include "chat/ChatText.h"
+
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+bool IsAsciiLetterOrDigit(unsigned char byte) {
+  return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9');
+}
+
+// The C locale's white space: space, TAB, LF, VT, FF and CR.
+bool IsWhiteSpace(unsigned char byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
+
+void AppendPercentByte(std::string& out, unsigned char byte) {
+  out.push_back('%');
+  out.push_back(kHex[byte >> 4]);
+  out.push_back(kHex[byte & 0x0F]);
+}
+
+}  // namespace
+
+std::string EncodeChatText(std::string_view typed) {
+  std::string encoded;
+  encoded.reserve(typed.size() * 3);
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(typed[i]);
+    if (IsAsciiLetterOrDigit(byte)) {
+      encoded.push_back(static_cast<char>(byte));
+    } else if (byte == '\r' && i + 1 < typed.size() && typed[i + 1] == '\n') {
+      encoded += "\\n";
+      ++i;
+    } else if (IsWhiteSpace(byte)) {
+      encoded.push_back('+');
+    } else {
+      AppendPercentByte(encoded, byte);
+    }
+  }
+  return encoded;
+}
+
+std::string PercentEncodeQueryValue(std::string_view value) {
+  std::string encoded;
+  encoded.reserve(value.size() * 3);
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (IsAsciiLetterOrDigit(byte)) {
+      encoded.push_back(c);
+    } else {
+      AppendPercentByte(encoded, byte);
+    }
+  }
+  return encoded;
+}

@@ -1,0 +1,114 @@
+#include "quota/DailyCounters.h"
+
+#include <optional>
+
+#include "platform/registry/Registry.h"
+#include "quota/CounterKeys.h"
+
+namespace {
+
+bool SameDate(const LocalDate& a, const LocalDate& b) {
+  return a.day == b.day && a.month == b.month && a.year == b.year;
+}
+
+std::optional<uint32_t> ReadDword(HKEY key, const std::string& name) {
+  DWORD type = REG_NONE;
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  if (RegQueryValueEx(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
+          ERROR_SUCCESS ||
+      type != REG_DWORD || size != sizeof value) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+LONG WriteDword(HKEY key, const std::string& name, uint32_t value) {
+  return RegSetValueEx(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                       sizeof value);
+}
+
+}  // namespace
+
+DailyCounters::DailyCounters(const LocalCalendar& calendar, SecondCopyCheck secondCopyRunning)
+    : calendar_(calendar), secondCopyRunning_(std::move(secondCopyRunning)) {}
+
+uint32_t DailyCounters::Advance(Direction& direction, uint32_t octets) {
+  const uint32_t moved = octets - direction.previous;  // right across one wrap of 2^32
+  if (static_cast<int32_t>(moved) >= 0) {
+    return moved;
+  }
+  // More than 2 GiB in one update cannot be traffic: the counter restarted
+  // from zero. The day keeps its value and counts on from the new counter.
+  direction.base = 0u - direction.day;
+  return octets;
+}
+
+void DailyCounters::AdoptStoredValues(const LocalDate& today, uint32_t inOctets,
+                                      uint32_t outOctets) {
+  HKEY key = nullptr;
+  if (RegOpenKeyEx(HKEY_CURRENT_USER, MonthKeyPath(today.month, today.year).c_str(), 0, KEY_READ,
+                   &key) != ERROR_SUCCESS) {
+    return;
+  }
+  // Both copies read the same card counters: adding the stored value would
+  // count the day twice. Taking it as the starting point keeps both in step.
+  if (const std::optional<uint32_t> stored = ReadDword(key, ReceivedValueName(today.day))) {
+    in_.base = inOctets - *stored;
+  }
+  if (const std::optional<uint32_t> stored = ReadDword(key, SentValueName(today.day))) {
+    out_.base = outOctets - *stored;
+  }
+  RegCloseKey(key);
+}
+
+int DailyCounters::WriteDayValues(const LocalDate& today) const {
+  HKEY key = nullptr;
+  DWORD disposition = 0;
+  if (RegCreateKeyEx(HKEY_CURRENT_USER, MonthKeyPath(today.month, today.year).c_str(), 0, "",
+                     REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
+                     &disposition) != ERROR_SUCCESS) {
+    return 0;  // written again by the next busy update
+  }
+  WriteDword(key, ReceivedValueName(today.day), in_.day);
+  const LONG second = WriteDword(key, SentValueName(today.day), out_.day);
+  RegCloseKey(key);
+  return second == ERROR_SUCCESS ? 1 : 0;
+}
+
+int DailyCounters::UpdateDailyCounters(uint32_t inOctets, uint32_t outOctets) {
+  const LocalDate today = calendar_.Today();
+  uint32_t moved = 0;
+  if (firstUpdate_) {
+    referenceDay_ = today;
+    dirty_ = true;
+    if (secondCopyRunning_ && secondCopyRunning_()) {
+      AdoptStoredValues(today, inOctets, outOctets);
+    }
+  } else if (!SameDate(today, referenceDay_)) {
+    // A new local day: its counting starts from zero. The whole date is
+    // compared, so a gap of whole months is a new day too.
+    in_.base = inOctets;
+    out_.base = outOctets;
+    referenceDay_ = today;
+    moved = (inOctets - in_.previous) + (outOctets - out_.previous);
+  } else {
+    moved = Advance(in_, inOctets);
+    moved += Advance(out_, outOctets);
+  }
+  in_.day = inOctets - in_.base;
+  out_.day = outOctets - out_.base;
+  if (moved > kCounterTrafficThreshold) {
+    dirty_ = true;
+  }
+
+  int result = 0;
+  if (dirty_) {
+    result = WriteDayValues(today);
+  }
+  in_.previous = inOctets;
+  out_.previous = outOctets;
+  firstUpdate_ = false;
+  dirty_ = false;
+  return result;
+}

@@ -1,0 +1,59 @@
+#include "quota/LoadOwnCounters.h"
+
+#include <cstdint>
+
+#include "platform/registry/Registry.h"
+#include "quota/CounterKeys.h"
+
+namespace {
+
+// The value in whole megabytes, kept in 16 bits; 0 when it cannot be read.
+uint16_t ReadMegabytes(HKEY key, const std::string& name) {
+  DWORD type = REG_NONE;
+  DWORD bytes = 0;
+  DWORD size = sizeof bytes;
+  if (RegQueryValueEx(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&bytes), &size) !=
+          ERROR_SUCCESS ||
+      type != REG_DWORD || size != sizeof bytes) {
+    return 0;
+  }
+  return static_cast<uint16_t>(bytes >> 20);
+}
+
+void ReadMonth(TrafficTable& table, int month, int year, int lastDay) {
+  HKEY key = nullptr;
+  if (RegOpenKeyEx(HKEY_CURRENT_USER, MonthKeyPath(month, year).c_str(), 0, KEY_READ, &key) !=
+      ERROR_SUCCESS) {
+    return;
+  }
+  for (int day = 1; day <= lastDay; ++day) {
+    DayTraffic& record = table.At(month, day);
+    record.ownIn = ReadMegabytes(key, ReceivedValueName(day));
+    record.ownOut = ReadMegabytes(key, SentValueName(day));
+  }
+  RegCloseKey(key);
+}
+
+// Days without a value carry the total of the day before; 16-bit sums wrap.
+void MakeRunningTotals(TrafficTable& table, int month) {
+  for (int day = 2; day <= kDaysInTableMonth; ++day) {
+    DayTraffic& today = table.At(month, day);
+    const DayTraffic& yesterday = table.At(month, day - 1);
+    today.ownIn = static_cast<uint16_t>(today.ownIn + yesterday.ownIn);
+    today.ownOut = static_cast<uint16_t>(today.ownOut + yesterday.ownOut);
+  }
+}
+
+}  // namespace
+
+void LoadOwnCounters(TrafficTable& table, const LocalDate& today) {
+  table.ClearOwn();
+  for (int month = 1; month <= kMonthsInTable; ++month) {
+    const int year = month <= today.month ? today.year : today.year - 1;
+    const int lastDay = month == today.month ? today.day : kDaysInTableMonth;
+    ReadMonth(table, month, year, lastDay);
+    MakeRunningTotals(table, month);
+  }
+}
+
+void LoadOwnCounters() { LoadOwnCounters(ProcessTrafficTable(), SystemLocalCalendar().Today()); }

@@ -1,0 +1,114 @@
+#include "quota/QuotaFetch.h"
+
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "platform/ui/ShowMessageOnce.h"
+#include "quota/QuotaPageParser.h"
+#include "quota/QuotaSettings.h"
+#include "quota/QuotaTokens.h"
+#include "quota/QuotaUrl.h"
+
+namespace {
+
+// How one month ended: parsed, or the message that stops the fetch.
+struct MonthOutcome {
+  bool parsed = false;
+  bool stopped = false;  // cut short by a reset or the program's end; nothing shown
+  std::string message;
+};
+
+MonthOutcome Failure(std::string message) { return MonthOutcome{false, false, std::move(message)}; }
+MonthOutcome Stopped() { return MonthOutcome{false, true, {}}; }
+
+// Six attempts, each failure followed by a pause.
+HttpResponsePtr GetWithRetries(QuotaFetchJob& job, const std::string& url, bool& stopped) {
+  for (int attempt = 0; attempt < kQuotaPageAttempts; ++attempt) {
+    if (HttpResponse* reply = job.getPage(url)) {
+      return HttpResponsePtr(reply);
+    }
+    if (!job.waiter.Wait(kQuotaRetryPause) || job.flags.RestartRequested()) {
+      stopped = true;
+      return nullptr;
+    }
+  }
+  return nullptr;
+}
+
+MonthOutcome FetchMonth(QuotaFetchJob& job, const std::string& host, const std::string& login,
+                        const std::string& modemNumber, int month) {
+  const std::optional<std::string> url = QuotaPageUrl(host, login, modemNumber, month);
+  if (!url) {
+    return Failure(kQuotaConnectionMessage);  // no request can carry it
+  }
+  bool stopped = false;
+  const HttpResponsePtr reply = GetWithRetries(job, *url, stopped);
+  if (stopped) {
+    return Stopped();
+  }
+  if (!reply) {
+    return Failure(kQuotaConnectionMessage);
+  }
+  if (reply->length < 4 || std::memcmp(reply->data, "HTTP", 4) != 0) {
+    return Failure(kQuotaNotHttpMessage);
+  }
+  const int result = ParseQuotaPage(reply->data, reply->length, month, job.table, job.findFile);
+  if (result < 0) {
+    return Failure(QuotaParseMessage(result));
+  }
+  return MonthOutcome{true, false, {}};
+}
+
+// Fetches every month; true when all twelve were parsed.
+bool FetchAllMonths(QuotaFetchJob& job) {
+  job.table.ClearIsp();
+  std::string login;
+  ReadLogin(login);  // an empty login is sent as it is
+  std::string modemNumber;
+  if (!ReadModemNumber(modemNumber)) {
+    if (job.flags.modemMessagePending.exchange(0, std::memory_order_acq_rel) != 0) {
+      MessageBoxA(kQuotaNoModemMessage, kQuotaNoModemTitle, MB_OK | MB_ICONERROR);
+    }
+    return false;
+  }
+  const std::string host = ReadIspHost();
+  for (int month = 1; month <= kMonthsInTable; ++month) {
+    if (job.flags.RestartRequested()) {
+      return false;
+    }
+    const MonthOutcome outcome = FetchMonth(job, host, login, modemNumber, month);
+    if (outcome.stopped) {
+      return false;
+    }
+    if (!outcome.parsed) {
+      ShowMessageOnce(outcome.message, 1, MB_ICONERROR);
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+HttpResponse* GetQuotaPage(const std::string& url) { return HttpGet(url, kNoChunkLimit, nullptr); }
+
+int ParseQuotaPage(const char* page, int length, int month, TrafficTable& table,
+                   const QuotaFileFinder& findFile) {
+  const std::string path = findFile(kQuotaFileName);
+  if (path.empty()) {
+    return kQuotaFileUnreadable;
+  }
+  const std::optional<QuotaTokens> tokens = ReadQuotaTokensFile(path);
+  if (!tokens) {
+    return kQuotaFileUnreadable;
+  }
+  const std::string_view text(page, length > 0 ? static_cast<std::size_t>(length) : 0);
+  return ParseQuotaPageWithTokens(text, month, *tokens, table);
+}
+
+int QuotaFetchThread(QuotaFetchJob& job) {
+  const bool allMonthsStored = FetchAllMonths(job);
+  job.flags.FinishFetch(allMonthsStored);
+  return allMonthsStored ? 0 : 1;
+}

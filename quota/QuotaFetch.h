@@ -1,0 +1,49 @@
+#pragma once
+// The ISP quota fetch: the twelve month pages fetched, parsed into the isp
+// fields of the TrafficTable, and every failure told to the user once per run.
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "http/HttpGet.h"
+#include "quota/FetchWaiter.h"
+#include "quota/QuotaFlags.h"
+#include "quota/TrafficTable.h"
+
+inline constexpr int kQuotaPageAttempts = 6;
+inline constexpr std::chrono::milliseconds kQuotaRetryPause{10000};
+
+inline constexpr const char* kQuotaConnectionMessage =
+    "Connection à la base de données NC impossible";
+inline constexpr const char* kQuotaNotHttpMessage = "Pas HTTP";
+inline constexpr const char* kQuotaNoModemMessage =
+    "Pas de  N° de modem, impossible d'accéder aux quotas";
+inline constexpr const char* kQuotaNoModemTitle = "ERREUR";
+
+// Fetches one page; none on failure (HttpGet's contract).
+using QuotaPageGetter = std::function<HttpResponse*(const std::string& url)>;
+// Full path of a data file, or empty (SearchPath's contract).
+using QuotaFileFinder = std::function<std::string(const std::string& fileName)>;
+
+// HttpGet with no chunk limit and its default user agent.
+HttpResponse* GetQuotaPage(const std::string& url);
+// SearchPath.
+std::string FindQuotaFile(const std::string& fileName);
+
+// Parses one month's page with the tokens of "quotas.dat", read afresh for
+// every page; -1 when the file cannot be found or read.
+int ParseQuotaPage(const char* page, int length, int month, TrafficTable& table,
+                   const QuotaFileFinder& findFile = FindQuotaFile);
+
+struct QuotaFetchJob {
+  TrafficTable& table;
+  QuotaFlags& flags;
+  FetchWaiter& waiter;
+  QuotaPageGetter getPage = GetQuotaPage;
+  QuotaFileFinder findFile = FindQuotaFile;
+};
+
+// The fetch thread's body: 0 when all twelve months were stored, else 1. Its
+// last action is QuotaFlags::FinishFetch.
+int QuotaFetchThread(QuotaFetchJob& job);

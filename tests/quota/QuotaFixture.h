@@ -1,0 +1,70 @@
+#pragma once
+// What the quota fetch tests share: a registry of their own holding the
+// settings, a quotas.dat in a temporary folder, pages made to match it, and
+// pauses that do not wait.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "http/HttpGet.h"
+#include "quota/FetchWaiter.h"
+#include "quota/QuotaSettings.h"
+#include "tests/platform/registry/TempRegistry.h"
+#include "tests/quota/RegistryValues.h"
+
+class CountingWaiter : public FetchWaiter {
+ public:
+  bool Wait(std::chrono::milliseconds duration) override {
+    ++waits;
+    lastPause.store(duration.count());
+    return true;
+  }
+  std::atomic<int> waits{0};
+  std::atomic<long long> lastPause{0};
+};
+
+inline constexpr const char* kQuotaFileText =
+    "<table class=\"conso\">\r\n<tr><td>\r\n</td>\r\n \r\n<td class=\"in\">\r\n Mo</td>\r\n"
+    "<td class=\"out\">\r\n Mo</td>\r\n";
+
+// A page of the ISP: one row per (day, in, out).
+inline std::string QuotaPage(std::initializer_list<std::array<int, 3>> rows,
+                             const std::string& dayWord = "Jour") {
+  std::string page = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n\r\n<html><table class=\"conso\">";
+  for (const auto& row : rows) {
+    page += "<tr><td>" + dayWord + " " + std::to_string(row[0]) +
+            "</td><td>..................</td><td class=\"in\">" + std::to_string(row[1]) +
+            " Mo</td><td class=\"out\">" + std::to_string(row[2]) + " Mo</td></tr>";
+  }
+  return page + "</table></html>";
+}
+
+// A heap response as HttpGet makes them.
+inline HttpResponse* MakeResponse(const std::string& bytes) {
+  auto* response = static_cast<HttpResponse*>(std::malloc(sizeof(HttpResponse)));
+  response->data = static_cast<char*>(std::malloc(bytes.size() + 1));
+  std::memcpy(response->data, bytes.data(), bytes.size());
+  response->data[bytes.size()] = '\0';
+  response->length = static_cast<int32_t>(bytes.size());
+  return response;
+}
+
+class QuotaSettingsFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    quotaFile_ = registry_.folder() + "/quotas.dat";
+    std::ofstream(quotaFile_, std::ios::binary) << kQuotaFileText;
+  }
+  void StoreSetting(const std::string& name, const std::string& text) {
+    StoreText(kSettingsKeyPath, name, text);
+  }
+
+  TempRegistry registry_;
+  std::string quotaFile_;
+};
