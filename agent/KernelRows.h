@@ -1,0 +1,78 @@
+#pragma once
+// What the agent reads from the kernel, one plain record per row, and the
+// interface through which it reads and changes it.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct LinkRow {
+  int32_t index = 0;
+  std::string name;
+  std::string alias;
+  uint32_t arpType = 0;
+  uint32_t mtu = 0;
+  uint32_t flags = 0;      // IFF_*
+  uint8_t operState = 0;   // IF_OPER_*
+  std::string hardwareAddress;
+  uint32_t speedBitsPerSecond = 0;
+  uint32_t txQueueLength = 0;
+  uint64_t rxBytes = 0, rxPackets = 0, rxMulticast = 0, rxDropped = 0, rxErrors = 0, rxNoHandler = 0;
+  uint64_t txBytes = 0, txPackets = 0, txDropped = 0, txErrors = 0;
+};
+
+struct AddressRow {
+  uint32_t address = 0;  // network byte order
+  int32_t interfaceIndex = 0;
+  uint32_t prefixLength = 0;
+  bool hasBroadcast = false;
+  uint32_t broadcast = 0;  // network byte order
+};
+
+// A route of the main table, with what identifies it to the kernel.
+struct RouteRow {
+  uint32_t destination = 0;  // network byte order
+  uint32_t prefixLength = 0;
+  uint32_t priority = 0;
+  uint8_t protocol = 0;
+  uint8_t scope = 0;
+  uint8_t tos = 0;
+  uint32_t gateway = 0;       // 0 for a route on the link
+  int32_t interfaceIndex = 0;
+  uint32_t preferredSource = 0;
+};
+
+struct TcpRow {
+  uint32_t localAddress = 0;   // network byte order
+  uint32_t localPort = 0;
+  uint32_t remoteAddress = 0;  // network byte order
+  uint32_t remotePort = 0;
+  uint32_t linuxState = 0;     // TCP_* of the kernel
+};
+
+// Scalar counters of one /proc/net/snmp group ("Ip", "Tcp", "Udp"), by field name.
+using SnmpCounters = std::map<std::string, int64_t>;
+
+// A route to create: on a link (gateway 0) or through a gateway.
+struct RouteRequest {
+  uint32_t destination = 0;
+  uint32_t prefixLength = 0;
+  uint32_t priority = 0;
+  uint32_t gateway = 0;
+  int32_t interfaceIndex = 0;  // 0: the kernel picks it from the gateway
+  uint32_t preferredSource = 0;
+};
+
+class KernelSource {
+ public:
+  virtual ~KernelSource() = default;
+  virtual bool ReadLinks(std::vector<LinkRow>& out) = 0;
+  virtual bool ReadAddresses(std::vector<AddressRow>& out) = 0;
+  virtual bool ReadRoutes(std::vector<RouteRow>& out) = 0;
+  virtual bool ReadTcp(std::vector<TcpRow>& out) = 0;
+  virtual bool ReadCounters(const std::string& group, SnmpCounters& out) = 0;
+  // Creates the route, replacing one of the same destination, prefix and priority.
+  virtual bool AddRoute(const RouteRequest& route) = 0;
+  virtual bool DeleteRoute(const RouteRow& route) = 0;
+};

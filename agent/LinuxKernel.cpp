@@ -1,0 +1,298 @@
+#include "agent/LinuxKernel.h"
+
+#include <linux/ethtool.h>
+#include <linux/if.h>
+#include <linux/rtnetlink.h>
+#include <linux/sockios.h>
+#include <netinet/in.h>
+#include <netlink/cache.h>
+#include <netlink/netlink.h>
+#include <netlink/route/addr.h>
+#include <netlink/route/link.h>
+#include <netlink/route/route.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// One rtnetlink socket per request: it lives in the network namespace of the
+// moment it was opened, so none is kept between requests.
+class RouteSocket {
+ public:
+  RouteSocket() : sock_(nl_socket_alloc()) {
+    if (sock_ && nl_connect(sock_, NETLINK_ROUTE) != 0) {
+      nl_socket_free(sock_);
+      sock_ = nullptr;
+    }
+  }
+  ~RouteSocket() {
+    if (sock_) nl_socket_free(sock_);
+  }
+  RouteSocket(const RouteSocket&) = delete;
+  RouteSocket& operator=(const RouteSocket&) = delete;
+  nl_sock* get() const { return sock_; }
+
+ private:
+  nl_sock* sock_;
+};
+
+struct CacheDeleter {
+  void operator()(nl_cache* c) const { nl_cache_free(c); }
+};
+using CachePtr = std::unique_ptr<nl_cache, CacheDeleter>;
+
+struct AddrDeleter {
+  void operator()(nl_addr* a) const { nl_addr_put(a); }
+};
+using AddrPtr = std::unique_ptr<nl_addr, AddrDeleter>;
+
+struct RouteDeleter {
+  void operator()(rtnl_route* r) const { rtnl_route_put(r); }
+};
+using RoutePtr = std::unique_ptr<rtnl_route, RouteDeleter>;
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+uint32_t Ipv4Of(nl_addr* a) {
+  uint32_t v = 0;
+  if (a && nl_addr_get_family(a) == AF_INET && nl_addr_get_len(a) == 4) {
+    std::memcpy(&v, nl_addr_get_binary_addr(a), 4);
+  }
+  return v;
+}
+
+AddrPtr MakeIpv4(uint32_t networkOrder, uint32_t prefixLength) {
+  AddrPtr a(nl_addr_build(AF_INET, &networkOrder, 4));
+  if (a) nl_addr_set_prefixlen(a.get(), static_cast<int>(prefixLength));
+  return a;
+}
+
+// Link speed from the driver, in bits per second; 0 when it reports none.
+uint32_t LinkSpeed(int ioctlSocket, const std::string& name) {
+  if (ioctlSocket < 0 || name.size() >= IFNAMSIZ) return 0;
+  ethtool_cmd cmd{};
+  cmd.cmd = ETHTOOL_GSET;
+  ifreq ifr{};
+  std::memcpy(ifr.ifr_name, name.c_str(), name.size());
+  ifr.ifr_data = reinterpret_cast<char*>(&cmd);
+  if (ioctl(ioctlSocket, SIOCETHTOOL, &ifr) != 0) return 0;
+  const uint32_t mbps = ethtool_cmd_speed(&cmd);
+  if (mbps == 0 || mbps == static_cast<uint32_t>(SPEED_UNKNOWN)) return 0;
+  const uint64_t bps = uint64_t{mbps} * 1000000u;
+  return bps > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(bps);
+}
+
+LinkRow RowOf(rtnl_link* link, int ioctlSocket) {
+  LinkRow r;
+  r.index = rtnl_link_get_ifindex(link);
+  if (const char* n = rtnl_link_get_name(link)) r.name = n;
+  if (const char* a = rtnl_link_get_ifalias(link)) r.alias = a;
+  r.arpType = rtnl_link_get_arptype(link);
+  r.mtu = rtnl_link_get_mtu(link);
+  r.flags = rtnl_link_get_flags(link);
+  r.operState = rtnl_link_get_operstate(link);
+  if (nl_addr* hw = rtnl_link_get_addr(link)) {
+    r.hardwareAddress.assign(static_cast<const char*>(nl_addr_get_binary_addr(hw)), nl_addr_get_len(hw));
+  }
+  r.txQueueLength = rtnl_link_get_txqlen(link);
+  r.rxBytes = rtnl_link_get_stat(link, RTNL_LINK_RX_BYTES);
+  r.rxPackets = rtnl_link_get_stat(link, RTNL_LINK_RX_PACKETS);
+  r.rxMulticast = rtnl_link_get_stat(link, RTNL_LINK_MULTICAST);
+  r.rxDropped = rtnl_link_get_stat(link, RTNL_LINK_RX_DROPPED);
+  r.rxErrors = rtnl_link_get_stat(link, RTNL_LINK_RX_ERRORS);
+  r.rxNoHandler = rtnl_link_get_stat(link, RTNL_LINK_RX_NOHANDLER);
+  r.txBytes = rtnl_link_get_stat(link, RTNL_LINK_TX_BYTES);
+  r.txPackets = rtnl_link_get_stat(link, RTNL_LINK_TX_PACKETS);
+  r.txDropped = rtnl_link_get_stat(link, RTNL_LINK_TX_DROPPED);
+  r.txErrors = rtnl_link_get_stat(link, RTNL_LINK_TX_ERRORS);
+  r.speedBitsPerSecond = LinkSpeed(ioctlSocket, r.name);
+  return r;
+}
+
+// Parses the two lines of one group of /proc/net/snmp ("Tcp: names", "Tcp: values").
+bool ParseSnmpGroup(std::istream& in, const std::string& group, SnmpCounters& out) {
+  const std::string tag = group + ":";
+  std::string header, line;
+  while (std::getline(in, line)) {
+    if (line.compare(0, tag.size(), tag) != 0) continue;
+    if (header.empty()) {
+      header = line;
+      continue;
+    }
+    std::istringstream names(header.substr(tag.size())), values(line.substr(tag.size()));
+    std::string name;
+    long long value = 0;
+    while (names >> name && values >> value) out[name] = value;
+    return true;
+  }
+  return false;
+}
+
+class LinuxKernelSource : public KernelSource {
+ public:
+  bool ReadLinks(std::vector<LinkRow>& out) override {
+    RouteSocket sock;
+    nl_cache* raw = nullptr;
+    if (!sock.get() || rtnl_link_alloc_cache(sock.get(), AF_UNSPEC, &raw) != 0) return false;
+    CachePtr cache(raw);
+    FileDescriptor ioctlSocket(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    out.clear();
+    for (nl_object* o = nl_cache_get_first(cache.get()); o; o = nl_cache_get_next(o)) {
+      out.push_back(RowOf(reinterpret_cast<rtnl_link*>(o), ioctlSocket.get()));
+    }
+    return true;
+  }
+
+  bool ReadAddresses(std::vector<AddressRow>& out) override {
+    RouteSocket sock;
+    nl_cache* raw = nullptr;
+    if (!sock.get() || rtnl_addr_alloc_cache(sock.get(), &raw) != 0) return false;
+    CachePtr cache(raw);
+    out.clear();
+    for (nl_object* o = nl_cache_get_first(cache.get()); o; o = nl_cache_get_next(o)) {
+      auto* a = reinterpret_cast<rtnl_addr*>(o);
+      if (rtnl_addr_get_family(a) != AF_INET) continue;
+      AddressRow r;
+      r.address = Ipv4Of(rtnl_addr_get_local(a));
+      r.interfaceIndex = rtnl_addr_get_ifindex(a);
+      r.prefixLength = static_cast<uint32_t>(rtnl_addr_get_prefixlen(a));
+      if (nl_addr* b = rtnl_addr_get_broadcast(a)) {
+        r.hasBroadcast = true;
+        r.broadcast = Ipv4Of(b);
+      }
+      out.push_back(r);
+    }
+    return true;
+  }
+
+  bool ReadRoutes(std::vector<RouteRow>& out) override {
+    RouteSocket sock;
+    nl_cache* raw = nullptr;
+    if (!sock.get() || rtnl_route_alloc_cache(sock.get(), AF_INET, 0, &raw) != 0) return false;
+    CachePtr cache(raw);
+    out.clear();
+    for (nl_object* o = nl_cache_get_first(cache.get()); o; o = nl_cache_get_next(o)) {
+      auto* route = reinterpret_cast<rtnl_route*>(o);
+      if (rtnl_route_get_table(route) != RT_TABLE_MAIN || rtnl_route_get_type(route) != RTN_UNICAST) continue;
+      RouteRow r;
+      nl_addr* dst = rtnl_route_get_dst(route);
+      r.destination = Ipv4Of(dst);
+      r.prefixLength = dst ? static_cast<uint32_t>(nl_addr_get_prefixlen(dst)) : 0;
+      r.priority = rtnl_route_get_priority(route);
+      r.protocol = rtnl_route_get_protocol(route);
+      r.scope = rtnl_route_get_scope(route);
+      r.tos = rtnl_route_get_tos(route);
+      r.preferredSource = Ipv4Of(rtnl_route_get_pref_src(route));
+      if (rtnl_route_get_nnexthops(route) > 0) {
+        rtnl_nexthop* nh = rtnl_route_nexthop_n(route, 0);
+        r.gateway = Ipv4Of(rtnl_route_nh_get_gateway(nh));
+        r.interfaceIndex = rtnl_route_nh_get_ifindex(nh);
+      }
+      out.push_back(r);
+    }
+    return true;
+  }
+
+  bool ReadTcp(std::vector<TcpRow>& out) override {
+    std::ifstream in("/proc/net/tcp");
+    if (!in) return false;
+    out.clear();
+    std::string line;
+    std::getline(in, line);  // column titles
+    while (std::getline(in, line)) {
+      unsigned slot = 0, local = 0, localPort = 0, remote = 0, remotePort = 0, state = 0;
+      if (std::sscanf(line.c_str(), " %u: %8X:%4X %8X:%4X %2X", &slot, &local, &localPort, &remote,
+                      &remotePort, &state) != 6) {
+        continue;
+      }
+      // The kernel prints each address as the 32-bit word it stores, so the
+      // parsed word already holds the address in network byte order.
+      out.push_back({local, localPort, remote, remotePort, state});
+    }
+    return true;
+  }
+
+  bool ReadCounters(const std::string& group, SnmpCounters& out) override {
+    std::ifstream in("/proc/net/snmp");
+    out.clear();
+    return in && ParseSnmpGroup(in, group, out);
+  }
+
+  bool AddRoute(const RouteRequest& req) override {
+    RouteSocket sock;
+    RoutePtr route(rtnl_route_alloc());
+    AddrPtr dst = MakeIpv4(req.destination, req.prefixLength);
+    if (!sock.get() || !route || !dst) return false;
+    rtnl_route_set_family(route.get(), AF_INET);
+    rtnl_route_set_table(route.get(), RT_TABLE_MAIN);
+    rtnl_route_set_type(route.get(), RTN_UNICAST);
+    rtnl_route_set_tos(route.get(), 0);
+    rtnl_route_set_protocol(route.get(), RTPROT_STATIC);
+    rtnl_route_set_priority(route.get(), req.priority);
+    rtnl_route_set_scope(route.get(), req.gateway ? RT_SCOPE_UNIVERSE : RT_SCOPE_LINK);
+    if (rtnl_route_set_dst(route.get(), dst.get()) != 0) return false;
+    if (req.preferredSource) {
+      AddrPtr src = MakeIpv4(req.preferredSource, 32);
+      if (!src || rtnl_route_set_pref_src(route.get(), src.get()) != 0) return false;
+    }
+    rtnl_nexthop* nh = rtnl_route_nh_alloc();
+    if (!nh) return false;
+    if (req.interfaceIndex > 0) rtnl_route_nh_set_ifindex(nh, req.interfaceIndex);
+    if (req.gateway) {
+      AddrPtr gw = MakeIpv4(req.gateway, 32);
+      if (!gw) {
+        rtnl_route_nh_free(nh);
+        return false;
+      }
+      rtnl_route_nh_set_gateway(nh, gw.get());
+    }
+    rtnl_route_add_nexthop(route.get(), nh);  // the route owns it from here
+    return rtnl_route_add(sock.get(), route.get(), NLM_F_REPLACE) == 0;
+  }
+
+  bool DeleteRoute(const RouteRow& row) override {
+    RouteSocket sock;
+    RoutePtr route(rtnl_route_alloc());
+    AddrPtr dst = MakeIpv4(row.destination, row.prefixLength);
+    if (!sock.get() || !route || !dst) return false;
+    rtnl_route_set_family(route.get(), AF_INET);
+    rtnl_route_set_table(route.get(), RT_TABLE_MAIN);
+    rtnl_route_set_type(route.get(), RTN_UNICAST);
+    rtnl_route_set_tos(route.get(), row.tos);
+    rtnl_route_set_protocol(route.get(), row.protocol);
+    rtnl_route_set_priority(route.get(), row.priority);
+    rtnl_route_set_scope(route.get(), row.scope);
+    if (rtnl_route_set_dst(route.get(), dst.get()) != 0) return false;
+    rtnl_nexthop* nh = rtnl_route_nh_alloc();
+    if (!nh) return false;
+    if (row.interfaceIndex > 0) rtnl_route_nh_set_ifindex(nh, row.interfaceIndex);
+    if (row.gateway) {
+      AddrPtr gw = MakeIpv4(row.gateway, 32);
+      if (gw) rtnl_route_nh_set_gateway(nh, gw.get());
+    }
+    rtnl_route_add_nexthop(route.get(), nh);
+    return rtnl_route_delete(sock.get(), route.get(), 0) == 0;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<KernelSource> MakeLinuxKernelSource() { return std::make_unique<LinuxKernelSource>(); }

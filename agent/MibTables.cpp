@@ -1,0 +1,393 @@
+#include "agent/MibTables.h"
+
+#include <arpa/inet.h>
+#include <linux/if.h>
+#include <linux/if_arp.h>
+#include <linux/rtnetlink.h>
+#include <netinet/tcp.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <numeric>
+
+namespace {
+
+Oid OctetsOf(uint32_t networkOrder) {
+  uint8_t b[4];
+  std::memcpy(b, &networkOrder, 4);
+  return {b[0], b[1], b[2], b[3]};
+}
+
+// Rows of one table kept with their indexes, sorted and without duplicates.
+template <class Row>
+class RowTable : public TableData {
+ public:
+  using IndexFn = Oid (*)(const Row&);
+  using CellFn = MibValue (*)(const Row&, uint32_t column);
+
+  RowTable(std::vector<Row> rows, IndexFn index, CellFn cell) : cell_(cell) {
+    std::vector<std::pair<Oid, Row>> keyed;
+    keyed.reserve(rows.size());
+    for (auto& r : rows) keyed.emplace_back(index(r), std::move(r));
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return CompareOid(a.first, b.first) < 0; });
+    for (auto& [k, r] : keyed) {
+      if (!indexes_.empty() && indexes_.back() == k) continue;  // first one wins
+      indexes_.push_back(std::move(k));
+      rows_.push_back(std::move(r));
+    }
+  }
+  std::size_t RowCount() const override { return rows_.size(); }
+  OidView RowIndex(std::size_t row) const override { return indexes_[row]; }
+  MibValue Cell(std::size_t row, uint32_t column) const override { return cell_(rows_[row], column); }
+
+ private:
+  std::vector<Row> rows_;
+  std::vector<Oid> indexes_;
+  CellFn cell_;
+};
+
+// A scalar group: one row, index 0, a value per column.
+class ScalarTable : public TableData {
+ public:
+  explicit ScalarTable(std::vector<std::pair<uint32_t, MibValue>> values) : values_(std::move(values)) {}
+  std::size_t RowCount() const override { return 1; }
+  OidView RowIndex(std::size_t) const override { return zero_; }
+  MibValue Cell(std::size_t, uint32_t column) const override {
+    for (const auto& [c, v] : values_) {
+      if (c == column) return v;
+    }
+    return {};
+  }
+
+ private:
+  std::vector<std::pair<uint32_t, MibValue>> values_;
+  Oid zero_{0};
+};
+
+// ---- interfaces ----
+
+int32_t IfType(uint32_t arpType) {
+  switch (arpType) {
+    case ARPHRD_ETHER: return 6;      // ethernetCsmacd
+    case ARPHRD_LOOPBACK: return 24;  // softwareLoopback
+    case ARPHRD_PPP: return 23;       // ppp
+    case ARPHRD_IEEE80211: return 71;
+    case ARPHRD_TUNNEL:
+    case ARPHRD_IPGRE:
+    case ARPHRD_SIT: return 131;      // tunnel
+    default: return 1;                // other (tun devices among them)
+  }
+}
+
+int32_t IfOperStatus(const LinkRow& r) {
+  switch (r.operState) {
+    case IF_OPER_UP: return 1;
+    case IF_OPER_TESTING: return 3;
+    case IF_OPER_DORMANT: return 5;
+    case IF_OPER_NOTPRESENT: return 6;
+    case IF_OPER_LOWERLAYERDOWN: return 7;
+    case IF_OPER_UNKNOWN:  // loopback and others that never report a state
+      return (r.flags & IFF_UP) && (r.flags & IFF_RUNNING) ? 1 : 2;
+    default: return 2;
+  }
+}
+
+MibValue InterfaceCell(const LinkRow& r, uint32_t column) {
+  switch (column) {
+    case 1: return MibValue::Integer(r.index);
+    case 2: return MibValue::Octets(r.alias.empty() ? r.name : r.alias);
+    case 3: return MibValue::Integer(IfType(r.arpType));
+    case 4: return MibValue::Integer(static_cast<int32_t>(r.mtu));
+    case 5: return MibValue::Gauge(r.speedBitsPerSecond);
+    case 6: return MibValue::Octets(r.arpType == ARPHRD_LOOPBACK ? std::string() : r.hardwareAddress);
+    case 7: return MibValue::Integer(r.flags & IFF_UP ? 1 : 2);
+    case 8: return MibValue::Integer(IfOperStatus(r));
+    case 9: return MibValue::Ticks(0);  // the kernel keeps no time of the last change
+    case 10: return MibValue::Counter(r.rxBytes);
+    case 11: return MibValue::Counter(r.rxPackets >= r.rxMulticast ? r.rxPackets - r.rxMulticast : 0);
+    case 12: return MibValue::Counter(r.rxMulticast);
+    case 13: return MibValue::Counter(r.rxDropped);
+    case 14: return MibValue::Counter(r.rxErrors);
+    case 15: return MibValue::Counter(r.rxNoHandler);
+    case 16: return MibValue::Counter(r.txBytes);
+    case 17: return MibValue::Counter(r.txPackets);
+    case 18: return MibValue::Counter(0);  // not counted apart by the kernel
+    case 19: return MibValue::Counter(r.txDropped);
+    case 20: return MibValue::Counter(r.txErrors);
+    case 21: return MibValue::Gauge(r.txQueueLength);
+    case 22: return MibValue::NullObject();
+    default: return {};
+  }
+}
+
+Oid InterfaceIndex(const LinkRow& r) { return {static_cast<uint32_t>(r.index)}; }
+
+// ---- addresses ----
+
+MibValue AddressCell(const AddressRow& r, uint32_t column) {
+  switch (column) {
+    case 1: return MibValue::IpAddress(r.address);
+    case 2: return MibValue::Integer(r.interfaceIndex);
+    case 3: return MibValue::IpAddress(MaskOfPrefix(r.prefixLength));
+    case 4: {
+      // Without a broadcast address of its own the standard all-ones one applies.
+      uint8_t b[4];
+      std::memcpy(b, &r.broadcast, 4);
+      return MibValue::Integer(r.hasBroadcast ? (b[3] & 1) : 1);
+    }
+    case 5: return MibValue::Integer(65535);
+    default: return {};
+  }
+}
+
+Oid AddressIndex(const AddressRow& r) { return OctetsOf(r.address); }
+
+// ---- routes ----
+
+struct RouteRowView {
+  RouteRow route;
+  uint32_t nextHop = 0;
+};
+
+int32_t RouteProto(uint8_t protocol) {
+  switch (protocol) {
+    case RTPROT_KERNEL: return 2;  // local
+    case RTPROT_BOOT:
+    case RTPROT_STATIC: return 3;  // netmgmt
+    case RTPROT_REDIRECT: return 4;
+    case RTPROT_RIP: return 8;
+    case RTPROT_ISIS: return 9;
+    case RTPROT_OSPF: return 13;
+    case RTPROT_BGP: return 14;
+    default: return 1;
+  }
+}
+
+MibValue RouteCell(const RouteRowView& v, uint32_t column) {
+  const RouteRow& r = v.route;
+  switch (column) {
+    case 1: return MibValue::IpAddress(r.destination);
+    case 2: return MibValue::Integer(r.interfaceIndex);
+    case 3: return MibValue::Integer(static_cast<int32_t>(r.priority));
+    case 4:
+    case 5:
+    case 6:
+    case 12: return MibValue::Integer(-1);
+    case 7: return MibValue::IpAddress(v.nextHop);
+    case 8: return MibValue::Integer(r.gateway ? 4 : 3);  // indirect : direct
+    case 9: return MibValue::Integer(RouteProto(r.protocol));
+    case 10: return MibValue::Integer(0);
+    case 11: return MibValue::IpAddress(MaskOfPrefix(r.prefixLength));
+    case 13: return MibValue::NullObject();
+    default: return {};
+  }
+}
+
+Oid RouteIndex(const RouteRowView& v) { return OctetsOf(v.route.destination); }
+
+// ---- TCP connections ----
+
+MibValue TcpCell(const TcpRow& r, uint32_t column) {
+  switch (column) {
+    case 1: return MibValue::Integer(MibTcpState(r.linuxState));
+    case 2: return MibValue::IpAddress(r.localAddress);
+    case 3: return MibValue::Integer(static_cast<int32_t>(r.localPort));
+    case 4: return MibValue::IpAddress(r.remoteAddress);
+    case 5: return MibValue::Integer(static_cast<int32_t>(r.remotePort));
+    default: return {};
+  }
+}
+
+Oid TcpIndex(const TcpRow& r) {
+  Oid index = OctetsOf(r.localAddress);
+  index.push_back(r.localPort);
+  const Oid remote = OctetsOf(r.remoteAddress);
+  index.insert(index.end(), remote.begin(), remote.end());
+  index.push_back(r.remotePort);
+  return index;
+}
+
+// ---- scalars from /proc/net/snmp ----
+
+enum class Kind { kInteger, kCounter, kGauge };
+struct ScalarField {
+  uint32_t column;
+  const char* name;
+  Kind kind;
+};
+
+std::unique_ptr<TableData> LoadScalars(KernelSource& kernel, const char* group,
+                                       const std::vector<ScalarField>& fields) {
+  SnmpCounters counters;
+  if (!kernel.ReadCounters(group, counters)) return nullptr;
+  std::vector<std::pair<uint32_t, MibValue>> values;
+  for (const auto& f : fields) {
+    const auto it = counters.find(f.name);
+    const int64_t v = it == counters.end() ? 0 : it->second;
+    switch (f.kind) {
+      case Kind::kInteger: values.emplace_back(f.column, MibValue::Integer(static_cast<int32_t>(v))); break;
+      case Kind::kCounter: values.emplace_back(f.column, MibValue::Counter(static_cast<uint64_t>(v))); break;
+      case Kind::kGauge: values.emplace_back(f.column, MibValue::Gauge(static_cast<uint32_t>(v))); break;
+    }
+  }
+  return std::make_unique<ScalarTable>(std::move(values));
+}
+
+const std::vector<ScalarField> kIpFields = {
+    {1, "Forwarding", Kind::kInteger},     {2, "DefaultTTL", Kind::kInteger},
+    {3, "InReceives", Kind::kCounter},     {4, "InHdrErrors", Kind::kCounter},
+    {5, "InAddrErrors", Kind::kCounter},   {6, "ForwDatagrams", Kind::kCounter},
+    {7, "InUnknownProtos", Kind::kCounter}, {8, "InDiscards", Kind::kCounter},
+    {9, "InDelivers", Kind::kCounter},     {10, "OutRequests", Kind::kCounter},
+    {11, "OutDiscards", Kind::kCounter},   {12, "OutNoRoutes", Kind::kCounter},
+    {13, "ReasmTimeout", Kind::kInteger},  {14, "ReasmReqds", Kind::kCounter},
+    {15, "ReasmOKs", Kind::kCounter},      {16, "ReasmFails", Kind::kCounter},
+    {17, "FragOKs", Kind::kCounter},       {18, "FragFails", Kind::kCounter},
+    {19, "FragCreates", Kind::kCounter}};
+const std::vector<ScalarField> kTcpFieldsBefore = {
+    {1, "RtoAlgorithm", Kind::kInteger}, {2, "RtoMin", Kind::kInteger},
+    {3, "RtoMax", Kind::kInteger},       {4, "MaxConn", Kind::kInteger},
+    {5, "ActiveOpens", Kind::kCounter},  {6, "PassiveOpens", Kind::kCounter},
+    {7, "AttemptFails", Kind::kCounter}, {8, "EstabResets", Kind::kCounter},
+    {9, "CurrEstab", Kind::kGauge},      {10, "InSegs", Kind::kCounter},
+    {11, "OutSegs", Kind::kCounter},     {12, "RetransSegs", Kind::kCounter}};
+const std::vector<ScalarField> kTcpFieldsAfter = {{14, "InErrs", Kind::kCounter},
+                                                  {15, "OutRsts", Kind::kCounter}};
+const std::vector<ScalarField> kUdpFields = {{1, "InDatagrams", Kind::kCounter},
+                                             {2, "NoPorts", Kind::kCounter},
+                                             {3, "InErrors", Kind::kCounter},
+                                             {4, "OutDatagrams", Kind::kCounter}};
+
+std::vector<uint32_t> ColumnsOf(const std::vector<ScalarField>& fields) {
+  std::vector<uint32_t> c;
+  for (const auto& f : fields) c.push_back(f.column);
+  return c;
+}
+
+std::vector<uint32_t> ColumnRange(uint32_t last) {
+  std::vector<uint32_t> c(last);
+  std::iota(c.begin(), c.end(), 1u);
+  return c;
+}
+
+std::unique_ptr<TableData> LoadInterfaceCount(KernelSource& kernel) {
+  std::vector<LinkRow> links;
+  if (!kernel.ReadLinks(links)) return nullptr;
+  return std::make_unique<ScalarTable>(std::vector<std::pair<uint32_t, MibValue>>{
+      {1, MibValue::Integer(static_cast<int32_t>(links.size()))}});
+}
+
+std::unique_ptr<TableData> LoadInterfaces(KernelSource& kernel) {
+  std::vector<LinkRow> links;
+  if (!kernel.ReadLinks(links)) return nullptr;
+  return MakeInterfaceTable(std::move(links));
+}
+
+std::unique_ptr<TableData> LoadAddresses(KernelSource& kernel) {
+  std::vector<AddressRow> addresses;
+  if (!kernel.ReadAddresses(addresses)) return nullptr;
+  return MakeAddressTable(std::move(addresses));
+}
+
+std::unique_ptr<TableData> LoadRoutes(KernelSource& kernel) {
+  std::vector<RouteRow> routes;
+  std::vector<AddressRow> addresses;
+  if (!kernel.ReadRoutes(routes) || !kernel.ReadAddresses(addresses)) return nullptr;
+  return MakeRouteTable(routes, addresses);
+}
+
+std::unique_ptr<TableData> LoadTcp(KernelSource& kernel) {
+  std::vector<TcpRow> connections;
+  if (!kernel.ReadTcp(connections)) return nullptr;
+  return MakeTcpTable(std::move(connections));
+}
+
+}  // namespace
+
+uint32_t MaskOfPrefix(uint32_t prefixLength) {
+  if (prefixLength == 0) return 0;
+  if (prefixLength >= 32) return 0xFFFFFFFFu;
+  return htonl(~((1u << (32 - prefixLength)) - 1));
+}
+
+int32_t MibTcpState(uint32_t linuxState) {
+  switch (linuxState) {
+    case TCP_ESTABLISHED: return 5;
+    case TCP_SYN_SENT: return 3;
+    case TCP_SYN_RECV: return 4;
+    case TCP_FIN_WAIT1: return 6;
+    case TCP_FIN_WAIT2: return 7;
+    case TCP_TIME_WAIT: return 11;
+    case TCP_CLOSE: return 1;
+    case TCP_CLOSE_WAIT: return 8;
+    case TCP_LAST_ACK: return 9;
+    case TCP_LISTEN: return 2;
+    case TCP_CLOSING: return 10;
+    default: return 1;
+  }
+}
+
+bool FindRouteRow(const std::vector<RouteRow>& routes, uint32_t destination, RouteRow& row) {
+  bool found = false;
+  for (const auto& r : routes) {
+    if (r.destination == destination && (!found || r.priority < row.priority)) {
+      row = r;
+      found = true;
+    }
+  }
+  return found;
+}
+
+std::unique_ptr<TableData> MakeInterfaceTable(std::vector<LinkRow> links) {
+  return std::make_unique<RowTable<LinkRow>>(std::move(links), InterfaceIndex, InterfaceCell);
+}
+
+std::unique_ptr<TableData> MakeAddressTable(std::vector<AddressRow> addresses) {
+  return std::make_unique<RowTable<AddressRow>>(std::move(addresses), AddressIndex, AddressCell);
+}
+
+std::unique_ptr<TableData> MakeRouteTable(const std::vector<RouteRow>& routes,
+                                          const std::vector<AddressRow>& addresses) {
+  // One row per destination: its route of lowest metric, the first of equals.
+  std::map<uint32_t, const RouteRow*> best;
+  for (const auto& r : routes) {
+    auto [it, inserted] = best.try_emplace(r.destination, &r);
+    if (!inserted && r.priority < it->second->priority) it->second = &r;
+  }
+  std::vector<RouteRowView> rows;
+  for (const auto& [destination, route] : best) {
+    const RouteRow& r = *route;
+    RouteRowView v{r, r.gateway};
+    if (!r.gateway) {
+      // A direct route's next hop is the agent's own address on that interface.
+      v.nextHop = r.preferredSource;
+      for (const auto& a : addresses) {
+        if (v.nextHop) break;
+        if (a.interfaceIndex == r.interfaceIndex) v.nextHop = a.address;
+      }
+    }
+    rows.push_back(v);
+  }
+  return std::make_unique<RowTable<RouteRowView>>(std::move(rows), RouteIndex, RouteCell);
+}
+
+std::unique_ptr<TableData> MakeTcpTable(std::vector<TcpRow> connections) {
+  return std::make_unique<RowTable<TcpRow>>(std::move(connections), TcpIndex, TcpCell);
+}
+
+const std::vector<MibSection>& MibSections() {
+  static const std::vector<MibSection> sections = {
+      {kInterfacesGroup, {1}, LoadInterfaceCount},
+      {kIfEntry, ColumnRange(22), LoadInterfaces},
+      {kIpGroup, ColumnsOf(kIpFields), [](KernelSource& k) { return LoadScalars(k, "Ip", kIpFields); }},
+      {kIpAddrEntry, ColumnRange(5), LoadAddresses},
+      {kIpRouteEntry, ColumnRange(13), LoadRoutes},
+      {kTcpGroup, ColumnsOf(kTcpFieldsBefore), [](KernelSource& k) { return LoadScalars(k, "Tcp", kTcpFieldsBefore); }},
+      {kTcpConnEntry, ColumnRange(5), LoadTcp},
+      {kTcpGroup, ColumnsOf(kTcpFieldsAfter), [](KernelSource& k) { return LoadScalars(k, "Tcp", kTcpFieldsAfter); }},
+      {kUdpGroup, ColumnsOf(kUdpFields), [](KernelSource& k) { return LoadScalars(k, "Udp", kUdpFields); }},
+  };
+  return sections;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The sets of route changes applied when an AOL session over the cable
+// starts and ends, and by the commands that give the default route back.
+// Addresses are 32-bit values in network byte order. Results of the single
+// changes are not examined: a failed change leaves the table as it was and
+// the plan goes on.
+
+#include <cstdint>
+
+#include "netinfo/InterfaceEntry.h"
+#include "netinfo/Ipv4.h"
+
+struct RoutePlanOptions {
+  int32_t isNtFamily = 0;        // 0 on Linux
+  int32_t forceRouteDialer = 0;  // setting ForceRouteDialer
+  int32_t routeLocal = 0;        // setting RouteLocal
+  int32_t rtc = 0;               // setting RTC, the phone-modem mode
+};
+
+// The cable network router's address that Reset and the kill paths give the
+// default route back to.
+inline constexpr uint32_t kBuiltInGateway = Ipv4Address(10, 0, 0, 1);
+
+// The default gateway kept in the address part of the selected card's record;
+// 0 when the index is outside the array.
+uint32_t CardGatewayOf(const InterfaceEntry* interfaces, int interfaceCount, int cardSelected);
+
+// Session up: host route to the server through the cable gateway (not on an
+// NT-family system unless ForceRouteDialer), the local networks with
+// RouteLocal, then the default route to the client address.
+void ApplySessionUpPlan(uint32_t serverAddress, uint32_t cardGateway, uint32_t clientAddress,
+                        const RoutePlanOptions& options);
+// Session down: the server's host route goes, the default route goes back to
+// the cable gateway.
+void ApplySessionDownPlan(uint32_t serverAddress, uint32_t cardGateway, const RoutePlanOptions& options);
+// Cable card changed during a run that has had a session: the old server
+// route and the default route go, then session up with the new card's gateway.
+void ApplyNewCardPlan(uint32_t serverAddress, uint32_t newCardGateway, uint32_t clientAddress,
+                      const RoutePlanOptions& options);
+// Reset button: the default route to the built-in gateway.
+void ApplyResetPlan(uint32_t builtInGateway, const RoutePlanOptions& options);
+// After AOL was killed (Kill AOL button): the default route to the built-in
+// gateway, in phone-modem mode too.
+void ApplyKillAolPlan(uint32_t builtInGateway);
+// The user's session ending while AOL runs: as after Kill AOL.
+void ApplyEndOfUserSessionPlan(uint32_t builtInGateway);

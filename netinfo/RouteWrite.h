@@ -1,0 +1,11 @@
+#pragma once
+// Writing ipRouteTable rows: a route is addressed by its destination.
+// Addresses are 32-bit values in network byte order.
+
+#include <cstdint>
+
+// Creates or overwrites the destination's row: 1 when the agent accepted it.
+int MibAddRoute(uint32_t destination, uint32_t mask, uint32_t nextHop);
+// Invalidates the destination's row (GET of its type, then SET to 2):
+// 1 when both requests were accepted.
+int MibDeleteRoute(uint32_t destination);
