@@ -22,6 +22,12 @@ namespace {
 
 bool Has(const ControlTemplate& control, uint32_t flag) { return (control.style & flag) != 0; }
 
+bool IsOneLineLabel(const ControlTemplate& control) {
+  return control.kind == ControlKind::Static && !control.text.empty() &&
+         control.text.find('\n') == std::string::npos && control.rect.cy < 16 &&
+         (control.style & (ctl::Border | ctl::Sunken | ctl::Notify)) == 0;
+}
+
 // A check box that leaves its tick to its owner (BS_CHECKBOX).
 class ManualCheckBox : public QCheckBox {
  public:
@@ -112,7 +118,7 @@ QWidget* MakeStatic(const ControlTemplate& control, QWidget* parent, ControlEven
     label = new QLabel(parent);
   }
   label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
+  label->setWordWrap(!IsOneLineLabel(control));
   Qt::Alignment horizontal = Qt::AlignLeft;
   if (Has(control, ctl::Centre)) {
     horizontal = Qt::AlignHCenter;
@@ -122,6 +128,25 @@ QWidget* MakeStatic(const ControlTemplate& control, QWidget* parent, ControlEven
   label->setAlignment(horizontal | Qt::AlignTop);
   ApplyStaticFrame(label, control);
   return label;
+}
+
+// The fallback fonts run a little wider than the ones the layouts were made
+// with, so a one-line label grows to show its whole text instead of
+// wrapping it out of sight, as it would have fitted on Windows.
+void FitOneLineLabel(QLabel* label, const ControlTemplate& control) {
+  const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 1;
+  const QRect place = label->geometry();
+  if (needed <= place.width()) {
+    return;
+  }
+  const int extra = needed - place.width();
+  int left = place.left();
+  if (Has(control, ctl::Centre)) {
+    left -= extra / 2;
+  } else if (Has(control, ctl::Right)) {
+    left -= extra;
+  }
+  label->setGeometry(std::max(0, left), place.top(), needed, place.height());
 }
 
 QWidget* MakeImage(const ControlTemplate& control, QWidget* parent, const DialogUnits& units) {
@@ -297,6 +322,9 @@ QWidget* CreateControl(const ControlTemplate& control, QWidget* parent, const Di
     SetWidgetText(widget, control.text);
   }
   widget->setEnabled(!Has(control, ctl::Disabled));
+  if (IsOneLineLabel(control)) {
+    FitOneLineLabel(static_cast<QLabel*>(widget), control);
+  }
   if (control.kind == ControlKind::DropDownList) {
     // A combo box shows one line whatever the template's height.
     widget->resize(widget->width(), std::min(widget->height(), widget->sizeHint().height()));

@@ -1,0 +1,39 @@
+#include "resources/ResourceIds.h"
+#include "resources/templates/TemplateBuilder.h"
+#include "resources/templates/Templates.h"
+
+namespace templates {
+
+DialogTemplate AolStrings() {
+  using K = ControlKind;
+  DialogTemplate t;
+  t.id = IDD_AOL_STRINGS;
+  t.caption = "Orvandile - Personnaliser";
+  t.cx = 238;
+  t.cy = 271;
+  const struct {
+    int edit;
+    const char* label;
+    int labelWidth;
+  } rows[] = {
+      {1025, "Nom du driver ou de l'adapteur", 98},
+      {1026, "Hôte d'appel téléphonique AOL", 100},
+      {1027, "Nom de la classe de fenêtre principale du naviguateur AOL", 186},
+      {1028, "Message de tentative de connexion du naviguateur AOL", 179},
+      {1029, "Message de connexion du naviguateurr AOL", 142},
+      {1030, "Message de déconnexion de l'explorateur AOL", 148},
+      {1031, "Message d'erreur de connexion du navigateur AOL", 161},
+      {1032, "Nom du programme du naviguateur AOL", 128},
+  };
+  int y = 9;
+  for (const auto& row : rows) {
+    t.controls.push_back(Control(IDC_STATIC, K::Static, row.label, 0, 7, y, row.labelWidth, 8));
+    t.controls.push_back(Control(row.edit, K::Edit, "", kEdit, 7, y + 11, 224, 14));
+    y += 30;
+  }
+  t.controls.push_back(Control(1, K::DefPushButton, "OK", ctl::TabStop, 61, 250, 50, 14));
+  t.controls.push_back(Control(2, K::PushButton, "Annuler", ctl::TabStop, 127, 250, 50, 14));
+  return t;
+}
+
+}  // namespace templates

@@ -1,0 +1,53 @@
+#include "resources/ResourceIds.h"
+#include "resources/templates/TemplateBuilder.h"
+#include "resources/templates/Templates.h"
+
+namespace templates {
+
+DialogTemplate Options() {
+  using K = ControlKind;
+  constexpr uint32_t box = ctl::TabStop;
+  constexpr uint32_t button = ctl::TabStop | ctl::MultiLine;
+  DialogTemplate t;
+  t.id = IDD_OPTIONS;
+  t.caption = "Orvandile - Options";
+  t.cx = 286;
+  t.cy = 255;
+  t.controls = {
+      Control(IDC_STATIC, K::GroupBox, "Informations personnelles de connexion", 0, 7, 7, 271, 68),
+      Control(IDC_STATIC, K::Static, "Identifiant", 0, 28, 22, 32, 8),
+      Control(1012, K::Edit, "", kEdit, 63, 19, 62, 14),
+      Control(IDC_STATIC, K::Static, "Indispensable pour l'obtention des quotas", ctl::Disabled, 140, 25, 131, 8),
+      Control(IDC_STATIC, K::Static, "Pour la connection automatique à Aol", ctl::Centre | ctl::Disabled, 140, 17, 119,
+              8),
+      Control(IDC_STATIC, K::Static, "Mot de passe", 0, 16, 40, 44, 8),
+      Control(1013, K::Edit, "", kEdit | ctl::Password, 63, 37, 62, 14),
+      Control(1014, K::AutoCheckBox, "Sauvegarde du mot de passe", box, 138, 39, 109, 10),
+      Control(IDC_STATIC, K::Static, "# de modem", 0, 20, 57, 40, 8),
+      Control(1016, K::Edit, "", kEdit, 63, 55, 62, 14),
+      Control(IDC_STATIC, K::Static, "Indispensable pour l'obtention des quotas", ctl::Disabled, 140, 57, 131, 8),
+      Control(IDC_STATIC, K::GroupBox, "Options et paramètres complémentaires", 0, 7, 80, 272, 145),
+      Control(1066, K::AutoCheckBox, "Routage les adresses locale quand on est connecté", box, 17, 90, 180, 10),
+      Control(1065, K::AutoCheckBox, "AOL 7.0", box, 17, 100, 75, 10),
+      Control(1001, K::AutoCheckBox, "Cacher Aol au démarrage", box, 17, 112, 96, 10),
+      Control(1002, K::AutoCheckBox, "Réduire en icone Orvandile au démarrage", box, 17, 124, 151, 10),
+      Control(1000, K::AutoCheckBox, "Démarrage automatique d'Aol", box, 17, 136, 114, 10),
+      Control(1003, K::AutoCheckBox, "Mode RTC", box, 17, 148, 51, 10),
+      Control(IDC_STATIC, K::Static, "Pour les non cablés seulement", ctl::Disabled, 72, 148, 97, 8),
+      Control(1020, K::AutoCheckBox, "Autoriser la fermeture de Windows grace à Haltwick", box, 17, 160, 176, 10),
+      Control(IDC_STATIC, K::EtchedVertical, "", 0, 199, 94, 2, 55),
+      Control(1008, K::PushButton, "Personnaliser", button, 215, 99, 49, 14),
+      Control(1015, K::PushButton, "Arrière plan", button, 215, 118, 50, 15),
+      Control(1017, K::PushButton, "KOVRA CHAT", button, 215, 138, 50, 15),
+      Control(IDC_STATIC, K::Static, "Carte réseau branchée au modem-câble", 0, 13, 173, 127, 8),
+      Control(1004, K::DropDownList, "", ctl::VScroll | ctl::TabStop, 14, 182, 258, 162),
+      Control(IDC_STATIC, K::Static, "Emplacement du programme Aol sur le système", 0, 14, 197, 148, 8),
+      Control(1006, K::Edit, "", kEdit, 14, 206, 231, 13),
+      Control(1007, K::PushButton, "...", ctl::TabStop, 245, 206, 26, 14),
+      Control(1, K::DefPushButton, "OK", ctl::TabStop, 85, 231, 50, 17),
+      Control(2, K::PushButton, "Annuler", ctl::TabStop, 151, 231, 50, 17),
+  };
+  return t;
+}
+
+}  // namespace templates
