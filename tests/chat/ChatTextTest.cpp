@@ -1,0 +1,54 @@
+#include "chat/ChatText.h"
+#include "chat/ChatUrls.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(EncodeChatText, EachByteClass) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"", ""},
+      {"a b", "a+b"},
+      {"Az09", "Az09"},
+      {"&", "%26"},
+      {"un\r\ndeux", "un\\ndeux"},
+      {"un\ndeux", "un+deux"},
+      {"\r", "+"},
+      {"\r\r\n", "+\\n"},
+      {"\t\v\f", "+++"},
+      {"é", "%C3%A9"},
+      {"100%#+/?=", "100%25%23%2B%2F%3F%3D"},
+      {std::string("a\0b", 3), "a%00b"},
+      {"\xff", "%FF"},
+  };
+  for (const auto& [typed, encoded] : cases) {
+    EXPECT_EQ(EncodeChatText(typed), encoded) << typed;
+  }
+}
+
+TEST(ChatUrls, TheSevenRequests) {
+  EXPECT_EQ(ChatJoinUrl("chat.test", 42),
+            "http://chat.test/kovramessager/kovramessager_user_in.php?connect=1&idc=42");
+  EXPECT_EQ(ChatLeaveUrl("chat.test", -1),
+            "http://chat.test/kovramessager/kovramessager_user_in.php?connect=2&idc=-1");
+  EXPECT_EQ(ChatPollUrl("chat.test", 1234),
+            "http://chat.test/kovramessager/kovramessager_out.php?depuis=1234");
+  EXPECT_EQ(ChatPresenceUrl("chat.test", 7), "http://chat.test/kovramessager/pingmessager.php?idc=7");
+  EXPECT_EQ(ChatPostUrl("chat.test", "salut à tous\r\n", 7, "p&ss w"),
+            "http://chat.test/kovramessager/kovramessager_in.php"
+            "?message=salut+%C3%A0+tous\\n&poster=7&password=p%26ss%20w");
+  EXPECT_EQ(ChatPostUrl("chat.test", "", 7, "pw"),
+            "http://chat.test/kovramessager/kovramessager_in.php?message=&poster=7&password=pw");
+  EXPECT_EQ(ChatRegisterUrl("www.test", "Zoé #1", "a+b", "zoe@exemple.fr"),
+            "http://www.test/kovramessager/kovramessager_user_in.php"
+            "?nom=Zo%C3%A9%20%231&password=a%2Bb&email=zoe%40exemple%2Efr");
+  // The new password goes as "password", the old one as "newpassword".
+  EXPECT_EQ(ChatChangePasswordUrl("www.test", "zoe", "nouveau", "ancien%"),
+            "http://www.test/kovramessager/kovramessager_user_in.php"
+            "?update=zoe&password=nouveau&newpassword=ancien%25");
+}
+
+}  // namespace
