@@ -1,0 +1,132 @@
+"""The world comes up and goes down cleanly, and the AOL tunnel carries the
+PC's traffic once the session's routes are set, as for a real user."""
+
+import os
+import signal
+import subprocess
+import unittest
+
+from worldfixture import (BINARY, PREFIX, http_body_from_pc, in_pc, info, links, start_in_pc,
+                          wait_for, world)
+
+ROOT_SKIP = "needs root for network namespaces" if os.geteuid() != 0 else None
+CLIENT = os.path.join(BINARY, "bin", "aoltunnel-client")
+
+
+def machine_network():
+    """What the machine's own namespace shows of its network."""
+    shown = []
+    for argv in (["ip", "-o", "link"], ["ip", "-o", "addr"], ["ip", "route", "show", "table", "all"],
+                 ["ip", "-6", "route", "show", "table", "all"], ["ip", "rule"]):
+        out = subprocess.run(argv, text=True, capture_output=True, timeout=10).stdout
+        shown.append(out)
+    with open("/proc/sys/net/ipv4/ip_forward") as source:
+        shown.append(source.read())
+    return shown
+
+
+def stop(process):
+    if process.poll() is None:
+        process.kill()
+    process.wait(timeout=10)
+    process.stdout.close()
+    process.stderr.close()
+
+
+def our_namespaces():
+    listed = subprocess.run(["ip", "netns", "list"], text=True, capture_output=True, timeout=10).stdout
+    return sorted(line.split()[0] for line in listed.splitlines() if line.startswith(PREFIX + "-"))
+
+
+@unittest.skipIf(ROOT_SKIP, ROOT_SKIP)
+class WorldLifecycleTest(unittest.TestCase):
+    def tearDown(self):
+        world("down", check=False)
+
+    def test_up_twice_and_down_twice_leave_the_machine_as_it_was(self):
+        before = machine_network()
+        world("up")
+        world("up")
+        self.assertEqual(our_namespaces(), sorted(PREFIX + s for s in ("-aol", "-gw", "-net", "-pc")))
+        self.assertIn("default via 10.12.0.1 dev eth0", in_pc("ip", "route").stdout)
+        # The PC's own hosts file names the access server for reverse look-ups.
+        self.assertEqual(in_pc("getent", "hosts", "192.0.2.10").stdout.split()[1], "ac1.proxy.aol.com")
+        self.assertIn("running", world("status").stdout)
+        world("down")
+        world("down")
+        self.assertEqual(our_namespaces(), [])
+        self.assertFalse(os.path.exists("/etc/netns/%s-pc" % PREFIX))
+        self.assertEqual(machine_network(), before)
+
+
+@unittest.skipIf(ROOT_SKIP, ROOT_SKIP)
+class TunnelTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        world("up")
+        cls.world = info()
+        cls.pc = cls.world["namespaces"]["pc"]
+
+    @classmethod
+    def tearDownClass(cls):
+        world("down", check=False)
+
+    def tearDown(self):
+        in_pc("ip", "route", "replace", "default", "via", "10.12.0.1", check=False)
+        in_pc("ip", "route", "del", "192.0.2.10/32", check=False)
+
+    def aol_adapter(self):
+        adapters = [name for name, link in links(self.pc).items() if link["alias"] == "AOL Adapter"]
+        return adapters[0] if adapters else None
+
+    def start_tunnel(self):
+        client = start_in_pc(CLIENT, "ac1.proxy.aol.com:5190")
+        self.addCleanup(stop, client)
+        self.assertEqual(client.stdout.readline().strip(), "up", client.stderr.read() if client.poll() else "")
+        adapter = self.aol_adapter()
+        self.assertIsNotNone(adapter)
+        return client, adapter
+
+    def test_over_the_cable_the_sites_see_the_cable_address(self):
+        self.assertEqual(http_body_from_pc("www.kovra.com", "/myip.php"), "[10.12.0.2]")
+        self.assertEqual(in_pc("ping", "-c", "1", "-W", "2", "www.kernel.org", check=False).returncode, 0)
+
+    def test_session_routes_send_the_traffic_through_the_aol_adapter(self):
+        client, adapter = self.start_tunnel()
+        client_address = links(self.pc)[adapter]["addresses"][0]
+        self.assertTrue(client_address.startswith("10.200.0."))
+        # The session-up plan, by hand.
+        in_pc("ip", "route", "add", "192.0.2.10/32", "via", "10.12.0.1")
+        in_pc("ip", "route", "del", "default")
+        in_pc("ip", "route", "add", "default", "dev", adapter, "src", client_address)
+        before = links(self.pc)
+
+        self.assertEqual(http_body_from_pc("www.kovra.com", "/myip.php"),
+                         "[%s]" % self.world["access_server"]["public_address"])
+        self.assertEqual(in_pc("ping", "-c", "2", "-W", "2", "www.kernel.org", check=False).returncode, 0)
+
+        after = links(self.pc)
+        aol_moved = after[adapter]["rx"] - before[adapter]["rx"] + after[adapter]["tx"] - before[adapter]["tx"]
+        cable_moved = after["eth0"]["rx"] - before["eth0"]["rx"] + after["eth0"]["tx"] - before["eth0"]["tx"]
+        self.assertGreater(aol_moved, 0)
+        self.assertGreater(cable_moved, aol_moved)
+
+    def test_without_the_host_route_to_the_access_server_the_tunnel_breaks(self):
+        client, adapter = self.start_tunnel()
+        in_pc("ip", "route", "del", "default")
+        in_pc("ip", "route", "add", "default", "dev", adapter)
+        # The tunnel's own packets now loop into the tunnel.
+        self.assertEqual(client.wait(timeout=30), 1)
+        self.assertEqual(client.stdout.read().strip(), "lost")
+        self.assertIsNone(self.aol_adapter())
+
+    def test_sign_off_and_kill_take_the_adapter_away(self):
+        for how in (signal.SIGTERM, signal.SIGKILL):
+            client, _ = self.start_tunnel()
+            client.send_signal(how)
+            client.wait(timeout=10)
+            self.assertTrue(wait_for(lambda: self.aol_adapter() is None, 5), how)
+
+
+if __name__ == "__main__":
+    unittest.main()

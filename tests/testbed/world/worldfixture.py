@@ -1,0 +1,81 @@
+"""Runs the world script under a name of this test run's own and commands
+inside its PC."""
+
+import json
+import os
+import subprocess
+import time
+
+SOURCE = os.environ.get("ORV_SOURCE_DIR", os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..")))
+BINARY = os.environ.get("ORV_BINARY_DIR", os.path.join(SOURCE, "build", "testbed"))
+WORLD = os.path.join(SOURCE, "testbed", "world", "world")
+PREFIX = "orvt%d" % os.getpid()
+ENV = dict(os.environ, ORV_WORLD=PREFIX, ORV_WORLD_DIR="/tmp/orv-world-" + PREFIX,
+           PYTHONDONTWRITEBYTECODE="1")
+
+
+def world(*args, check=True):
+    return subprocess.run([WORLD] + list(args), env=ENV, text=True, capture_output=True,
+                          timeout=120, check=check)
+
+
+def in_pc(*argv, check=True, timeout=30):
+    return subprocess.run([WORLD, "exec"] + list(argv), env=ENV, text=True,
+                          capture_output=True, timeout=timeout, check=check)
+
+
+def start_in_pc(*argv):
+    return subprocess.Popen([WORLD, "exec"] + list(argv), env=ENV, text=True,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+
+def info():
+    return json.loads(world("info").stdout)
+
+
+def links(namespace):
+    """Interfaces by name, with their alias, addresses and counters."""
+    shown = subprocess.run(["ip", "-n", namespace, "-j", "-s", "addr"], text=True,
+                           capture_output=True, timeout=10, check=True).stdout
+    stats = subprocess.run(["ip", "-n", namespace, "-j", "-s", "link"], text=True,
+                           capture_output=True, timeout=10, check=True).stdout
+    result = {}
+    for link in json.loads(stats):
+        result[link["ifname"]] = {"alias": link.get("ifalias", ""),
+                                  "rx": link["stats64"]["rx"]["bytes"],
+                                  "tx": link["stats64"]["tx"]["bytes"], "addresses": []}
+    for link in json.loads(shown):
+        if link["ifname"] in result:
+            result[link["ifname"]]["addresses"] = [a["local"] for a in link.get("addr_info", [])
+                                                   if a.get("family") == "inet"]
+    return result
+
+
+def wait_for(predicate, seconds):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if predicate():
+            return True
+        time.sleep(0.2)
+    return predicate()
+
+
+# A GET in the program's own request form, run inside the PC; prints the body.
+GET_SCRIPT = r"""
+import socket, sys
+host, path = sys.argv[1], sys.argv[2]
+conn = socket.create_connection((host, 80), timeout=5)
+conn.sendall(("GET /%s HTTP/1.0\r\nUser-Agent:AuthClient KOVRA\r\nAccept:*/*\r\nHost: %s\r\n\r\n"
+              % (path.lstrip("/"), host)).encode())
+reply = b""
+while True:
+    data = conn.recv(10240)
+    if not data:
+        break
+    reply += data
+sys.stdout.write(reply.split(b"\r\n\r\n", 1)[1].decode())
+"""
+
+
+def http_body_from_pc(host, path):
+    return in_pc("python3", "-c", GET_SCRIPT, host, path).stdout
