@@ -19,7 +19,7 @@ struct RoutePlanOptions {
 
 // The cable network router's address that Reset and the kill paths give the
 // default route back to.
-inline constexpr uint32_t kBuiltInGateway = Ipv4Address(10, 0, 0, 1);
+inline constexpr uint32_t kBuiltInGateway = Ipv4Address(10, 12, 0, 1);
 
 // The default gateway kept in the address part of the selected card's record;
 // 0 when the index is outside the array.

@@ -117,12 +117,12 @@ TEST_F(ScriptedAgentTest, RoutePlansMakeTheirChangesInOrder) {
        {"delete 64.12.1.1", "delete 0.0.0.0", "add 64.12.1.1/255.255.255.255 via 192.168.5.1", "delete 0.0.0.0",
         "add 0.0.0.0/0.0.0.0 via 172.20.1.2"}},
       {"reset", [&] { ApplyResetPlan(kBuiltInGateway, plain); },
-       {"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.0.0.1"}},
+       {"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.12.0.1"}},
       {"reset, RTC", [&] { ApplyResetPlan(kBuiltInGateway, rtc); }, {}},
       {"kill AOL", [&] { ApplyKillAolPlan(kBuiltInGateway); },
-       {"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.0.0.1"}},
+       {"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.12.0.1"}},
       {"end of the user's session", [&] { ApplyEndOfUserSessionPlan(kBuiltInGateway); },
-       {"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.0.0.1"}},
+       {"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.12.0.1"}},
   };
   Open({});
   agent->answerAnyGet = true;

@@ -1,0 +1,100 @@
+// Route plans applied through the real agent, checked in the kernel's main table.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "netinfo/RoutePlans.h"
+#include "netinfo/RouteWrite.h"
+#include "tests/netinfo/KernelTestFixture.h"
+
+namespace {
+
+const std::vector<std::string> kStart = {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0"};
+
+TEST_F(KernelTest, WorldStartsWithTheDefaultRouteThroughTheCable) { EXPECT_EQ(MainRoutes(), kStart); }
+
+struct PlanCase {
+  const char* what;
+  std::function<void(KernelWorld&)> apply;
+  std::vector<std::string> routes;
+};
+
+RoutePlanOptions With(int nt, int routeLocal, int rtc = 0) {
+  RoutePlanOptions o;
+  o.isNtFamily = nt;
+  o.routeLocal = routeLocal;
+  o.rtc = rtc;
+  return o;
+}
+
+const uint32_t kOtherGateway = Ipv4Address(10, 12, 0, 254);
+
+class RoutePlanTest : public KernelTest, public ::testing::WithParamInterface<PlanCase> {};
+
+TEST_P(RoutePlanTest, LeavesExactlyTheDocumentedRoutes) {
+  GetParam().apply(world);
+  EXPECT_EQ(MainRoutes(), GetParam().routes);
+}
+
+void Up(const RoutePlanOptions& o) { ApplySessionUpPlan(kServerAddress, kCableGateway, kClientAddress, o); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Plans, RoutePlanTest,
+    ::testing::Values(
+        PlanCase{"SessionUp", [](KernelWorld&) { Up(With(0, 0)); },
+                 {"0.0.0.0/0 dev aol0", "10.12.0.0/16 dev veth0", "64.12.1.1/32 via 10.12.0.1 dev veth0"}},
+        PlanCase{"SessionUpNt", [](KernelWorld&) { Up(With(1, 0)); }, {"0.0.0.0/0 dev aol0", "10.12.0.0/16 dev veth0"}},
+        PlanCase{"SessionUpRouteLocal", [](KernelWorld&) { Up(With(0, 1)); },
+                 {"0.0.0.0/0 dev aol0", "10.12.0.0/16 dev veth0", "10.12.0.0/16 via 10.12.0.1 dev veth0",
+                  "193.0.0.0/16 via 10.12.0.1 dev veth0", "64.12.1.1/32 via 10.12.0.1 dev veth0"}},
+        PlanCase{"SessionDown",
+                 [](KernelWorld&) {
+                   Up(With(0, 0));
+                   ApplySessionDownPlan(kServerAddress, kCableGateway, With(0, 0));
+                 },
+                 kStart},
+        PlanCase{"NewCard",
+                 [](KernelWorld& w) {
+                   w.AddSecondCard();
+                   Up(With(0, 0));
+                   ApplyNewCardPlan(kServerAddress, Ipv4Address(192, 168, 5, 1), kClientAddress, With(0, 0));
+                 },
+                 {"0.0.0.0/0 dev aol0", "10.12.0.0/16 dev veth0", "192.168.5.0/24 dev veth2",
+                  "64.12.1.1/32 via 192.168.5.1 dev veth2"}},
+        PlanCase{"Reset",
+                 [](KernelWorld&) {
+                   Up(With(0, 0));
+                   ApplyResetPlan(kOtherGateway, With(0, 0));
+                 },
+                 {"0.0.0.0/0 via 10.12.0.254 dev veth0", "10.12.0.0/16 dev veth0",
+                  "64.12.1.1/32 via 10.12.0.1 dev veth0"}},
+        PlanCase{"ResetInPhoneModemMode",
+                 [](KernelWorld&) { ApplyResetPlan(kOtherGateway, With(0, 0, 1)); }, kStart},
+        PlanCase{"KillAol",
+                 [](KernelWorld&) {
+                   Up(With(0, 0));
+                   ApplyKillAolPlan(kBuiltInGateway);
+                 },
+                 {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0",
+                  "64.12.1.1/32 via 10.12.0.1 dev veth0"}},
+        PlanCase{"DeletingTheServerRouteLeavesTheDefaultRoute",
+                 [](KernelWorld&) {
+                   Up(With(0, 0));
+                   EXPECT_EQ(MibDeleteRoute(kServerAddress), 1);
+                 },
+                 {"0.0.0.0/0 dev aol0", "10.12.0.0/16 dev veth0"}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(KernelTest, RouteWritesReportTheKernelsAnswer) {
+  EXPECT_EQ(MibDeleteRoute(Ipv4Address(5, 5, 5, 5)), 0) << "no such route";
+  EXPECT_EQ(MibAddRoute(Ipv4Address(5, 5, 5, 5), Ipv4Address(255, 255, 255, 255), Ipv4Address(99, 0, 0, 1)), 0)
+      << "a gateway that is on no link";
+  EXPECT_EQ(MibAddRoute(Ipv4Address(5, 5, 5, 5), Ipv4Address(255, 255, 255, 255), kCableGateway), 1);
+  EXPECT_EQ(MibAddRoute(Ipv4Address(5, 5, 5, 5), Ipv4Address(255, 255, 255, 255), kCableGateway), 1)
+      << "the same row again replaces it";
+  EXPECT_EQ(MainRoutes(), (std::vector<std::string>{"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0",
+                                                    "5.5.5.5/32 via 10.12.0.1 dev veth0"}));
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// A test on the real agent in a private network namespace.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "netinfo/MibAgent.h"
+#include "tests/netinfo/KernelWorld.h"
+
+class KernelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string why = world.Enter();
+    if (!why.empty()) GTEST_SKIP() << why;
+    if (HasFailure()) return;
+    setenv(kMibAgentVariable, AGENT_PATH, 1);
+    ASSERT_EQ(MibOpen(), 1);
+  }
+  void TearDown() override {
+    MibClose();
+    unsetenv(kMibAgentVariable);
+  }
+
+  KernelWorld world;
+};
