@@ -1,0 +1,86 @@
+// The quota fetch against an ISP site on a loopback address of a private
+// network: the real HttpGet, the registry, and the shipped quotas.dat found
+// beside the program by the file search path.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "quota/QuotaFetch.h"
+#include "quota/QuotaFetchStarter.h"
+#include "tests/http/support/LocalHttpServer.h"
+#include "tests/http/support/PrivateNetwork.h"
+#include "tests/quota/QuotaFixture.h"
+#include "tests/quota/RecordingPresenter.h"
+
+namespace {
+
+// A page as the ISP's site makes it, for the shipped tokens: running totals per day.
+std::string IspPage(int days) {
+  std::string rows;
+  for (int day = 1; day <= days; ++day) {
+    char row[400];
+    std::snprintf(row, sizeof row,
+                  "<tr class=\"jour\">\n  <td class=\"date\">Lundi&nbsp;%02d/03/2024</td>\n"
+                  "  <td class=\"plage\">de 00h00 à 23h59, toute la journée</td>\n"
+                  "  <td class=\"recu\">%d</td>\n  <td class=\"envoye\">%d</td>\n</tr>\n",
+                  day, 100 * day, 10 * day);
+    rows += row;
+  }
+  return "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<html><body>\n"
+         "<table class=\"conso\">\n<tr><th>Jour</th></tr>\n" +
+         rows + "</table>\n</body></html>\n";
+}
+
+class QuotaFetchNetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!InPrivateNetwork()) {
+      GTEST_SKIP() << PrivateNetworkFailure();
+    }
+    StoreText(kSettingsKeyPath, "Login", "jean d");
+    StoreText(kSettingsKeyPath, "ModemNumber", "AB:12");
+  }
+  TempRegistry registry_;
+  RecordingPresenter presenter_;
+};
+
+TEST_F(QuotaFetchNetTest, TwelveMonthsFromTheIspSite) {
+  LocalHttpServer isp("127.0.0.2", ReplyWith(IspPage(20)));
+  ASSERT_TRUE(isp.Listening());
+  StoreText(kSettingsKeyPath, "IspHost", "127.0.0.2");
+  {
+    QuotaFetchStarter starter;  // the program's own parts
+    EXPECT_FALSE(starter.OnTimer(true));
+    starter.WaitForFetch();
+    EXPECT_TRUE(starter.OnTimer(true));
+  }
+  EXPECT_TRUE(presenter_.Shown().empty());
+  const TrafficTable& table = ProcessTrafficTable();
+  EXPECT_EQ(table.At(1, 1).ispIn, 100);
+  EXPECT_EQ(table.At(12, 20).ispIn, 2000);
+  EXPECT_EQ(table.At(12, 31).ispOut, 200);
+  const std::vector<std::string> requests = isp.Requests();
+  ASSERT_EQ(requests.size(), 12u);
+  EXPECT_EQ(requests[0].substr(0, requests[0].find("\r\n")),
+            "GET /NCabonnes/boite-a-outils/iconso/index.php?login=jean%20d&modem=AB%3A12"
+            "&detailmois=1 HTTP/1.0");
+  EXPECT_NE(requests[0].find("User-Agent:AuthClient KOVRA\r\n"), std::string::npos);
+  EXPECT_NE(requests[11].find("&detailmois=12 HTTP/1.0"), std::string::npos);
+}
+
+TEST_F(QuotaFetchNetTest, RefusedConnectionsTakeSixAttempts) {
+  StoreText(kSettingsKeyPath, "IspHost", "127.0.0.3");  // nobody listens there
+  TrafficTable table;
+  QuotaFlags flags;
+  CountingWaiter waiter;
+  QuotaFetchJob job{table, flags, waiter};
+  flags.BeginFetch();
+  EXPECT_EQ(QuotaFetchThread(job), 1);
+  EXPECT_EQ(waiter.waits, 6);
+  EXPECT_EQ(presenter_.Texts(),
+            std::vector<std::string>{"Connection à la base de données NC impossible"});
+  EXPECT_FALSE(flags.FetchRunning());
+}
+
+}  // namespace
