@@ -5,7 +5,8 @@
 
 Each server logs its requests to DIR/<server>.log, one JSON object a line
 (client, path, query with password values masked, user agent, host).
-Prints "ready" once every server listens."""
+Prints "listening NAME ADDR:PORT" for each server (a port 0 given is
+replaced by the one the system chose), then "ready" once all listen."""
 
 import argparse
 import os
@@ -43,24 +44,25 @@ def main():
     chat = ChatService()
     servers = []
     if args.site:
-        servers.append(HttpServer(address(args.site), MakersSite(args.site_name, chat), log("site")))
+        servers.append(("site", HttpServer(address(args.site), MakersSite(args.site_name, chat), log("site"))))
     if args.chat:
-        servers.append(HttpServer(address(args.chat), chat, log("chat")))
+        servers.append(("chat", HttpServer(address(args.chat), chat, log("chat"))))
     if args.isp:
-        servers.append(HttpServer(address(args.isp), IspSite(), log("isp")))
+        servers.append(("isp", HttpServer(address(args.isp), IspSite(), log("isp"))))
     if args.time:
-        servers.append(TimeServer(address(args.time), log("time"), args.time_offset))
+        servers.append(("time", TimeServer(address(args.time), log("time"), args.time_offset)))
     if not servers:
         parser.error("no server named")
-    for server in servers:
+    for name, server in servers:
         serve_in_thread(server)
+        print("listening %s %s:%d" % ((name,) + server.server_address), flush=True)
     print("ready", flush=True)
 
     stop = threading.Event()
     signal.signal(signal.SIGTERM, lambda *_: stop.set())
     signal.signal(signal.SIGINT, lambda *_: stop.set())
     stop.wait()
-    for server in servers:
+    for _, server in servers:
         server.shutdown()
         server.server_close()
     return 0

@@ -123,6 +123,6 @@ class HttpServer(socketserver.ThreadingTCPServer):
 
 
 def serve_in_thread(server):
-    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread = threading.Thread(target=server.serve_forever, args=(0.1,), daemon=True)
     thread.start()
     return thread

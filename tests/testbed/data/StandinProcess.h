@@ -1,0 +1,30 @@
+#pragma once
+// Runs the stand-in servers as a child process on loopback ports of the
+// system's choice, for as long as the object lives.
+
+#include <map>
+#include <string>
+#include <vector>
+
+class StandinProcess {
+ public:
+  // servers: the names of the servers to start ("site", "chat", "isp", "time").
+  explicit StandinProcess(const std::vector<std::string>& servers);
+  ~StandinProcess();
+  StandinProcess(const StandinProcess&) = delete;
+  StandinProcess& operator=(const StandinProcess&) = delete;
+
+  bool ready() const { return !ports_.empty(); }
+  const std::string& failure() const { return failure_; }
+  int port(const std::string& server) const;
+
+ private:
+  int pid_ = -1;
+  std::map<std::string, int> ports_;
+  std::string failure_;
+  std::string logDir_;
+};
+
+// One HTTP/1.0 GET to 127.0.0.1:port in the program's request form; the whole
+// raw reply, empty on failure. Every step has a time-out.
+std::string LoopbackGet(int port, const std::string& path, const std::string& host);
