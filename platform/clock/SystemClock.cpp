@@ -42,18 +42,19 @@ SystemTime RealSystemClock::GetLocalTime() const {
   return time;
 }
 
-bool RealSystemClock::SetSystemTime(const SystemTime& utc) {
+std::optional<timespec> RealtimeOf(const SystemTime& utc) {
   const std::optional<FileTime> fileTime = SystemTimeToFileTime(utc);
-  if (!fileTime) {
-    return false;
+  if (!fileTime || *fileTime < kUnixEpochFileTime) {
+    return std::nullopt;
   }
-  const int64_t ticks = static_cast<int64_t>(*fileTime) - static_cast<int64_t>(kUnixEpochFileTime);
-  // The kernel keeps no time before 1970.
-  if (ticks < 0) {
-    return false;
-  }
+  const auto ticks = static_cast<int64_t>(*fileTime - kUnixEpochFileTime);
   timespec target{};
   target.tv_sec = static_cast<time_t>(ticks / kTicksPerSecond);
   target.tv_nsec = static_cast<long>(ticks % kTicksPerSecond * kNanosecondsPerTick);
-  return clock_settime(CLOCK_REALTIME, &target) == 0;
+  return target;
+}
+
+bool RealSystemClock::SetSystemTime(const SystemTime& utc) {
+  const std::optional<timespec> target = RealtimeOf(utc);
+  return target && clock_settime(CLOCK_REALTIME, &*target) == 0;
 }

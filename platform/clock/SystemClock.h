@@ -2,6 +2,9 @@
 // The machine's clock, read and set through one seam so that tests can run
 // on a fake one: no test ever sets the real clock.
 
+#include <ctime>
+#include <optional>
+
 #include "platform/clock/SystemTime.h"
 
 class SystemClock {
@@ -23,3 +26,7 @@ class RealSystemClock final : public SystemClock {
   SystemTime GetLocalTime() const override;
   bool SetSystemTime(const SystemTime& utc) override;
 };
+
+// The CLOCK_REALTIME value of a UTC time; empty for an invalid date or one
+// before 1970, which the kernel cannot hold.
+std::optional<timespec> RealtimeOf(const SystemTime& utc);

@@ -58,6 +58,18 @@ TEST(RealSystemClock, ReadsTheMachineClockWithoutSettingIt) {
   EXPECT_LE(seconds, after);
 }
 
+TEST(RealSystemClock, TurnsTheTimeToSetIntoTheKernelsValue) {
+  const std::optional<timespec> noon = RealtimeOf({2001, 8, 0, 1, 12, 0, 0, 250});
+  ASSERT_TRUE(noon);
+  EXPECT_EQ(noon->tv_sec, 996667200);
+  EXPECT_EQ(noon->tv_nsec, 250000000);
+  const std::optional<timespec> epoch = RealtimeOf({1970, 1, 0, 1, 0, 0, 0, 0});
+  ASSERT_TRUE(epoch);
+  EXPECT_EQ(epoch->tv_sec, 0);
+  EXPECT_FALSE(RealtimeOf({1969, 12, 0, 31, 23, 59, 59, 999}));
+  EXPECT_FALSE(RealtimeOf({2001, 2, 0, 29, 12, 0, 0, 0}));
+}
+
 TEST(FakeSystemClock, KeepsItsTimeAndRecordsWhatIsSet) {
   FakeSystemClock clock({2001, 8, 0, 1, 23, 30, 0, 0}, 120);
   EXPECT_EQ(clock.GetLocalTime(), (SystemTime{2001, 8, 4, 2, 1, 30, 0, 0}));
