@@ -319,6 +319,8 @@ QWidget* CreateControl(const ControlTemplate& control, QWidget* parent, const Di
   }
   if (control.kind != ControlKind::Bitmap && control.kind != ControlKind::Icon &&
       control.kind != ControlKind::BlackRect) {
+    // A control's first text is no change the dialog hears of.
+    const QSignalBlocker quiet(widget);
     SetWidgetText(widget, control.text);
   }
   widget->setEnabled(!Has(control, ctl::Disabled));

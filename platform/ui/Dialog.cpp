@@ -102,6 +102,7 @@ void CDialog::CreateWindowFromTemplate(CWnd* parent) {
   std::vector<QWidget*> decorations;
   for (const ControlTemplate& control : template_.controls) {
     QWidget* widget = CreateControl(control, window_, *units_, *events_, previous);
+    controlWidgets_.emplace_back(widget);
     if (IsDecoration(control)) {
       decorations.push_back(widget);
     }
@@ -169,6 +170,7 @@ void CDialog::DestroyWindow() {
   OnDestroy();
   timers_.clear();
   items_.clear();
+  controlWidgets_.clear();
   delete window_;
   window_ = nullptr;
 }
@@ -177,6 +179,10 @@ bool CDialog::UpdateData(bool saveAndValidate) {
   CDataExchange dx(this, saveAndValidate);
   DoDataExchange(&dx);
   return !dx.Failed();
+}
+
+QWidget* CDialog::ControlWidget(std::size_t index) const {
+  return index < controlWidgets_.size() ? controlWidgets_[index].data() : nullptr;
 }
 
 CWnd* CDialog::GetDlgItem(int id) {

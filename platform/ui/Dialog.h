@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogTemplate.h"
@@ -46,6 +47,8 @@ class CDialog : public CWnd {
   bool UpdateData(bool saveAndValidate = true);
   // The handle of a control by id, or null.
   CWnd* GetDlgItem(int id);
+  // The widget made for the template's control at index, or null.
+  QWidget* ControlWidget(std::size_t index) const;
   const DialogTemplate& Template() const { return template_; }
   const DialogUnits& Units() const;
   DialogWindow* Window() const { return window_; }
@@ -97,6 +100,7 @@ class CDialog : public CWnd {
   DialogWindow* window_ = nullptr;
   std::unique_ptr<DialogUnits> units_;
   std::map<int, std::unique_ptr<CWnd>> items_;
+  std::vector<QPointer<QWidget>> controlWidgets_;
   std::map<UINT_PTR, std::unique_ptr<QTimer>> timers_;
   std::map<std::pair<int, UINT>, std::function<void()>> commandMap_;
   std::map<std::pair<int, int>, std::function<LRESULT(const NotifyInfo&)>> notifyMap_;

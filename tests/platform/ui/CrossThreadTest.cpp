@@ -1,0 +1,91 @@
+// Messages and message boxes asked for from worker threads are carried out
+// on the UI thread while the worker waits.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <atomic>
+#include <thread>
+
+#include "platform/ui/Dialog.h"
+#include "platform/ui/QtMessageBoxPresenter.h"
+#include "tests/platform/ui/ModalHelpers.h"
+#include "tests/platform/ui/TestTemplate.h"
+
+namespace {
+
+class CountingDialog : public CDialog {
+ public:
+  CountingDialog() : CDialog(TestTemplate()) {}
+  std::thread::id handledOn;
+  int handled = 0;  // UI thread only
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_USER + 1) {
+      handledOn = std::this_thread::get_id();
+      ++handled;
+      return static_cast<LRESULT>(wParam) * 2;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+  }
+};
+
+void SpinUntil(const std::atomic<bool>& done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done.load(std::memory_order_acquire) && clock.elapsed() < 10000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+}
+
+TEST(CrossThread, SendFromAWorkerWaitsUntilTheUiThreadHandledIt) {
+  CountingDialog dialog;
+  std::atomic<bool> done{false};
+  LRESULT answer = 0;
+  int handledWhenAnswered = -1;
+  std::thread worker([&] {
+    answer = dialog.SendMessage(WM_USER + 1, 21, 0);
+    done.store(true, std::memory_order_release);
+  });
+  SpinUntil(done);
+  worker.join();
+  handledWhenAnswered = dialog.handled;
+  EXPECT_EQ(answer, 42);
+  EXPECT_EQ(handledWhenAnswered, 1);
+  EXPECT_EQ(dialog.handledOn, std::this_thread::get_id());
+}
+
+TEST(CrossThread, PostFromAWorkerIsHandledOnTheUiThread) {
+  CountingDialog dialog;
+  std::thread worker([&] { dialog.PostMessage(WM_USER + 1, 1, 0); });
+  worker.join();
+  QApplication::processEvents();
+  EXPECT_EQ(dialog.handled, 1);
+  EXPECT_EQ(dialog.handledOn, std::this_thread::get_id());
+}
+
+TEST(CrossThread, MessageBoxFromAWorkerShowsOnTheUiThreadAndAnswers) {
+  QtMessageBoxPresenter presenter;
+  std::atomic<bool> done{false};
+  int answer = 0;
+  QString seenText;
+  WhenModalOpens([&seenText](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    seenText = box->text();
+    box->button(QMessageBox::Yes)->click();
+  });
+  std::thread worker([&] {
+    answer = presenter.Show("Voulez vous quitter Orvandile ?", "Orvandile", MB_YESNO | MB_ICONWARNING);
+    done.store(true, std::memory_order_release);
+  });
+  SpinUntil(done);
+  worker.join();
+  EXPECT_EQ(answer, IDYES);
+  EXPECT_EQ(seenText, QString::fromUtf8("Voulez vous quitter Orvandile ?"));
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// The controls a template makes behave as their Windows kinds do.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QTableWidget>
+#include <QTest>
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/DialogWindow.h"
+#include "platform/ui/UpDownControl.h"
+#include "tests/platform/ui/TestTemplate.h"
+
+namespace {
+
+struct Heard {
+  std::vector<std::pair<int, UINT>> commands;
+  std::vector<NotifyInfo> notifies;
+  std::vector<std::pair<int, UINT>> scrolls;  // control id, code
+  std::vector<UINT> positions;
+};
+
+class ListeningDialog : public CDialog {
+ public:
+  explicit ListeningDialog(Heard& heard) : CDialog(TestTemplate()), heard_(heard) {}
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    heard_.commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+    return CDialog::OnCommand(wParam, lParam);
+  }
+  BOOL OnNotify(const NotifyInfo& info, LRESULT* result) override {
+    heard_.notifies.push_back(info);
+    *result = 0;
+    return 1;
+  }
+  void OnHScroll(UINT code, UINT pos, CWnd* bar) override {
+    heard_.scrolls.emplace_back(bar ? bar->GetDlgCtrlID() : -1, code);
+    heard_.positions.push_back(pos);
+  }
+
+ private:
+  Heard& heard_;
+};
+
+class DialogControls : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dialog.Create(nullptr, true);
+    dialog.Window()->move(0, 0);
+  }
+  template <typename T>
+  T* Widget(int id) {
+    return qobject_cast<T*>(dialog.GetDlgItem(id)->GetSafeWidget());
+  }
+  Heard heard;
+  ListeningDialog dialog{heard};
+};
+
+TEST_F(DialogControls, PlainCheckBoxLeavesItsTickToTheOwner) {
+  Widget<QCheckBox>(11)->click();
+  Widget<QCheckBox>(12)->click();
+  EXPECT_EQ(dialog.IsDlgButtonChecked(11), BST_CHECKED);
+  EXPECT_EQ(dialog.IsDlgButtonChecked(12), BST_UNCHECKED);
+  EXPECT_EQ(heard.commands, (std::vector<std::pair<int, UINT>>{{11, BN_CLICKED}, {12, BN_CLICKED}}));
+  dialog.CheckDlgButton(12, BST_CHECKED);
+  EXPECT_EQ(dialog.IsDlgButtonChecked(12), BST_CHECKED);
+}
+
+TEST_F(DialogControls, UpDownWithReversedRangeStepsTheBuddyDownOnTheUpArrow) {
+  dialog.SendDlgItemMessage(18, UDM_SETRANGE, 0, MAKELPARAM(1, 12));  // upper 1, lower 12
+  dialog.SetDlgItemInt(17, 5);
+  auto* upDown = Widget<UpDownControl>(18);
+  upDown->StepUp();
+  EXPECT_EQ(dialog.GetDlgItemText(17), "4");
+  dialog.SetDlgItemInt(17, 1);
+  upDown->StepUp();
+  EXPECT_EQ(dialog.GetDlgItemText(17), "1");  // held at the bound
+  upDown->StepDown();
+  EXPECT_EQ(dialog.GetDlgItemText(17), "2");
+  QTest::keyClick(Widget<QLineEdit>(17), Qt::Key_Up);
+  EXPECT_EQ(dialog.GetDlgItemText(17), "1");
+  // Each step wrote the buddy, which the dialog heard as a change.
+  EXPECT_NE(std::count(heard.commands.begin(), heard.commands.end(), std::make_pair(17, EN_CHANGE)), 0);
+}
+
+TEST_F(DialogControls, SliderScrollsReachTheDialogButSettingThePositionDoesNot) {
+  CSliderCtrl slider;
+  slider.Attach(Widget<QSlider>(15));
+  slider.SetRange(1, 60);
+  slider.SetPos(30);
+  EXPECT_TRUE(heard.scrolls.empty());
+  Widget<QSlider>(15)->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  ASSERT_EQ(heard.scrolls.size(), 1u);
+  EXPECT_EQ(heard.scrolls[0], std::make_pair(15, SB_PAGERIGHT));
+  EXPECT_EQ(heard.positions[0], static_cast<UINT>(slider.GetPos()));
+  EXPECT_EQ(slider.GetPos(), 40);
+}
+
+TEST_F(DialogControls, ReportListClickNamesTheRowOrNone) {
+  CListCtrl list;
+  list.Attach(Widget<QTableWidget>(16));
+  list.InsertColumn(0, " Ip");
+  list.InsertColumn(1, "Nom");
+  list.InsertItem(0, "a");
+  list.InsertItem(0, "b");  // rows stand where they are inserted
+  list.SetItemText(0, 1, "bb");
+  EXPECT_EQ(list.GetItemText(0, 0), "b");
+  EXPECT_EQ(list.GetItemText(1, 0), "a");
+  list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+  EXPECT_EQ(list.GetItemState(1, LVIS_SELECTED), LVIS_SELECTED);
+  EXPECT_EQ(list.GetItemState(0, LVIS_SELECTED), 0u);
+
+  QTableWidget* table = Widget<QTableWidget>(16);
+  const QRect firstRow = table->visualRect(table->model()->index(0, 1));
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, firstRow.center());
+  QApplication::processEvents();
+  const QRect lastRow = table->visualRect(table->model()->index(1, 0));
+  const QPoint belowRows(5, lastRow.bottom() + 6);
+  ASSERT_TRUE(table->viewport()->rect().contains(belowRows));
+  QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, belowRows);
+  ASSERT_EQ(heard.notifies.size(), 2u);
+  EXPECT_EQ(heard.notifies[0].idFrom, 16);
+  EXPECT_EQ(heard.notifies[0].code, NM_CLICK);
+  EXPECT_EQ(heard.notifies[0].item, 0);
+  EXPECT_EQ(heard.notifies[0].subItem, 1);
+  EXPECT_EQ(heard.notifies[1].item, -1);
+}
+
+TEST_F(DialogControls, MultiLineEditSpeaksWindowsLineBreaksAndAppends) {
+  dialog.SetDlgItemText(14, "un\r\ndeux");
+  EXPECT_EQ(dialog.GetDlgItemText(14), "un\r\ndeux");
+  CEdit edit;
+  edit.Attach(dialog.GetDlgItem(14)->GetSafeWidget());
+  edit.SetSel(-1, -1);
+  edit.ReplaceSel("\r\ntrois");
+  EXPECT_EQ(dialog.GetDlgItemText(14), "un\r\ndeux\r\ntrois");
+}
+
+TEST_F(DialogControls, NotifyStaticClickIsACommand) {
+  auto* label = Widget<QLabel>(19);
+  QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+  EXPECT_EQ(heard.commands, (std::vector<std::pair<int, UINT>>{{19, STN_CLICKED}}));
+}
+
+TEST_F(DialogControls, ListBoxMessagesInsertAndReset) {
+  CWnd* list = dialog.GetDlgItem(20);
+  list->SendMessage(LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("premier"));
+  list->SendMessage(LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("second"));
+  CListBox box;
+  box.Attach(list->GetSafeWidget());
+  EXPECT_EQ(box.GetText(0), "second");
+  EXPECT_EQ(list->SendMessage(LB_GETCOUNT, 0, 0), 2);
+  list->SendMessage(LB_RESETCONTENT, 0, 0);
+  EXPECT_EQ(box.GetCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// Message boxes and the folder browser, through the Qt presenters and the
+// scripted ones, without a test ever waiting on a window.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+#include "platform/ui/FolderBrowser.h"
+#include "platform/ui/QtMessageBoxPresenter.h"
+#include "platform/ui/testing/ScriptedPresenters.h"
+#include "tests/platform/ui/ModalHelpers.h"
+
+namespace {
+
+TEST(MessageBoxes, StylesGiveTheWindowsButtonSetsAndIcons) {
+  using B = QMessageBox;
+  const struct {
+    UINT style;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon;
+  } cases[] = {
+      {MB_OK, B::Ok, B::NoIcon},
+      {MB_OKCANCEL | MB_ICONINFORMATION, B::Ok | B::Cancel, B::Information},
+      {MB_ABORTRETRYIGNORE | MB_ICONERROR, B::Abort | B::Retry | B::Ignore, B::Critical},
+      {MB_YESNOCANCEL | MB_ICONQUESTION, B::Yes | B::No | B::Cancel, B::Question},
+      {MB_YESNO | MB_ICONEXCLAMATION, B::Yes | B::No, B::Warning},
+      {MB_RETRYCANCEL, B::Retry | B::Cancel, B::NoIcon},
+  };
+  for (const auto& c : cases) {
+    const auto box = BuildMessageBox("texte", "titre", c.style);
+    EXPECT_EQ(box->standardButtons(), c.buttons) << c.style;
+    EXPECT_EQ(box->icon(), c.icon) << c.style;
+  }
+  EXPECT_EQ(BuildMessageBox("t", "c", MB_YESNO)->button(QMessageBox::No)->text(), "Non");
+  EXPECT_EQ(WindowsAnswer(QMessageBox::Retry), IDRETRY);
+  EXPECT_EQ(WindowsAnswer(QMessageBox::Ignore), IDIGNORE);
+}
+
+TEST(MessageBoxes, QtPresenterOnTheUiThreadReturnsTheButtonPressed) {
+  QtMessageBoxPresenter presenter;
+  SetMessageBoxPresenter(&presenter);
+  WhenModalOpens([](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), "Orvandile");
+    box->button(QMessageBox::Cancel)->click();
+  });
+  EXPECT_EQ(AfxMessageBox("Fichier NTPServeur.txt non trouvé", MB_OKCANCEL), IDCANCEL);
+  SetMessageBoxPresenter(nullptr);
+}
+
+TEST(MessageBoxes, RecordingPresenterAnswersFromItsQueue) {
+  RecordingMessageBoxPresenter presenter;
+  presenter.Answer(IDNO);
+  EXPECT_EQ(MessageBoxA("question", "Orvandile - Fermeture en mode connecté", MB_YESNO), IDNO);
+  EXPECT_EQ(AfxMessageBox("info"), IDOK);
+  const auto shown = presenter.Shown();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].caption, "Orvandile - Fermeture en mode connecté");
+  EXPECT_EQ(shown[1].caption, "Orvandile");
+}
+
+TEST(FolderBrowser, QtBrowserReturnsTheChosenFolderOrNothing) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  WhenModalOpens([&folder](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "AOL 5.0/6.0 PATH");
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+    dialog->setDirectory(folder.path());
+    dialog->selectFile(folder.path());
+    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+  });
+  const auto chosen = BrowseForFolder(nullptr, "AOL 5.0/6.0 PATH");
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, folder.path().toStdString());
+
+  WhenModalOpens([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+  EXPECT_FALSE(BrowseForFolder(nullptr, "AOL 5.0/6.0 PATH").has_value());
+}
+
+TEST(FolderBrowser, ScriptedBrowserAnswersWithoutAWindow) {
+  ScriptedFolderBrowser browser;
+  browser.Choose(std::string("/opt/aol"));
+  EXPECT_EQ(BrowseForFolder(nullptr, "AOL 5.0/6.0 PATH"), std::optional<std::string>("/opt/aol"));
+  browser.Choose(std::nullopt);
+  EXPECT_FALSE(BrowseForFolder(nullptr, "AOL 5.0/6.0 PATH").has_value());
+  EXPECT_EQ(browser.Titles().size(), 2u);
+}
+
+}  // namespace
