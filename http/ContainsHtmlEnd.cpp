@@ -19,9 +19,11 @@ bool HtmlEndAt(const char* at) {
   return true;
 }
 
-// Sixteen bytes at a time (the compiler's vector extension: SSE2, NEON).
+// Sixteen bytes a vector (the compiler's vector extension: SSE2, NEON), four
+// vectors a step.
 using Lanes = unsigned char __attribute__((vector_size(16)));
 constexpr int32_t kLaneCount = 16;
+constexpr int32_t kStep = 4 * kLaneCount;
 
 Lanes LoadLanes(const char* from) {
   Lanes lanes;
@@ -29,14 +31,18 @@ Lanes LoadLanes(const char* from) {
   return lanes;
 }
 
-// Whether some lane ends an "l>" or "L>": every "</html>" does, and pages have
-// few of them, while "<" and ">" come every few bytes.
-bool MayEndHtmlEnd(const char* block) {
-  const Lanes closes = LoadLanes(block) == '>';
-  const Lanes letters = (LoadLanes(block - 1) | 0x20) == 'l';
-  const Lanes both = closes & letters;
+// Lanes that end an "l>" or "L>": every "</html>" does, and pages have few of
+// them, while "<" and ">" come every few bytes.
+Lanes LetterLBeforeClose(const char* lanes) {
+  return (LoadLanes(lanes) == '>') & ((LoadLanes(lanes - 1) | 0x20) == 'l');
+}
+
+bool StepMayEndHtmlEnd(const char* step) {
+  const Lanes any = LetterLBeforeClose(step) | LetterLBeforeClose(step + kLaneCount) |
+                    LetterLBeforeClose(step + 2 * kLaneCount) |
+                    LetterLBeforeClose(step + 3 * kLaneCount);
   uint64_t halves[2];
-  std::memcpy(halves, &both, sizeof halves);
+  std::memcpy(halves, &any, sizeof halves);
   return (halves[0] | halves[1]) != 0;
 }
 
@@ -51,11 +57,11 @@ bool ContainsHtmlEnd(const char* bytes, int32_t count) {
   }
   // `end` runs over the positions where the tag's ">" may lie.
   int32_t end = kLength - 1;
-  for (; end + kLaneCount <= count; end += kLaneCount) {
-    if (!MayEndHtmlEnd(bytes + end)) {
+  for (; end + kStep <= count; end += kStep) {
+    if (!StepMayEndHtmlEnd(bytes + end)) {
       continue;
     }
-    for (int32_t lane = 0; lane < kLaneCount; ++lane) {
+    for (int32_t lane = 0; lane < kStep; ++lane) {
       if (HtmlEndAt(bytes + end + lane - (kLength - 1))) {
         return true;
       }
