@@ -36,6 +36,7 @@ void AsyncSocketEvents::OnConnectDone() {
   if (connected_) {
     readNotifier_.setEnabled(true);
   }
+  // The error word only tells a failed connect from a good one.
   Post(kSocketConnect, connected_ ? 0 : 1);
 }
 

@@ -38,7 +38,8 @@ class TimeServerClient {
   MessageTarget& window_;
   SystemClock& clock_;
   SocketHandle timeSocket_;
-  std::unique_ptr<AsyncSocketEvents> events_;  // watches timeSocket_; goes before it
+  // Watches timeSocket_; declared after it, so it stops watching before the socket closes.
+  std::unique_ptr<AsyncSocketEvents> events_;
   unsigned char timeValue_[4] = {};
   int receivedBytes_ = 0;
 };
