@@ -58,12 +58,15 @@ function(orv_executable name)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
 endfunction()
 
-# orv_test(name SOURCES ... DEPS ... LABELS unit|integration|x11|e2e [TSAN] [XVFB] [QT])
+# orv_test(name SOURCES ... DEPS ... LABELS unit|integration|x11|e2e [TSAN] [XVFB] [QT]
+#          [DEFINES ...] [BUILD_DEPENDS ...])
 # A GoogleTest program registered through test discovery. XVFB runs it under
 # its own Xvfb server (tools/with-xvfb). TSAN also builds it in the
-# ThreadSanitizer build, where only TSAN tests are made.
+# ThreadSanitizer build, where only TSAN tests are made. DEFINES and
+# BUILD_DEPENDS go here rather than on the target afterwards, since the test
+# target does not exist in every build.
 function(orv_test name)
-  cmake_parse_arguments(A "TSAN;XVFB;QT" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "TSAN;XVFB;QT" "TIMEOUT" "SOURCES;DEPS;LABELS;DEFINES;BUILD_DEPENDS" ${ARGN})
   if(ORV_FUZZ)
     return()
   endif()
@@ -77,6 +80,12 @@ function(orv_test name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(A_DEFINES)
+    target_compile_definitions(${name} PRIVATE ${A_DEFINES})
+  endif()
+  if(A_BUILD_DEPENDS)
+    add_dependencies(${name} ${A_BUILD_DEPENDS})
+  endif()
   set(labels ${A_LABELS})
   if(A_TSAN)
     list(APPEND labels tsan)
