@@ -56,13 +56,25 @@ TEST_F(HttpGetTest, DroppedConnectionAttemptCostsAtMostTheConnectTimeout) {
   EXPECT_TRUE(RunProgram({"ip", "route", "del", "10.99.0.0/24", "dev", "lo"}));
 }
 
-// The first name server of resolv.conf, where the system resolver sends its queries.
+// Whether host names go to DNS at all, as the system resolver is set up here.
+bool HostsLookUpDns() {
+  std::ifstream conf("/etc/nsswitch.conf");
+  for (std::string line; std::getline(conf, line);) {
+    if (line.rfind("hosts:", 0) == 0) {
+      return line.find(" dns") != std::string::npos;
+    }
+  }
+  return true;  // no nsswitch.conf: files, then DNS
+}
+
+// The first name server of resolv.conf, where the system resolver sends its
+// first query.
 std::string FirstNameServer() {
   std::ifstream conf("/etc/resolv.conf");
   for (std::string line; std::getline(conf, line);) {
     std::istringstream words(line);
     std::string key, value;
-    if (words >> key >> value && key == "nameserver" && value.find(':') == std::string::npos) {
+    if (words >> key >> value && key == "nameserver") {
       return value;
     }
   }
@@ -72,6 +84,9 @@ std::string FirstNameServer() {
 TEST_F(HttpGetTest, UnansweredNameServerCostsAtMostTheLookupTimeout) {
   // A name server that takes every query and answers none.
   const std::string nameServer = FirstNameServer();
+  if (!HostsLookUpDns() || nameServer.find(':') != std::string::npos) {
+    GTEST_SKIP() << "the system resolver here does not query an IPv4 name server first";
+  }
   RunProgram({"ip", "address", "add", nameServer + "/32", "dev", "lo"});
   const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   sockaddr_in local{};
