@@ -22,13 +22,18 @@ struct MonthOutcome {
 MonthOutcome Failure(std::string message) { return MonthOutcome{false, false, std::move(message)}; }
 MonthOutcome Stopped() { return MonthOutcome{false, true, {}}; }
 
+// A reset overtook the fetch, or the program is ending.
+bool MustStop(const QuotaFetchJob& job) {
+  return job.flags.RestartRequested() || (job.stopRequested && job.stopRequested());
+}
+
 // Six attempts, each failure followed by a pause.
 HttpResponsePtr GetWithRetries(QuotaFetchJob& job, const std::string& url, bool& stopped) {
   for (int attempt = 0; attempt < kQuotaPageAttempts; ++attempt) {
     if (HttpResponse* reply = job.getPage(url)) {
       return HttpResponsePtr(reply);
     }
-    if (!job.waiter.Wait(kQuotaRetryPause) || job.flags.RestartRequested()) {
+    if (!job.waiter.Wait(kQuotaRetryPause) || MustStop(job)) {
       stopped = true;
       return nullptr;
     }
@@ -67,14 +72,15 @@ bool FetchAllMonths(QuotaFetchJob& job) {
   ReadLogin(login);  // an empty login is sent as it is
   std::string modemNumber;
   if (!ReadModemNumber(modemNumber)) {
-    if (job.flags.modemMessagePending.exchange(0, std::memory_order_acq_rel) != 0) {
+    if (!MustStop(job) &&
+        job.flags.modemMessagePending.exchange(0, std::memory_order_acq_rel) != 0) {
       MessageBoxA(kQuotaNoModemMessage, kQuotaNoModemTitle, MB_OK | MB_ICONERROR);
     }
     return false;
   }
   const std::string host = ReadIspHost();
   for (int month = 1; month <= kMonthsInTable; ++month) {
-    if (job.flags.RestartRequested()) {
+    if (MustStop(job)) {
       return false;
     }
     const MonthOutcome outcome = FetchMonth(job, host, login, modemNumber, month);
@@ -82,7 +88,9 @@ bool FetchAllMonths(QuotaFetchJob& job) {
       return false;
     }
     if (!outcome.parsed) {
-      ShowMessageOnce(outcome.message, 1, MB_ICONERROR);
+      if (!MustStop(job)) {
+        ShowMessageOnce(outcome.message, 1, MB_ICONERROR);
+      }
       return false;
     }
   }

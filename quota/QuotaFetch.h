@@ -42,6 +42,9 @@ struct QuotaFetchJob {
   FetchWaiter& waiter;
   QuotaPageGetter getPage = GetQuotaPage;
   QuotaFileFinder findFile = FindQuotaFile;
+  // True once the program is ending: the fetch then stops before its next
+  // request or message box (a box waits on the UI thread, which may be gone).
+  std::function<bool()> stopRequested = nullptr;
 };
 
 // The fetch thread's body: 0 when all twelve months were stored, else 1. Its

@@ -1,5 +1,16 @@
 #include "quota/QuotaFetchStarter.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+struct QuotaFetchStarter::Run {
+  std::atomic<bool> stopping{false};
+  std::mutex lock;
+  std::condition_variable ended;
+  bool finished = false;  // guarded by lock
+};
+
 namespace {
 
 QuotaFetchJob ProcessJob(StoppableWaiter& waiter) {
@@ -9,15 +20,27 @@ QuotaFetchJob ProcessJob(StoppableWaiter& waiter) {
 }  // namespace
 
 QuotaFetchStarter::QuotaFetchStarter()
-    : ownWaiter_(std::make_unique<StoppableWaiter>()), job_(ProcessJob(*ownWaiter_)) {}
+    : ownWaiter_(std::make_shared<StoppableWaiter>()), job_(ProcessJob(*ownWaiter_)) {}
 
 QuotaFetchStarter::QuotaFetchStarter(QuotaFetchJob job) : job_(std::move(job)) {}
 
 QuotaFetchStarter::~QuotaFetchStarter() {
+  if (!fetchThread_.joinable()) {
+    return;
+  }
+  run_->stopping.store(true, std::memory_order_release);
   if (ownWaiter_) {
     ownWaiter_->Stop();
   }
-  WaitForFetch();
+  std::unique_lock<std::mutex> guard(run_->lock);
+  // Never wait long: the thread may be in a message box that needs this thread.
+  if (run_->ended.wait_for(guard, kFetchStopWait, [this] { return run_->finished; })) {
+    guard.unlock();
+    fetchThread_.join();
+  } else {
+    guard.unlock();
+    fetchThread_.detach();
+  }
 }
 
 bool QuotaFetchStarter::OnTimer(bool sessionSeen) {
@@ -29,7 +52,17 @@ bool QuotaFetchStarter::OnTimer(bool sessionSeen) {
     // The thread that cleared fetchRunning has ended its work; collect it.
     WaitForFetch();
     flags.BeginFetch();
-    fetchThread_ = std::thread([this] { QuotaFetchThread(job_); });
+    run_ = std::make_shared<Run>();
+    QuotaFetchJob job = job_;
+    const std::shared_ptr<Run>& run = run_;
+    job.stopRequested = [run] { return run->stopping.load(std::memory_order_acquire); };
+    // The thread keeps its own copies: the job, the run and the pauses.
+    fetchThread_ = std::thread([job, run, waiter = ownWaiter_]() mutable {
+      QuotaFetchThread(job);
+      std::lock_guard<std::mutex> guard(run->lock);
+      run->finished = true;
+      run->ended.notify_all();
+    });
   }
   return flags.QuotasReady();
 }

@@ -10,20 +10,25 @@
 //                         quotas en cours"), disable the button, call this,
 //                         and set timer 5 again.
 //
-// At most one fetch thread runs at a time. The destructor cuts the pauses
-// short and joins the thread (a message box it shows is waited for).
+// At most one fetch thread runs at a time. The destructor tells the thread to
+// stop and waits for it a short while; a thread still inside a request or a
+// message box then ends on its own, holding only what it shares with nobody
+// but the process-wide table and flags.
 
+#include <chrono>
 #include <memory>
 #include <thread>
 
 #include "quota/FetchWaiter.h"
 #include "quota/QuotaFetch.h"
 
+inline constexpr std::chrono::milliseconds kFetchStopWait{2000};
+
 class QuotaFetchStarter {
  public:
   // The process-wide table and flags, HttpGet, SearchPath and real pauses.
   QuotaFetchStarter();
-  // Tests give their own parts; the job's waiter is used as given.
+  // Tests give their own parts, which must outlive the fetch (see WaitForFetch).
   explicit QuotaFetchStarter(QuotaFetchJob job);
   ~QuotaFetchStarter();
   QuotaFetchStarter(const QuotaFetchStarter&) = delete;
@@ -36,7 +41,10 @@ class QuotaFetchStarter {
   void WaitForFetch();
 
  private:
-  std::unique_ptr<StoppableWaiter> ownWaiter_;  // when the job uses the built-in pauses
+  struct Run;  // what the thread of one start shares with the starter
+
+  std::shared_ptr<StoppableWaiter> ownWaiter_;  // when the job uses the built-in pauses
   QuotaFetchJob job_;
+  std::shared_ptr<Run> run_;
   std::thread fetchThread_;
 };

@@ -83,4 +83,15 @@ TEST_F(QuotaFetchNetTest, RefusedConnectionsTakeSixAttempts) {
   EXPECT_FALSE(flags.FetchRunning());
 }
 
+TEST_F(QuotaFetchNetTest, EndingTheProgramCutsThePauseShortWithoutAMessage) {
+  StoreText(kSettingsKeyPath, "IspHost", "127.0.0.3");
+  {
+    QuotaFetchStarter starter;  // real pauses of 10 seconds
+    EXPECT_FALSE(starter.OnTimer(true));
+  }  // the thread is told to stop and joined well before its first pause ends
+  EXPECT_FALSE(ProcessQuotaFlags().FetchRunning());
+  EXPECT_FALSE(ProcessQuotaFlags().QuotasReady());
+  EXPECT_TRUE(presenter_.Shown().empty());
+}
+
 }  // namespace
