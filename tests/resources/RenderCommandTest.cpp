@@ -43,7 +43,7 @@ TEST(RenderCommand, DrawsTheDialogInsideAWindowFrame) {
       EXPECT_EQ(picture.width(), units.ToPixelsX(t->cx) + 8) << id;
       EXPECT_EQ(picture.height(), units.ToPixelsY(t->cy) + 8 + 19) << id;
       EXPECT_EQ(picture.pixelColor(5, picture.height() - 6), QColor(212, 208, 200)) << id;
-X
+      EXPECT_EQ(picture.pixelColor(3, 10), QColor(10, 36, 106)) << id;  // the dark end of the caption
     }
   }
 }
