@@ -20,6 +20,7 @@ struct Agent {
   std::mutex mutex;
   std::unique_ptr<KernelSource> kernel = MakeLinuxKernelSource();
   MibView view{*kernel};
+  Oid nextName;  // reused from query to query
 };
 
 Agent& TheAgent() {
@@ -43,10 +44,9 @@ bool Read(Agent& agent, bool next, SnmpVarBindList& list, int32_t* errorStatus, 
     const int32_t index = static_cast<int32_t>(i + 1);
     MibValue value;
     if (next) {
-      Oid name;
-      const MibLookup r = agent.view.GetNext(NameOf(b), name, value);
+      const MibLookup r = agent.view.GetNext(NameOf(b), agent.nextName, value);
       if (r != MibLookup::kFound) return Answer(StatusOf(r), index, errorStatus, errorIndex);
-      if (!PutName(b, name)) return Answer(kSnmpGenErr, index, errorStatus, errorIndex);
+      if (!PutName(b, agent.nextName)) return Answer(kSnmpGenErr, index, errorStatus, errorIndex);
     } else {
       const MibLookup r = agent.view.Get(NameOf(b), value);
       if (r != MibLookup::kFound) return Answer(StatusOf(r), index, errorStatus, errorIndex);

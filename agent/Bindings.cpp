@@ -21,6 +21,12 @@ OidView NameOf(const SnmpVarBind& binding) {
 }
 
 bool PutName(SnmpVarBind& binding, const Oid& name) {
+  if (binding.name.ids && binding.name.idLength >= name.size()) {
+    // The caller's array holds at least this many: a walk's names keep their length.
+    std::memcpy(binding.name.ids, name.data(), name.size() * sizeof(uint32_t));
+    binding.name.idLength = static_cast<uint32_t>(name.size());
+    return true;
+  }
   auto* ids = static_cast<uint32_t*>(std::calloc(name.size() ? name.size() : 1, sizeof(uint32_t)));
   if (!ids) return false;
   std::memcpy(ids, name.data(), name.size() * sizeof(uint32_t));

@@ -7,7 +7,8 @@
 #include "agent/SnmpTypes.h"
 
 OidView NameOf(const SnmpVarBind& binding);
-// Replaces the binding's name; false when memory runs out (the old name stays).
+// Replaces the binding's name, in place when it fits; false when memory
+// runs out (the old name stays).
 bool PutName(SnmpVarBind& binding, const Oid& name);
 // Replaces the binding's value, releasing the old one when it owned storage.
 bool PutValue(SnmpVarBind& binding, const MibValue& value);

@@ -6,6 +6,9 @@
 #include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netlink/cache.h>
+#include <linux/if_link.h>
+#include <netlink/attr.h>
+#include <netlink/msg.h>
 #include <netlink/netlink.h>
 #include <netlink/route/addr.h>
 #include <netlink/route/link.h>
@@ -14,6 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -100,31 +104,52 @@ uint32_t LinkSpeed(int ioctlSocket, const std::string& name) {
   return bps > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(bps);
 }
 
-LinkRow RowOf(rtnl_link* link, int ioctlSocket) {
+struct LinkDump {
+  std::vector<LinkRow>* rows;
+  int ioctlSocket;
+};
+
+// One RTM_NEWLINK message of the dump. libnl-route's own link parser reads
+// every attribute of every address family and costs more than the dump
+// itself; the table needs only these few.
+int ParseLink(nl_msg* msg, void* arg) {
+  auto* dump = static_cast<LinkDump*>(arg);
+  nlmsghdr* header = nlmsg_hdr(msg);
+  if (header->nlmsg_type != RTM_NEWLINK) return NL_OK;
+  nlattr* tb[IFLA_MAX + 1];
+  if (nlmsg_parse(header, sizeof(ifinfomsg), tb, IFLA_MAX, nullptr) < 0) return NL_SKIP;
+  const auto* info = static_cast<const ifinfomsg*>(nlmsg_data(header));
   LinkRow r;
-  r.index = rtnl_link_get_ifindex(link);
-  if (const char* n = rtnl_link_get_name(link)) r.name = n;
-  if (const char* a = rtnl_link_get_ifalias(link)) r.alias = a;
-  r.arpType = rtnl_link_get_arptype(link);
-  r.mtu = rtnl_link_get_mtu(link);
-  r.flags = rtnl_link_get_flags(link);
-  r.operState = rtnl_link_get_operstate(link);
-  if (nl_addr* hw = rtnl_link_get_addr(link)) {
-    r.hardwareAddress.assign(static_cast<const char*>(nl_addr_get_binary_addr(hw)), nl_addr_get_len(hw));
+  r.index = info->ifi_index;
+  r.arpType = info->ifi_type;
+  r.flags = info->ifi_flags;
+  if (tb[IFLA_IFNAME]) r.name = nla_get_string(tb[IFLA_IFNAME]);
+  if (tb[IFLA_IFALIAS]) r.alias = nla_get_string(tb[IFLA_IFALIAS]);
+  if (tb[IFLA_ADDRESS]) {
+    r.hardwareAddress.assign(static_cast<const char*>(nla_data(tb[IFLA_ADDRESS])),
+                             static_cast<std::size_t>(nla_len(tb[IFLA_ADDRESS])));
   }
-  r.txQueueLength = rtnl_link_get_txqlen(link);
-  r.rxBytes = rtnl_link_get_stat(link, RTNL_LINK_RX_BYTES);
-  r.rxPackets = rtnl_link_get_stat(link, RTNL_LINK_RX_PACKETS);
-  r.rxMulticast = rtnl_link_get_stat(link, RTNL_LINK_MULTICAST);
-  r.rxDropped = rtnl_link_get_stat(link, RTNL_LINK_RX_DROPPED);
-  r.rxErrors = rtnl_link_get_stat(link, RTNL_LINK_RX_ERRORS);
-  r.rxNoHandler = rtnl_link_get_stat(link, RTNL_LINK_RX_NOHANDLER);
-  r.txBytes = rtnl_link_get_stat(link, RTNL_LINK_TX_BYTES);
-  r.txPackets = rtnl_link_get_stat(link, RTNL_LINK_TX_PACKETS);
-  r.txDropped = rtnl_link_get_stat(link, RTNL_LINK_TX_DROPPED);
-  r.txErrors = rtnl_link_get_stat(link, RTNL_LINK_TX_ERRORS);
-  r.speedBitsPerSecond = LinkSpeed(ioctlSocket, r.name);
-  return r;
+  if (tb[IFLA_MTU]) r.mtu = nla_get_u32(tb[IFLA_MTU]);
+  if (tb[IFLA_OPERSTATE]) r.operState = nla_get_u8(tb[IFLA_OPERSTATE]);
+  if (tb[IFLA_TXQLEN]) r.txQueueLength = nla_get_u32(tb[IFLA_TXQLEN]);
+  if (tb[IFLA_STATS64]) {
+    rtnl_link_stats64 st{};
+    std::memcpy(&st, nla_data(tb[IFLA_STATS64]),
+                std::min(sizeof st, static_cast<std::size_t>(nla_len(tb[IFLA_STATS64]))));
+    r.rxBytes = st.rx_bytes;
+    r.rxPackets = st.rx_packets;
+    r.rxMulticast = st.multicast;
+    r.rxDropped = st.rx_dropped;
+    r.rxErrors = st.rx_errors;
+    r.rxNoHandler = st.rx_nohandler;
+    r.txBytes = st.tx_bytes;
+    r.txPackets = st.tx_packets;
+    r.txDropped = st.tx_dropped;
+    r.txErrors = st.tx_errors;
+  }
+  r.speedBitsPerSecond = LinkSpeed(dump->ioctlSocket, r.name);
+  dump->rows->push_back(std::move(r));
+  return NL_OK;
 }
 
 // Parses the two lines of one group of /proc/net/snmp ("Tcp: names", "Tcp: values").
@@ -150,15 +175,15 @@ class LinuxKernelSource : public KernelSource {
  public:
   bool ReadLinks(std::vector<LinkRow>& out) override {
     RouteSocket sock;
-    nl_cache* raw = nullptr;
-    if (!sock.get() || rtnl_link_alloc_cache(sock.get(), AF_UNSPEC, &raw) != 0) return false;
-    CachePtr cache(raw);
+    if (!sock.get()) return false;
+    ifinfomsg request{};
+    request.ifi_family = AF_UNSPEC;
+    if (nl_send_simple(sock.get(), RTM_GETLINK, NLM_F_DUMP, &request, sizeof request) < 0) return false;
     FileDescriptor ioctlSocket(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     out.clear();
-    for (nl_object* o = nl_cache_get_first(cache.get()); o; o = nl_cache_get_next(o)) {
-      out.push_back(RowOf(reinterpret_cast<rtnl_link*>(o), ioctlSocket.get()));
-    }
-    return true;
+    LinkDump dump{&out, ioctlSocket.get()};
+    if (nl_socket_modify_cb(sock.get(), NL_CB_VALID, NL_CB_CUSTOM, ParseLink, &dump) != 0) return false;
+    return nl_recvmsgs_default(sock.get()) == 0;
   }
 
   bool ReadAddresses(std::vector<AddressRow>& out) override {

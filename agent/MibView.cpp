@@ -32,21 +32,29 @@ std::size_t RowOfObject(const MibSection& s, const TableData& t, OidView name) {
   return row < t.RowCount() && CompareOid(t.RowIndex(row), index) == 0 ? row : t.RowCount();
 }
 
-Oid NameOf(const MibSection& s, uint32_t column, OidView index) {
-  Oid name = OidJoin(s.prefix, {column});
+void NameOf(const MibSection& s, uint32_t column, OidView index, Oid& name) {
+  name.assign(s.prefix.begin(), s.prefix.end());
+  name.push_back(column);
   name.insert(name.end(), index.begin(), index.end());
-  return name;
 }
 
 }  // namespace
 
 MibView::MibView(KernelSource& kernel, std::chrono::milliseconds lifetime)
     : kernel_(kernel), lifetime_(lifetime) {
-  for (const auto& s : MibSections()) snapshots_.push_back({&s, LowOf(s), HighOf(s), nullptr, {}});
+  for (const auto& s : MibSections()) snapshots_.push_back({&s, LowOf(s), HighOf(s), nullptr, {}, {}, 0, 0});
 }
 
 void MibView::Drop() {
-  for (auto& s : snapshots_) s.data.reset();
+  for (auto& s : snapshots_) {
+    s.data.reset();
+    s.lastName.clear();
+  }
+}
+
+bool MibView::Continues(const Snapshot& s, OidView name) const {
+  return s.data && !s.lastName.empty() && std::chrono::steady_clock::now() - s.readAt < lifetime_ &&
+         CompareOid(name, s.lastName) == 0;
 }
 
 bool MibView::Refresh(Snapshot& s, OidView name, bool inside) {
@@ -56,6 +64,7 @@ bool MibView::Refresh(Snapshot& s, OidView name, bool inside) {
   if (fresh) return true;
   s.data = s.section->load(kernel_);
   s.readAt = now;
+  s.lastName.clear();
   return s.data != nullptr;
 }
 
@@ -75,28 +84,38 @@ MibLookup MibView::Get(OidView name, MibValue& value) {
 MibLookup MibView::GetNext(OidView name, Oid& nextName, MibValue& value) {
   for (auto& s : snapshots_) {
     const MibSection& sec = *s.section;
-    const bool before = CompareOid(name, s.low) < 0;
-    if (!before && CompareOid(name, s.high) >= 0) continue;  // wholly behind the name
-    if (!Refresh(s, name, !before)) return MibLookup::kKernelError;
-    const TableData& t = *s.data;
-    if (t.RowCount() == 0) continue;
-
-    auto column = sec.columns.begin();
+    std::size_t column = 0;
     std::size_t row = 0;
-    if (!before) {
-      const uint32_t asked = name[sec.prefix.size()];
-      column = std::lower_bound(sec.columns.begin(), sec.columns.end(), asked);
-      if (column != sec.columns.end() && *column == asked) {
-        row = RowAfter(t, name.subspan(sec.prefix.size() + 1), true);
-        if (row == t.RowCount()) {
-          ++column;
-          row = 0;
+    if (Continues(s, name)) {
+      column = s.lastColumn;
+      row = s.lastRow + 1;
+    } else {
+      const bool before = CompareOid(name, s.low) < 0;
+      if (!before && CompareOid(name, s.high) >= 0) continue;  // wholly behind the name
+      if (!Refresh(s, name, !before)) return MibLookup::kKernelError;
+      if (!before) {
+        const uint32_t asked = name[sec.prefix.size()];
+        column = static_cast<std::size_t>(std::lower_bound(sec.columns.begin(), sec.columns.end(), asked) -
+                                          sec.columns.begin());
+        if (column < sec.columns.size() && sec.columns[column] == asked) {
+          row = RowAfter(*s.data, name.subspan(sec.prefix.size() + 1), true);
         }
       }
     }
-    if (column == sec.columns.end()) continue;
-    nextName = NameOf(sec, *column, t.RowIndex(row));
-    value = t.Cell(row, *column);
+    const TableData& t = *s.data;
+    if (row >= t.RowCount()) {
+      ++column;
+      row = 0;
+    }
+    if (t.RowCount() == 0 || column >= sec.columns.size()) {
+      s.lastName.clear();
+      continue;
+    }
+    NameOf(sec, sec.columns[column], t.RowIndex(row), nextName);
+    value = t.Cell(row, sec.columns[column]);
+    s.lastName = nextName;
+    s.lastColumn = column;
+    s.lastRow = row;
     return MibLookup::kFound;
   }
   return MibLookup::kNoSuchName;

@@ -28,8 +28,14 @@ class MibView {
     Oid low, high;  // the section's range: [low, high)
     std::unique_ptr<TableData> data;
     std::chrono::steady_clock::time_point readAt;
+    // The object last answered from this snapshot: a walk that goes on from
+    // it steps to the next cell without a search.
+    Oid lastName;
+    std::size_t lastColumn = 0;  // position in section->columns
+    std::size_t lastRow = 0;
   };
   bool Refresh(Snapshot& s, OidView name, bool inside);
+  bool Continues(const Snapshot& s, OidView name) const;
 
   KernelSource& kernel_;
   std::chrono::milliseconds lifetime_;

@@ -1,0 +1,180 @@
+// MibReadInterfaces against one raw rtnetlink link dump, for 4 and 64
+// interfaces (loopback, veth pairs, a tun device) in a private network namespace.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <netlink/netlink.h>
+#include <netlink/route/link.h>
+#include <netlink/route/link/veth.h>
+#include <net/if.h>
+#include <linux/if_tun.h>
+#include <sys/ioctl.h>
+#include <sched.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "netinfo/InterfaceTable.h"
+#include "netinfo/MibAgent.h"
+
+namespace {
+
+// Veth pairs (dummy devices are not built into every kernel), and a tun
+// device when the count is odd.
+bool AddInterfaces(int count) {
+  nl_sock* sock = nl_socket_alloc();
+  if (!sock || nl_connect(sock, NETLINK_ROUTE) != 0) return false;
+  bool ok = true;
+  for (int i = 0; i + 1 < count && ok; i += 2) {
+    ok = rtnl_link_veth_add(sock, ("va" + std::to_string(i)).c_str(), ("vb" + std::to_string(i)).c_str(),
+                            getpid()) == 0;
+  }
+  nl_socket_free(sock);
+  if (ok && count % 2 == 1) {
+    const int fd = open("/dev/net/tun", O_RDWR | O_CLOEXEC);
+    ifreq ifr{};
+    ifr.ifr_flags = IFF_TUN | IFF_NO_PI;
+    std::strcpy(ifr.ifr_name, "tun0");
+    ok = fd >= 0 && ioctl(fd, TUNSETIFF, &ifr) == 0 && ioctl(fd, TUNSETPERSIST, 1) == 0;
+    if (fd >= 0) close(fd);
+  }
+  return ok;
+}
+
+// Moves the process into a namespace holding `interfaces` interfaces,
+// made on first use and kept for the other runs.
+bool EnterWorldOf(int interfaces) {
+  static std::map<int, int> worlds;
+  const auto it = worlds.find(interfaces);
+  if (it != worlds.end()) return setns(it->second, CLONE_NEWNET) == 0;
+  if (unshare(CLONE_NEWNET) != 0) return false;
+  if (!AddInterfaces(interfaces - 1)) return false;
+  const int fd = open("/proc/self/ns/net", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  worlds[interfaces] = fd;
+  return true;
+}
+
+bool OpenAgent() {
+  static const int opened = [] {
+    setenv(kMibAgentVariable, AGENT_PATH, 1);
+    return MibOpen();
+  }();
+  return opened == 1;
+}
+
+// One RTM_GETLINK dump on a fresh socket, as the agent does per walk.
+int RawLinkDump() {
+  const int fd = socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
+  if (fd < 0) return -1;
+  struct {
+    nlmsghdr header;
+    ifinfomsg body;
+  } request{};
+  request.header.nlmsg_len = sizeof request;
+  request.header.nlmsg_type = RTM_GETLINK;
+  request.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+  request.header.nlmsg_seq = 1;
+  request.body.ifi_family = AF_UNSPEC;
+  int links = 0;
+  if (send(fd, &request, sizeof request, 0) == static_cast<ssize_t>(sizeof request)) {
+    static char buffer[1 << 16];
+    bool done = false;
+    while (!done) {
+      const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      int left = static_cast<int>(n);
+      for (auto* h = reinterpret_cast<nlmsghdr*>(buffer); NLMSG_OK(h, left); h = NLMSG_NEXT(h, left)) {
+        if (h->nlmsg_type == NLMSG_DONE || h->nlmsg_type == NLMSG_ERROR) {
+          done = true;
+          break;
+        }
+        if (h->nlmsg_type == RTM_NEWLINK) ++links;
+      }
+    }
+  }
+  close(fd);
+  return links;
+}
+
+bool Prepare(benchmark::State& state, int interfaces) {
+  if (!EnterWorldOf(interfaces)) {
+    state.SkipWithError("needs root for a private network namespace with its interfaces");
+    return false;
+  }
+  if (!OpenAgent()) {
+    state.SkipWithError("the agent module did not open");
+    return false;
+  }
+  return true;
+}
+
+void BM_RawLinkDump(benchmark::State& state) {
+  const int interfaces = static_cast<int>(state.range(0));
+  if (!Prepare(state, interfaces)) return;
+  for (auto _ : state) benchmark::DoNotOptimize(RawLinkDump());
+  state.SetComplexityN(interfaces);
+}
+
+// The agent's own dump, through libnl, without the walk.
+void BM_LibnlLinkCache(benchmark::State& state) {
+  const int interfaces = static_cast<int>(state.range(0));
+  if (!Prepare(state, interfaces)) return;
+  for (auto _ : state) {
+    nl_sock* sock = nl_socket_alloc();
+    nl_connect(sock, NETLINK_ROUTE);
+    nl_cache* cache = nullptr;
+    rtnl_link_alloc_cache(sock, AF_UNSPEC, &cache);
+    benchmark::DoNotOptimize(cache);
+    nl_cache_free(cache);
+    nl_socket_free(sock);
+  }
+}
+
+void BM_MibReadInterfaces(benchmark::State& state) {
+  const int interfaces = static_cast<int>(state.range(0));
+  if (!Prepare(state, interfaces)) return;
+  std::vector<InterfaceEntry> table(static_cast<size_t>(interfaces));
+  for (auto _ : state) benchmark::DoNotOptimize(MibReadInterfaces(table.data(), interfaces));
+  state.SetComplexityN(interfaces);
+}
+
+// Both in turn, so that the ratio comes from the same moments.
+void BM_MibReadToRawDumpRatio(benchmark::State& state) {
+  const int interfaces = static_cast<int>(state.range(0));
+  if (!Prepare(state, interfaces)) return;
+  std::vector<InterfaceEntry> table(static_cast<size_t>(interfaces));
+  using Clock = std::chrono::steady_clock;
+  Clock::duration raw{}, mib{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    benchmark::DoNotOptimize(RawLinkDump());
+    const auto t1 = Clock::now();
+    benchmark::DoNotOptimize(MibReadInterfaces(table.data(), interfaces));
+    const auto t2 = Clock::now();
+    raw += t1 - t0;
+    mib += t2 - t1;
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["raw_us"] = std::chrono::duration<double, std::micro>(raw).count() / n;
+  state.counters["mib_us"] = std::chrono::duration<double, std::micro>(mib).count() / n;
+  state.counters["ratio"] = std::chrono::duration<double>(mib).count() / std::chrono::duration<double>(raw).count();
+}
+
+}  // namespace
+
+BENCHMARK(BM_RawLinkDump)->Arg(4)->Arg(64)->Complexity(benchmark::oN);
+BENCHMARK(BM_LibnlLinkCache)->Arg(4)->Arg(64);
+BENCHMARK(BM_MibReadInterfaces)->Arg(4)->Arg(64)->Complexity(benchmark::oN);
+BENCHMARK(BM_MibReadToRawDumpRatio)->Arg(4)->Arg(64)->UseManualTime();
+
+BENCHMARK_MAIN();
