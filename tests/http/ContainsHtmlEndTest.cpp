@@ -36,4 +36,31 @@ TEST(ContainsHtmlEndTest, FindsTheClosingTagInAnyCaseWithinCount) {
   }
 }
 
+// The tag, or a near miss, at every offset of a page full of "<" and ">",
+// with every count: the answer must match a plain byte-by-byte search,
+// across the vector steps and the tail alike.
+TEST(ContainsHtmlEndTest, AgreesWithAPlainSearchAtEveryOffsetAndCount) {
+  const auto plainSearch = [](const std::string& bytes, int32_t count) {
+    std::string lower = bytes.substr(0, static_cast<std::size_t>(count));
+    for (char& c : lower) {
+      c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return count == 0 || lower.find("</html>") != std::string::npos;
+  };
+  std::string filler;
+  while (filler.size() < 160) {
+    filler += "<p>l</p><L>";
+  }
+  for (const std::string tag : {"</html>", "</HTML>", "</htmL>", "</htm>", "<html>", "/html>"}) {
+    for (std::size_t offset = 0; offset + tag.size() <= filler.size(); ++offset) {
+      std::string page = filler;
+      page.replace(offset, tag.size(), tag);
+      for (int32_t count = 0; count <= static_cast<int32_t>(page.size()); ++count) {
+        ASSERT_EQ(ContainsHtmlEnd(page.data(), count), plainSearch(page, count))
+            << tag << " at " << offset << ", count " << count;
+      }
+    }
+  }
+}
+
 }  // namespace
