@@ -45,7 +45,9 @@ struct HttpGetOptions {
 // "</html>" in a chunk or the server's close; otherwise at most chunkLimit + 1
 // receive calls are made. userAgent none sends kDefaultUserAgent.
 // None on failure or on an "HTTP/" status other than 200; an empty response
-// when the host cannot be resolved or the server closes without a byte.
+// when the host cannot be resolved or the server closes without a byte. A
+// request that would not fit kRequestBufferSize, or whose URL or user agent
+// holds a CR, LF or zero byte, is not sent: none.
 HttpResponse* HttpGet(std::string_view url, int32_t chunkLimit, const char* userAgent = nullptr);
 HttpResponse* HttpGet(std::string_view url, int32_t chunkLimit, const char* userAgent,
                       const HttpGetOptions& options);
