@@ -141,25 +141,21 @@ def bar(colour):
 
 # --- the logo: a quiet backdrop for the readouts' labels --------------------
 def logo():
-    width, height = 64, 148
+    width, height = 88, 148
     pixels = canvas(width, height, FACE)
     for y in range(height):
         for x in range(width):
             t = y / (height - 1)
-            shade = 226 - int(30 * t)
+            shade = 224 - int(26 * t)
             base = (shade, shade - 3, shade - 10)
-            # a wide ring low in the picture, engraved
-            r = math.hypot(x - 32, y - 118)
-            if abs(r - 20) < 3.0:
-                base = (base[0] - 22, base[1] - 22, base[2] - 18)
-            elif abs(r - 23.5) < 0.8:
-                base = (min(255, base[0] + 18), min(255, base[1] + 18), min(255, base[2] + 18))
+            # faint diagonal lines, engraved into the metal
+            if (x + y) % 12 == 0:
+                base = (base[0] - 8, base[1] - 8, base[2] - 8)
             # quantise so that the picture keeps a small palette
-            base = tuple(max(0, min(255, c - c % 4)) for c in base)
-            pixels[y][x] = base
+            pixels[y][x] = tuple(max(0, min(255, c - c % 4)) for c in base)
     for y in range(height):
-        pixels[y][width - 1] = (150, 146, 138)
-        pixels[y][width - 2] = (246, 244, 240)
+        pixels[y][width - 1] = (246, 244, 240)
+        pixels[y][width - 2] = (150, 146, 138)
     return pixels
 
 

@@ -14,7 +14,9 @@ constexpr int kBorder = 4;         // the dialog frame: two 3D lines and the fac
 constexpr int kCaptionHeight = 18;  // Windows 2000's caption, less its bottom line
 const QColor kFace(212, 208, 200);
 
-void DrawCaptionButton(QPainter& painter, const QRect& box, bool close) {
+enum class Glyph { Close, Minimize, Maximize };
+
+void DrawCaptionButton(QPainter& painter, const QRect& box, Glyph glyph, bool enabled = true) {
   QPalette palette;
   palette.setColor(QPalette::Button, kFace);
   palette.setColor(QPalette::Light, Qt::white);
@@ -22,9 +24,19 @@ void DrawCaptionButton(QPainter& painter, const QRect& box, bool close) {
   palette.setColor(QPalette::Shadow, QColor(64, 64, 64));
   palette.setColor(QPalette::Midlight, kFace);
   qDrawWinButton(&painter, box, palette, false, &palette.brush(QPalette::Button));
-  painter.setPen(QPen(Qt::black, 1));
+  const QColor ink = enabled ? QColor(Qt::black) : QColor(128, 128, 128);
+  painter.setPen(QPen(ink, 1));
   const QPoint centre = box.center();
-  if (close) {
+  if (glyph == Glyph::Maximize) {
+    const QRect outline(centre.x() - 4, centre.y() - 4, 8, 7);
+    painter.drawRect(outline);
+    painter.drawLine(outline.left(), outline.top() + 1, outline.right(), outline.top() + 1);
+    if (!enabled) {
+      painter.setPen(Qt::white);
+      painter.drawLine(outline.right() + 1, outline.top() + 1, outline.right() + 1, outline.bottom() + 1);
+      painter.drawLine(outline.left() + 1, outline.bottom() + 1, outline.right() + 1, outline.bottom() + 1);
+    }
+  } else if (glyph == Glyph::Close) {
     for (int i = -3; i <= 3; ++i) {
       painter.drawPoint(centre.x() + i, centre.y() + i);
       painter.drawPoint(centre.x() + i + 1, centre.y() + i);
@@ -32,7 +44,7 @@ void DrawCaptionButton(QPainter& painter, const QRect& box, bool close) {
       painter.drawPoint(centre.x() - i + 1, centre.y() + i);
     }
   } else {
-    painter.fillRect(QRect(centre.x() - 3, centre.y() + 2, 7, 2), Qt::black);
+    painter.fillRect(QRect(centre.x() - 3, centre.y() + 2, 7, 2), ink);
   }
 }
 
@@ -79,11 +91,14 @@ QImage FramedWindow(const QImage& client, const FrameLook& look) {
 
   QRect button(caption.right() - 2 - 16 + 1, caption.top() + 2, 16, 14);
   if (look.closeBox) {
-    DrawCaptionButton(painter, button, true);
+    DrawCaptionButton(painter, button, Glyph::Close);
     button.translate(-18, 0);
   }
   if (look.minimizeBox) {
-    DrawCaptionButton(painter, button, false);
+    // A minimise box comes with a maximise box, greyed when the window cannot grow.
+    DrawCaptionButton(painter, button, Glyph::Maximize, false);
+    button.translate(-16, 0);
+    DrawCaptionButton(painter, button, Glyph::Minimize);
   }
 
   painter.drawImage(kBorder, kBorder + kCaptionHeight + 1, client);
