@@ -2,7 +2,6 @@
 // pages into the very figures the site holds, for every month.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "quota/QuotaTokens.h"
 #include "quota/TrafficTable.h"
 #include "tests/testbed/data/StandinProcess.h"
+#include "tests/testbed/support/Paths.h"
 
 namespace {
 
@@ -34,8 +34,7 @@ std::vector<DayFigures> SiteFigures(int port, const std::string& modem, int mont
 }
 
 std::string ShippedQuotaFile() {
-  const char* binary = std::getenv("ORV_BINARY_DIR");
-  return std::string(binary ? binary : ".") + "/bin/quotas.dat";
+  return TestbedBinaryDir() + "/bin/quotas.dat";
 }
 
 TEST(ShippedQuotaFile, CutsTheIspPagesIntoTheFiguresTheSiteHolds) {

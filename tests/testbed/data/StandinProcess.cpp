@@ -1,5 +1,7 @@
 #include "tests/testbed/data/StandinProcess.h"
 
+#include "tests/testbed/support/Paths.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -17,11 +19,6 @@
 extern char** environ;
 
 namespace {
-
-std::string SourceDir() {
-  const char* dir = std::getenv("ORV_SOURCE_DIR");
-  return dir ? dir : ".";
-}
 
 // Reads the child's lines up to "ready", at most `seconds` in all.
 bool ReadUntilReady(int fd, std::map<std::string, int>* ports, int seconds) {
@@ -74,7 +71,7 @@ StandinProcess::StandinProcess(const std::vector<std::string>& servers) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
-  const std::string serversDir = SourceDir() + "/testbed/servers";
+  const std::string serversDir = TestbedSourceDir() + "/testbed/servers";
   posix_spawn_file_actions_addchdir_np(&actions, serversDir.c_str());
   setenv("PYTHONDONTWRITEBYTECODE", "1", 1);
   const int rc = posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ);

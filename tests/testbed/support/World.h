@@ -1,0 +1,36 @@
+#pragma once
+// The testbed world under a name of this test process's own, torn down when
+// the object goes.
+
+#include <string>
+#include <vector>
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // Brings the world up; false (with the script's words in why) on failure.
+  bool Up(std::string* why);
+  void Down();
+
+  // argv run inside the PC, with the PC's hosts file.
+  std::vector<std::string> InPc(const std::vector<std::string>& argv) const;
+  // What argv run inside the PC writes (standard error included).
+  std::string RunInPc(const std::vector<std::string>& argv, int* exitCode = nullptr) const;
+
+  // The PC's interface whose alias is `alias`; empty when there is none.
+  std::string InterfaceWithAlias(const std::string& alias) const;
+  // The first IPv4 address of a PC interface, empty when it has none.
+  std::string AddressOf(const std::string& interfaceName) const;
+  // Bytes received plus sent by a PC interface.
+  long long TrafficOf(const std::string& interfaceName) const;
+  // The body of a GET from the PC, in the program's request form.
+  std::string GetFromPc(const std::string& host, const std::string& path) const;
+
+ private:
+  std::string script_;
+  bool up_ = false;
+};
