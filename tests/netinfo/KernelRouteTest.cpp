@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                    EXPECT_EQ(MibDeleteRoute(kServerAddress), 1);
                  },
                  {"0.0.0.0/0 dev aol0", "10.12.0.0/16 dev veth0"}}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& testCase) { return std::string(testCase.param.what); });
 
 TEST_F(KernelTest, RouteWritesReportTheKernelsAnswer) {
   EXPECT_EQ(MibDeleteRoute(Ipv4Address(5, 5, 5, 5)), 0) << "no such route";

@@ -1,0 +1,54 @@
+// Walks from two threads at once through the real agent, as the discovery
+// worker and the readouts do, and reverse look-ups beside them.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "netinfo/AddressTable.h"
+#include "netinfo/HostName.h"
+#include "netinfo/InterfaceTable.h"
+#include "netinfo/RouteTable.h"
+#include "netinfo/TcpConnections.h"
+#include "tests/netinfo/KernelTestFixture.h"
+
+namespace {
+
+TEST_F(KernelTest, TwoThreadsWalkTheTablesAtOnce) {
+  auto reader = [](int* failures) {
+    for (int round = 0; round < 25; ++round) {
+      const int count = MibCountInterfaces();
+      std::vector<InterfaceEntry> interfaces(static_cast<size_t>(count));
+      if (count != 4 || MibReadInterfaces(interfaces.data(), count) != 1 ||
+          MibReadAddresses(interfaces.data(), count) != 1 || MibFindDefaultGateway(interfaces.data(), count) != 1) {
+        ++*failures;
+      }
+      TcpConnectionList list;
+      if (MibReadTcpConnections(&list) != 1) ++*failures;
+      char name[256];
+      HostNameOf(0, Ipv4Address(127, 0, 0, 1), name, sizeof name);
+    }
+  };
+  int failuresA = 0, failuresB = 0;
+  std::thread a(reader, &failuresA);
+  std::thread b(reader, &failuresB);
+  a.join();
+  b.join();
+  EXPECT_EQ(failuresA, 0);
+  EXPECT_EQ(failuresB, 0);
+}
+
+TEST(HostNameThreads, LookupsThatOutliveTheirWaitAreHarmless) {
+  std::vector<std::thread> callers;
+  for (int i = 0; i < 4; ++i) {
+    callers.emplace_back([i] {
+      char name[256];
+      HostNameOf(0, Ipv4Address(192, 0, 2, static_cast<uint8_t>(10 + i)), name, sizeof name,
+                 std::chrono::milliseconds(1));
+    });
+  }
+  for (auto& t : callers) t.join();
+}
+
+}  // namespace
