@@ -4,6 +4,7 @@ quotas.dat cuts. The figures are generated from the modem number, so they
 stay the same for the whole run and from run to run."""
 
 import calendar
+import html
 import random
 import time
 
@@ -45,7 +46,7 @@ def quota_page(modem, login, year, month, figures):
             "<table class=\"conso\">\n"
             "<tr><th>Jour</th><th>Plage</th><th>Reçu (Mo)</th><th>Envoyé (Mo)</th></tr>\n"
             "%s</table>\n<p>Totaux cumulés depuis le premier du mois.</p>\n</body></html>\n"
-            % (modem, login, "".join(rows)))
+            % (html.escape(modem), html.escape(login), "".join(rows)))
 
 
 def unknown_modem_page():

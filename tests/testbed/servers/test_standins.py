@@ -216,6 +216,11 @@ class IspSiteTest(ServerCase):
         self.assertNotEqual(page, self.quota_page("login=abc&modem=0099999&detailmois=2"))
         self.assertTrue(page.rstrip().endswith("</html>"))
 
+    def test_login_and_modem_are_shown_as_text_never_as_markup(self):
+        page = self.quota_page("login=%3Ctd%20class%3D%22recu%22%3E9&modem=1%3C%2Ftd%3E&detailmois=1")
+        self.assertEqual(len(re.findall(r'<td class="recu">', page)), 31)
+        self.assertIn("&lt;td class=&quot;recu&quot;&gt;9", page)
+
     def test_unknown_month_or_missing_modem_gives_a_page_without_the_table(self):
         for query in ["login=a&modem=1&detailmois=13", "login=a&modem=1&detailmois=0",
                       "login=a&modem=&detailmois=3", "login=a&modem=1&detailmois=x"]:
