@@ -1,0 +1,44 @@
+#pragma once
+// Driving the AOL client through its windows: recognise the sign-on window,
+// the password field, the stored-password notice and the welcome window;
+// type the password; show or hide AOL; end it.
+
+#include "platform/windows/WindowSystem.h"
+#include "session/AolWindows.h"
+#include "session/MainWindowSurface.h"
+#include "session/ProcessControl.h"
+#include "session/SessionState.h"
+#include "settings/Settings.h"
+
+inline constexpr const char* kShowAolText = "Affiche AOL";
+inline constexpr const char* kHideAolText = "Cache AOL";
+
+class AolAutomation {
+ public:
+  AolAutomation(WindowSystem& windows, ProcessControl& processes, MainWindowSurface& surface,
+                const Settings& settings, SessionState& state, AolWindows& aol)
+      : windows_(windows), processes_(processes), surface_(surface), settings_(settings),
+        state_(state), aol_(aol) {}
+
+  // AOL's main window: a top-level window of the class AOLFrameName, any caption.
+  WindowHandle FindAolMainWindow();
+  // Classifies every descendant of AOL's main window, in tree order.
+  void FindAolWindows(WindowHandle aolMainWindow);
+  // Always true, so that a walk goes on to its end.
+  bool ClassifyAolWindow(WindowHandle window);
+  // Focus on the password field, one key per character of Password, then Enter.
+  void TypePassword();
+  // Shows AOL's main window when hidden, hides it when shown.
+  void ToggleAolWindow();
+  // Ends the process behind AOL's main window and asks the window to close.
+  // True when the close request went out.
+  bool KillAolProcess(WindowHandle aolMainWindow);
+
+ private:
+  WindowSystem& windows_;
+  ProcessControl& processes_;
+  MainWindowSurface& surface_;
+  const Settings& settings_;
+  SessionState& state_;
+  AolWindows& aol_;
+};

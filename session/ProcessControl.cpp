@@ -1,0 +1,18 @@
+#include "session/ProcessControl.h"
+
+#include "platform/process/Process.h"
+
+namespace {
+
+class SystemProcesses final : public ProcessControl {
+ public:
+  int Spawn(const std::vector<std::string>& argv) override { return SpawnProcess(argv); }
+  bool Kill(int pid) override { return KillProcess(pid); }
+};
+
+}  // namespace
+
+ProcessControl& SystemProcessControl() {
+  static SystemProcesses processes;
+  return processes;
+}

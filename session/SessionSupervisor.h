@@ -1,0 +1,45 @@
+#pragma once
+// The one-second supervisor: starts AOL when asked to, waits for its sign-on
+// window, has the password typed, closes its failure box, and tells from
+// AOL's captions when a session starts and ends. Tick() is called by the
+// main window's timer on the UI thread.
+
+#include "platform/windows/WindowSystem.h"
+#include "session/AolAutomation.h"
+#include "session/AolWindows.h"
+#include "session/MainWindowSurface.h"
+#include "session/ProcessControl.h"
+#include "session/SessionHooks.h"
+#include "session/SessionState.h"
+#include "settings/Settings.h"
+
+class SessionSupervisor {
+ public:
+  SessionSupervisor(WindowSystem& windows, ProcessControl& processes, MainWindowSurface& surface,
+                    const Settings& settings, SessionState& state, AolWindows& aol,
+                    SessionHooks& hooks);
+
+  // One tick. False when it stopped early because the supervisor is stopped
+  // (the timer message then gets no default processing).
+  bool Tick();
+
+  AolAutomation& Automation() { return automation_; }
+
+ private:
+  void UpdateBannerPointer();
+  void CloseFailureBox(WindowHandle box);
+  void TypeDuePassword(WindowHandle aol);
+  void AwaitSignOn(WindowHandle aol);
+  void Watch(WindowHandle aol);
+  void StartAolIfAsked();
+  void TakeWorkerResults();
+
+  WindowSystem& windows_;
+  ProcessControl& processes_;
+  MainWindowSurface& surface_;
+  const Settings& settings_;
+  SessionState& state_;
+  AolWindows& aol_;
+  SessionHooks& hooks_;
+  AolAutomation automation_;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// Stand-ins for the main window and the process launcher, recording what
+// the session code asked of them.
+
+#include "session/MainWindowSurface.h"
+#include "session/ProcessControl.h"
+#include "session/SessionHooks.h"
+
+#include <string>
+#include <vector>
+
+class FakeSurface final : public MainWindowSurface {
+ public:
+  void SetShowAolButtonText(const std::string& text) override { buttonTexts.push_back(text); }
+  void SetShowAolMenuText(const std::string& text) override { menuTexts.push_back(text); }
+  ScreenRect BannerScreenRect() override { return banner; }
+  ScreenPoint PointerPosition() override { return pointer; }
+  void SetPointer(PointerShape shape) override { pointerShapes.push_back(shape); }
+  void Iconify() override { ++iconified; }
+
+  std::vector<std::string> buttonTexts;
+  std::vector<std::string> menuTexts;
+  std::vector<PointerShape> pointerShapes;
+  ScreenRect banner{10, 10, 110, 30};
+  ScreenPoint pointer{500, 500};
+  int iconified = 0;
+};
+
+class FakeProcesses final : public ProcessControl {
+ public:
+  int Spawn(const std::vector<std::string>& argv) override {
+    launches.push_back(argv);
+    return 4242;
+  }
+  bool Kill(int pid) override {
+    killed.push_back(pid);
+    return true;
+  }
+
+  std::vector<std::vector<std::string>> launches;
+  std::vector<int> killed;
+};
+
+// Counts the hook calls, in order, as one trail of names.
+struct HookTrail {
+  std::vector<std::string> calls;
+  SessionHooks Hooks() {
+    return SessionHooks{[this] { calls.push_back("recognised"); },
+                        [this] { calls.push_back("ended"); },
+                        [this] { calls.push_back("addresses"); },
+                        [this] { calls.push_back("public"); }};
+  }
+};

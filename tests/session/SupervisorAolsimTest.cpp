@@ -1,0 +1,150 @@
+// The supervisor against the real aolsim, on a private X server.
+
+#include "platform/process/Process.h"
+#include "platform/windows/X11WindowSystem.h"
+#include "session/SessionSupervisor.h"
+#include "tests/platform/windows/PrivateXServer.h"
+#include "tests/session/SessionFakes.h"
+#include "tests/testbed/aolsim/AolsimHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+namespace {
+
+// The real launcher, remembering what it started so that the test can end it.
+class TrackedProcesses final : public ProcessControl {
+ public:
+  ~TrackedProcesses() override {
+    for (int pid : started) KillProcess(pid);
+  }
+  int Spawn(const std::vector<std::string>& argv) override {
+    launches.push_back(argv);
+    const int pid = SystemProcessControl().Spawn(argv);
+    if (pid > 0) started.push_back(pid);
+    return pid;
+  }
+  bool Kill(int pid) override { return SystemProcessControl().Kill(pid); }
+
+  std::vector<std::vector<std::string>> launches;
+  std::vector<int> started;
+};
+
+class SupervisorAolsimTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    PrivateXServer::Ensure();
+    std::string error;
+    windows = OpenX11WindowSystem("", &error);
+    ASSERT_TRUE(windows) << error;
+    setenv("AOLSIM_LOG", log.Path().c_str(), 1);
+    setenv("AOLSIM_PASSWORD_IS", "cœur-é1", 1);
+    settings.autoStart = 1;
+    settings.aolPath = AolsimFolder();
+    settings.aolStrings[kAolExeName] = "aolsim";
+    settings.login = "jean";
+    settings.password = "cœur-é1";
+    supervisor = std::make_unique<SessionSupervisor>(*windows, processes, surface, settings,
+                                                     state, aol, hooks);
+  }
+
+  // Ticks until the condition holds (at most five seconds of ticks).
+  bool TickUntil(const std::function<bool()>& condition) {
+    return WaitFor([&] {
+      supervisor->Tick();
+      return condition();
+    });
+  }
+
+  // Launch, sign-on window found and the password typed.
+  void SignOn() {
+    supervisor->Tick();
+    ASSERT_EQ(processes.started.size(), 1u);
+    ASSERT_TRUE(TickUntil([&] { return state.typePasswordPending == 1; }));
+    supervisor->Tick();
+    ASSERT_TRUE(log.WaitForLine("enter"));
+  }
+
+  WindowHandle AolFrame() { return windows->FindWindow(std::string("AOL Frame25"), std::nullopt); }
+
+  AolsimLogFile log;
+  std::unique_ptr<WindowSystem> windows;
+  TrackedProcesses processes;
+  FakeSurface surface;
+  Settings settings;
+  SessionState state;
+  AolWindows aol;
+  HookTrail trail;
+  SessionHooks hooks = trail.Hooks();
+  std::unique_ptr<SessionSupervisor> supervisor;
+};
+
+TEST_F(SupervisorAolsimTest, LaunchesTypesThePasswordAndRecognisesTheWelcomeOnTheSixthTick) {
+  SignOn();
+  EXPECT_EQ(processes.launches[0],
+            (std::vector<std::string>{AolsimFolder() + "/aolsim", "-njean", "-pcœur-é1"}));
+  const std::vector<std::string> keys = {"typed c", "typed œ", "typed u", "typed r", "typed -",
+                                         "typed é", "typed 1", "enter"};
+  EXPECT_EQ(log.Keys(), keys);
+  ASSERT_TRUE(log.WaitForLine("welcome Bienvenue, jean"));
+  for (int tick = 1; tick <= 5; ++tick) supervisor->Tick();
+  EXPECT_TRUE(trail.calls.empty());
+  supervisor->Tick();
+  EXPECT_EQ(trail.calls, std::vector<std::string>{"recognised"});
+}
+
+TEST_F(SupervisorAolsimTest, ForceRouteDialerLeavesThePasswordOffTheCommandLineAndTypesIt) {
+  settings.forceRouteDialer = 1;
+  SignOn();
+  EXPECT_EQ(processes.launches[0],
+            (std::vector<std::string>{AolsimFolder() + "/aolsim", "-njean"}));
+  EXPECT_EQ(log.Keys().size(), 8u);
+  EXPECT_TRUE(log.WaitForLine("welcome Bienvenue, jean"));
+}
+
+TEST_F(SupervisorAolsimTest, WrongPasswordBoxIsClosedOnTheNextTick) {
+  settings.password = "faux";
+  SignOn();
+  ASSERT_TRUE(log.WaitForLine("failure box shown"));
+  ASSERT_TRUE(WaitFor([&] { return windows->FindWindow(std::nullopt, std::string("La connexion a échoué")) != kNoWindow; }));
+  supervisor->Tick();
+  EXPECT_TRUE(log.WaitForLine("failure box closed"));
+}
+
+TEST_F(SupervisorAolsimTest, HideAolHidesAolAndToggleShowsItAgain) {
+  settings.hideAol = 1;
+  SignOn();
+  const WindowHandle frame = AolFrame();
+  EXPECT_FALSE(windows->IsVisible(frame));
+  EXPECT_TRUE(log.WaitForLine("frame hidden"));
+  EXPECT_EQ(surface.buttonTexts.front(), "Affiche AOL");
+  supervisor->Automation().ToggleAolWindow();
+  EXPECT_TRUE(windows->IsVisible(frame));
+  EXPECT_EQ(surface.buttonTexts.back(), "Cache AOL");
+  EXPECT_EQ(surface.menuTexts.back(), "Cache AOL");
+}
+
+TEST_F(SupervisorAolsimTest, KillAolProcessEndsIt) {
+  SignOn();
+  const int pid = processes.started[0];
+  const WindowHandle frame = AolFrame();
+  EXPECT_EQ(windows->OwnerProcessId(frame), pid);
+  supervisor->Automation().KillAolProcess(frame);
+  EXPECT_TRUE(WaitFor([&] { return !ProcessExists(pid); }));
+  EXPECT_TRUE(WaitFor([&] { return AolFrame() == kNoWindow; }));
+}
+
+TEST_F(SupervisorAolsimTest, SignOffEndsTheSessionAndTheNextSignOnIsAwaited) {
+  SignOn();
+  ASSERT_TRUE(log.WaitForLine("welcome Bienvenue, jean"));
+  ASSERT_TRUE(TickUntil([&] { return state.sessionActive == 1; }));
+  kill(processes.started[0], SIGUSR1);
+  ASSERT_TRUE(log.WaitForLine("sign-on window A Bientôt"));
+  ASSERT_TRUE(TickUntil([&] { return state.sessionActive == 0; }));
+  EXPECT_EQ(trail.calls, (std::vector<std::string>{"recognised", "ended"}));
+  EXPECT_EQ(state.launchPending, 1);
+  EXPECT_TRUE(TickUntil([&] { return state.typePasswordPending == 1; }));
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+#include "session/SessionSupervisor.h"
+
+#include "tests/session/AolWorld.h"
+#include "tests/session/SessionFakes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Action = MemoryWindowSystem::Action;
+
+class SupervisorTickTest : public testing::Test {
+ protected:
+  SupervisorTickTest() {
+    settings.autoStart = 1;
+    settings.aolPath = "/opt/aol";
+    settings.aolStrings[kAolExeName] = "aolsim";
+    settings.login = "jean";
+    settings.password = "sé1";
+  }
+
+  void Ticks(int n) {
+    for (int i = 0; i < n; ++i) supervisor.Tick();
+  }
+  // Launch, sign-on window found, password typed: the supervisor then watches.
+  WindowHandle SignOn() {
+    supervisor.Tick();  // launches
+    world.StartAol();
+    const WindowHandle field = world.AddSignOn();
+    supervisor.Tick();  // finds the sign-on window
+    supervisor.Tick();  // types the password
+    return field;
+  }
+  // A recognised session: the welcome caption seen on six ticks.
+  void SessionUp() {
+    SignOn();
+    world.RemoveChildren();
+    world.AddWelcome();
+    Ticks(6);
+  }
+
+  AolWorld world;
+  FakeProcesses processes;
+  FakeSurface surface;
+  Settings settings;
+  SessionState state;
+  AolWindows aol;
+  HookTrail trail;
+  SessionHooks hooks = trail.Hooks();
+  SessionSupervisor supervisor{world.windows, processes, surface, settings, state, aol, hooks};
+};
+
+TEST_F(SupervisorTickTest, LaunchesOnceWithAutoStartAndAwaitsTheSignOn) {
+  Ticks(3);
+  ASSERT_EQ(processes.launches.size(), 1u);
+  EXPECT_EQ(processes.launches[0],
+            (std::vector<std::string>{"/opt/aol/aolsim", "-njean", "-psé1"}));
+  EXPECT_EQ(state.launchPending, 1);
+  EXPECT_EQ(state.launchDone, 1);
+}
+
+TEST_F(SupervisorTickTest, NoLaunchWithoutAutoStart) {
+  settings.autoStart = 0;
+  Ticks(2);
+  EXPECT_TRUE(processes.launches.empty());
+}
+
+TEST_F(SupervisorTickTest, SignOnFoundOneTickAndPasswordTypedTheNext) {
+  supervisor.Tick();
+  world.StartAol();
+  const WindowHandle field = world.AddSignOn();
+  supervisor.Tick();
+  EXPECT_EQ(state.typePasswordPending, 1);
+  EXPECT_EQ(state.launchPending, 0);
+  EXPECT_TRUE(world.windows.Actions().empty());
+  supervisor.Tick();
+  EXPECT_EQ(world.windows.TypedText(field), "sé1");
+  EXPECT_EQ(world.windows.Actions().back(), (Action{Action::kEnter, field}));
+  EXPECT_EQ(state.typePasswordPending, 0);
+}
+
+TEST_F(SupervisorTickTest, SessionRecognisedOnTheSixthTickWithTheCaptionNotTheFifth) {
+  SignOn();
+  world.RemoveChildren();
+  world.AddWelcome();
+  Ticks(2);
+  world.RemoveChildren();  // a tick without the caption keeps the countdown
+  supervisor.Tick();
+  world.AddWelcome(" Bienvenue, jean");
+  Ticks(3);
+  EXPECT_TRUE(trail.calls.empty());
+  EXPECT_EQ(state.confirmCountdown, 0);
+  supervisor.Tick();
+  EXPECT_EQ(trail.calls, std::vector<std::string>{"recognised"});
+  EXPECT_EQ(state.sessionActive, 1);
+  Ticks(3);
+  EXPECT_EQ(trail.calls.size(), 1u);
+}
+
+TEST_F(SupervisorTickTest, CaptionGoneEndsTheSessionAndAwaitsTheSignOn) {
+  SessionUp();
+  world.RemoveChildren();
+  supervisor.Tick();
+  EXPECT_EQ(trail.calls, (std::vector<std::string>{"recognised", "ended"}));
+  EXPECT_EQ(state.sessionActive, 0);
+  EXPECT_EQ(state.launchPending, 1);
+  EXPECT_EQ(state.confirmCountdown, 5);
+  world.AddSignOn("A Bientôt");
+  supervisor.Tick();
+  EXPECT_EQ(state.typePasswordPending, 1);
+}
+
+TEST_F(SupervisorTickTest, FailureBoxIsClosedAndNothingElseHappensThatTick) {
+  supervisor.Tick();
+  world.StartAol();
+  world.AddSignOn();
+  supervisor.Tick();
+  const WindowHandle box = world.windows.Add(kNoWindow, "AOL Modal", "La connexion a échoué");
+  world.windows.ClearActions();
+  supervisor.Tick();
+  EXPECT_EQ(world.windows.Actions(), (std::vector<Action>{{Action::kClose, box}}));
+  EXPECT_EQ(state.typePasswordPending, 1);
+  supervisor.Tick();
+  EXPECT_EQ(state.typePasswordPending, 0);
+}
+
+TEST_F(SupervisorTickTest, FailureBoxCaptionMustMatchWhole) {
+  SignOn();
+  world.windows.Add(kNoWindow, "AOL Modal", "La connexion a échoué !");
+  world.windows.ClearActions();
+  supervisor.Tick();
+  for (const Action& action : world.windows.Actions()) EXPECT_NE(action.kind, Action::kClose);
+}
+
+struct TypingCase {
+  const char* login;
+  const char* password;
+  int forceRouteDialer;
+  bool notice;
+  std::vector<std::string> argv;
+  const char* typed;  // nullptr: not even Enter
+};
+
+TEST_F(SupervisorTickTest, CommandLineAndTypingFollowLoginPasswordAndForceRouteDialer) {
+  const TypingCase cases[] = {
+      {"", "sé1", 0, false, {"/opt/aol/aolsim"}, "sé1"},
+      {"", "", 0, false, {"/opt/aol/aolsim"}, nullptr},
+      {"jean", "sé1", 1, false, {"/opt/aol/aolsim", "-njean"}, "sé1"},
+      {"jean", "", 0, false, {"/opt/aol/aolsim", "-njean"}, nullptr},
+      {"jean", "sé1", 0, false, {"/opt/aol/aolsim", "-njean", "-psé1"}, "sé1"},
+      {"jean dupont", "a b", 0, true, {"/opt/aol/aolsim", "-njean dupont", "-pa b"}, "a b"},
+  };
+  for (const TypingCase& c : cases) {
+    SCOPED_TRACE(std::string(c.login) + " / " + c.password);
+    AolWorld each;
+    FakeProcesses launcher;
+    SessionState fresh;
+    AolWindows found;
+    Settings s = settings;
+    s.login = c.login;
+    s.password = c.password;
+    s.forceRouteDialer = c.forceRouteDialer;
+    SessionSupervisor tick(each.windows, launcher, surface, s, fresh, found, hooks);
+    tick.Tick();
+    each.StartAol();
+    const WindowHandle field = each.AddSignOn("Connexion", c.notice);
+    tick.Tick();
+    tick.Tick();
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0], c.argv);
+    if (c.typed) {
+      EXPECT_EQ(each.windows.TypedText(field), c.typed);
+      EXPECT_EQ(each.windows.Actions().back(), (Action{Action::kEnter, field}));
+    } else {
+      EXPECT_TRUE(each.windows.Actions().empty());
+    }
+  }
+}
+
+TEST_F(SupervisorTickTest, NoticeAfterTheFieldMeansNoTyping) {
+  supervisor.Tick();
+  world.StartAol();
+  const WindowHandle signOn = world.windows.Add(world.frame, "AOL Child", "Connexion");
+  world.windows.Add(signOn, "_AOL_Edit", "");
+  world.windows.Add(signOn, "_AOL_Static", "Mot de passe enregistré");
+  Ticks(2);
+  EXPECT_TRUE(world.windows.Actions().empty());
+  EXPECT_EQ(state.typePasswordPending, 0);
+}
+
+TEST_F(SupervisorTickTest, UserClosingAolDuringASessionEndsItOnlyWhenAolIsBackWithoutCaption) {
+  SessionUp();
+  world.windows.Remove(world.frame);
+  supervisor.Tick();
+  EXPECT_EQ(state.confirmCountdown, 5);
+  EXPECT_EQ(state.sessionActive, 1);
+  EXPECT_EQ(trail.calls, std::vector<std::string>{"recognised"});
+  EXPECT_EQ(processes.launches.size(), 1u);  // launched once in the run
+  world.StartAol();
+  supervisor.Tick();
+  EXPECT_EQ(trail.calls, (std::vector<std::string>{"recognised", "ended"}));
+  EXPECT_EQ(state.launchPending, 1);
+}
+
+TEST_F(SupervisorTickTest, DiscoveryFinishingAfterTheSessionEndedStillSetsItActive) {
+  SessionUp();
+  world.RemoveChildren();
+  supervisor.Tick();
+  ASSERT_EQ(state.sessionActive, 0);
+  state.launchDone = 0;
+  state.discoveryDone.store(1, std::memory_order_release);
+  supervisor.Tick();
+  EXPECT_EQ(trail.calls, (std::vector<std::string>{"recognised", "ended", "addresses"}));
+  EXPECT_EQ(state.sessionActive, 1);
+  EXPECT_EQ(state.launchDone, 1);
+  EXPECT_EQ(state.discoveryDone.load(), 0);
+  EXPECT_EQ(state.launchPending, 1);
+}
+
+TEST_F(SupervisorTickTest, PublicAddressMarksTheRunAsHavingHadASession) {
+  state.publicAddressDone.store(1, std::memory_order_release);
+  supervisor.Tick();
+  EXPECT_EQ(trail.calls, std::vector<std::string>{"public"});
+  EXPECT_EQ(state.sessionSeen, 1);
+  EXPECT_EQ(state.publicAddressDone.load(), 0);
+}
+
+TEST_F(SupervisorTickTest, HideAolHidesTheAwaitedAolAndNamesTheButton) {
+  settings.hideAol = 1;
+  supervisor.Tick();
+  world.StartAol();
+  supervisor.Tick();
+  EXPECT_FALSE(world.windows.IsVisible(world.frame));
+  EXPECT_EQ(surface.buttonTexts, std::vector<std::string>{"Affiche AOL"});
+}
+
+TEST_F(SupervisorTickTest, HideIconifiesTheMainWindowOnce) {
+  settings.hide = 1;
+  Ticks(3);
+  EXPECT_EQ(surface.iconified, 1);
+}
+
+TEST_F(SupervisorTickTest, BannerPointerIsAHandInsideAndTheArrowOnceOutside) {
+  surface.pointer = {20, 20};
+  supervisor.Tick();
+  EXPECT_EQ(state.bannerHandCursor, 1);
+  surface.pointer = {200, 200};
+  Ticks(2);
+  EXPECT_EQ(surface.pointerShapes, (std::vector<PointerShape>{PointerShape::kHand, PointerShape::kArrow}));
+  EXPECT_EQ(state.bannerHandCursor, 0);
+}
+
+TEST_F(SupervisorTickTest, StoppedSupervisorDoesNothingButThePointer) {
+  state.supervisorStopped = 1;
+  state.discoveryDone.store(1);
+  surface.pointer = {20, 20};
+  EXPECT_FALSE(supervisor.Tick());
+  EXPECT_TRUE(processes.launches.empty());
+  EXPECT_TRUE(trail.calls.empty());
+  EXPECT_EQ(surface.pointerShapes, std::vector<PointerShape>{PointerShape::kHand});
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+#pragma once
+// Helpers for tests that run the real aolsim under Xvfb: where it is, its
+// log, and waiting for something to happen within a bound.
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+// aolsim sits beside the test programs, in the build's bin folder.
+inline std::string AolsimFolder() {
+  if (const char* binary = std::getenv("ORV_BINARY_DIR")) return std::string(binary) + "/bin";
+  char self[4096] = {};
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string path(self, n > 0 ? static_cast<std::size_t>(n) : 0);
+  return path.substr(0, path.rfind('/'));
+}
+
+// Waits up to five seconds for the condition; true when it came.
+inline bool WaitFor(const std::function<bool()>& condition,
+                    std::chrono::milliseconds bound = std::chrono::seconds(5)) {
+  const auto end = std::chrono::steady_clock::now() + bound;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+// aolsim's log file, private to one test.
+class AolsimLogFile {
+ public:
+  AolsimLogFile() {
+    char name[] = "/tmp/aolsim-log.XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd >= 0) close(fd);
+    path_ = name;
+  }
+  ~AolsimLogFile() { std::remove(path_.c_str()); }
+  AolsimLogFile(const AolsimLogFile&) = delete;
+  AolsimLogFile& operator=(const AolsimLogFile&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::vector<std::string> Lines() const {
+    std::ifstream in(path_);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+  bool Has(const std::string& line) const {
+    for (const std::string& l : Lines()) {
+      if (l == line) return true;
+    }
+    return false;
+  }
+  bool WaitForLine(const std::string& line) const {
+    return WaitFor([&] { return Has(line); });
+  }
+  // The lines that begin with "typed " or are "enter", in order.
+  std::vector<std::string> Keys() const {
+    std::vector<std::string> keys;
+    for (const std::string& l : Lines()) {
+      if (l.rfind("typed ", 0) == 0 || l == "enter") keys.push_back(l);
+    }
+    return keys;
+  }
+
+ private:
+  std::string path_;
+};
