@@ -120,6 +120,18 @@ class TunnelTest(unittest.TestCase):
         self.assertEqual(client.stdout.read().strip(), "lost")
         self.assertIsNone(self.aol_adapter())
 
+    def test_two_clients_get_addresses_of_their_own(self):
+        first = start_in_pc(CLIENT, "ac1.proxy.aol.com:5190")
+        second = start_in_pc(CLIENT, "192.0.2.10:5190", "AOL Adapter 2")
+        for client in (first, second):
+            self.addCleanup(stop, client)
+            self.assertEqual(client.stdout.readline().strip(), "up")
+        shown = links(self.pc)
+        addresses = {link["alias"]: link["addresses"] for link in shown.values()}
+        self.assertEqual(len(addresses["AOL Adapter"]), 1)
+        self.assertEqual(len(addresses["AOL Adapter 2"]), 1)
+        self.assertNotEqual(addresses["AOL Adapter"], addresses["AOL Adapter 2"])
+
     def test_sign_off_and_kill_take_the_adapter_away(self):
         for how in (signal.SIGTERM, signal.SIGKILL):
             client, _ = self.start_tunnel()
