@@ -42,6 +42,7 @@ def main():
         return RequestLog(os.path.join(args.logdir, name + ".log"))
 
     chat = ChatService()
+    chat.seed_welcome()
     servers = []
     if args.site:
         servers.append(("site", HttpServer(address(args.site), MakersSite(args.site_name, chat), log("site"))))

@@ -10,6 +10,7 @@ turns that mark back into a line break when it shows the line. "#" and "<br"
 would cut the reply's records, so they are replaced in texts."""
 
 import re
+import secrets
 import threading
 import time
 
@@ -39,6 +40,13 @@ class ChatService:
         self.accounts = {}   # id -> {"nick", "password", "email"}
         self.messages = []   # (id, poster id, "HH:MM", text, nick)
         self.present = {}    # id -> last time seen
+
+    def seed_welcome(self):
+        """A house account and a first message, so that a new room is not empty.
+        Its password is random: nobody posts under it from outside."""
+        with self.lock:
+            account = self.register_locked("Kovra", secrets.token_hex(16), "")
+            self.post_as(account, "Bienvenue dans le salon d'Orvandile !")
 
     def answer(self, request):
         script = request.path[len("/kovramessager/"):]
@@ -81,9 +89,12 @@ class ChatService:
             return " ERROR Mot de passe vide"
         if any(a["nick"].lower() == nick.lower() for a in self.accounts.values()):
             return " ERROR Ce pseudo est déjà utilisé"
+        return "OK id=%d" % self.register_locked(nick, password, email)
+
+    def register_locked(self, nick, password, email):
         account = max(self.accounts, default=0) + 1
         self.accounts[account] = {"nick": nick, "password": password, "email": email}
-        return "OK id=%d" % account
+        return account
 
     # The program sends the new password as "password" and the old one as
     # "newpassword"; "update" names the account by nick or by id.
@@ -117,12 +128,14 @@ class ChatService:
             return " ERROR Compte inconnu"
         if self.accounts[account]["password"] != values.get("password", ""):
             return " ERROR Mot de passe incorrect"
-        stamp = time.strftime("%H:%M", time.localtime(self.clock()))
-        text = record_text(values.get("message", ""))
-        self.messages.append((self.last_message_id() + 1, account, stamp, text,
-                              self.accounts[account]["nick"]))
+        self.post_as(account, values.get("message", ""))
         self.present[account] = self.clock()
         return "OK"
+
+    def post_as(self, account, text):
+        stamp = time.strftime("%H:%M", time.localtime(self.clock()))
+        self.messages.append((self.last_message_id() + 1, account, stamp, record_text(text),
+                              self.accounts[account]["nick"]))
 
     def poll(self, values):
         since = integer(values.get("depuis"), 0)
