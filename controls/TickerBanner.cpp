@@ -1,11 +1,11 @@
 #include "controls/TickerBanner.h"
 
 #include <QFontMetrics>
-#include <QMetaObject>
 #include <QPainter>
 
 #include "controls/SurfaceWidget.h"
 #include "platform/ui/DialogUnits.h"
+#include "platform/ui/UiThread.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void CTickerBanner::SetText(const std::string& text) {
 }
 
 void CTickerBanner::PostText(const std::string& text) {
-  QMetaObject::invokeMethod(MessagePort(), [this, text] { SetText(text); }, Qt::QueuedConnection);
+  PostToUiThread(AliveToken(), [this, text] { SetText(text); });
 }
 
 void CTickerBanner::OnTimer(UINT_PTR id) {

@@ -245,7 +245,7 @@ UINT_PTR CDialog::SetTimer(UINT_PTR id, UINT elapseMs) {
   auto& timer = timers_[id];
   if (!timer) {
     timer = std::make_unique<QTimer>();
-    QObject::connect(timer.get(), &QTimer::timeout, MessagePort(), [this, id] { WindowProc(WM_TIMER, id, 0); });
+    QObject::connect(timer.get(), &QTimer::timeout, timer.get(), [this, id] { WindowProc(WM_TIMER, id, 0); });
   }
   timer->start(static_cast<int>(std::min<UINT>(elapseMs, std::numeric_limits<int>::max())));
   return id;

@@ -2,8 +2,8 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
-#include <QMetaObject>
-#include <QThread>
+
+#include "platform/ui/UiThread.h"
 
 std::unique_ptr<QMessageBox> BuildMessageBox(const std::string& text, const std::string& caption, UINT style) {
   auto box = std::make_unique<QMessageBox>();
@@ -75,19 +75,15 @@ int WindowsAnswer(int qtButton) {
   }
 }
 
-QtMessageBoxPresenter::QtMessageBoxPresenter() : uiThread_(std::make_unique<QObject>()) {}
+QtMessageBoxPresenter::QtMessageBoxPresenter() : alive_(std::make_shared<int>(0)) { InitUiThread(); }
 
 QtMessageBoxPresenter::~QtMessageBoxPresenter() = default;
 
 int QtMessageBoxPresenter::Show(const std::string& text, const std::string& caption, UINT style) {
-  auto showHere = [&] {
-    std::unique_ptr<QMessageBox> box = BuildMessageBox(text, caption, style);
-    return WindowsAnswer(box->exec());
-  };
-  if (QThread::currentThread() == uiThread_->thread()) {
-    return showHere();
-  }
   int answer = IDCANCEL;
-  QMetaObject::invokeMethod(uiThread_.get(), [&] { answer = showHere(); }, Qt::BlockingQueuedConnection);
+  RunOnUiThread(alive_, [&] {
+    std::unique_ptr<QMessageBox> box = BuildMessageBox(text, caption, style);
+    answer = WindowsAnswer(box->exec());
+  });
   return answer;
 }

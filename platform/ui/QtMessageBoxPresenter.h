@@ -3,7 +3,6 @@
 // A box asked for from a worker thread is shown on the UI thread while the
 // worker waits for the answer.
 
-#include <QObject>
 #include <memory>
 
 #include "platform/ui/MessageBox.h"
@@ -19,7 +18,7 @@ class QtMessageBoxPresenter : public MessageBoxPresenter {
   int Show(const std::string& text, const std::string& caption, UINT style) override;
 
  private:
-  std::unique_ptr<QObject> uiThread_;
+  std::shared_ptr<int> alive_;
 };
 
 // The box for one style, not yet shown; exec() answers a QMessageBox button.

@@ -1,10 +1,9 @@
 #include "platform/ui/Wnd.h"
 
 #include <QListWidget>
-#include <QMetaObject>
-#include <QThread>
 #include <cstring>
 
+#include "platform/ui/UiThread.h"
 #include "platform/ui/UpDownControl.h"
 #include "platform/ui/WidgetText.h"
 
@@ -22,9 +21,10 @@ int ControlIdOf(const QWidget* widget) {
 
 void SetControlId(QWidget* widget, int id) { widget->setProperty(kControlIdProperty, id); }
 
-CWnd::CWnd() : port_(std::make_unique<QObject>()) {}
+CWnd::CWnd() : alive_(std::make_shared<int>(0)) { InitUiThread(); }
 
 CWnd::~CWnd() {
+  alive_.reset();
   if (ownsWidget_ && widget_) {
     delete widget_.data();
   }
@@ -105,17 +105,12 @@ QRect CWnd::ScreenToClient(const QRect& screenRect) const {
 }
 
 bool CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  return QMetaObject::invokeMethod(
-      port_.get(), [this, message, wParam, lParam] { WindowProc(message, wParam, lParam); }, Qt::QueuedConnection);
+  return PostToUiThread(alive_, [this, message, wParam, lParam] { WindowProc(message, wParam, lParam); });
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (QThread::currentThread() == port_->thread()) {
-    return WindowProc(message, wParam, lParam);
-  }
-  LRESULT result = 0;
-  QMetaObject::invokeMethod(
-      port_.get(), [&] { result = WindowProc(message, wParam, lParam); }, Qt::BlockingQueuedConnection);
+  LRESULT result = 0;  // stays 0 when the window is gone before its turn
+  RunOnUiThread(alive_, [&] { result = WindowProc(message, wParam, lParam); });
   return result;
 }
 

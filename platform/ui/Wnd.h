@@ -46,13 +46,13 @@ class CWnd : public MessageTarget {
  protected:
   // The widget becomes this object's own and dies with it.
   void AttachOwned(QWidget* widget);
-  // The object whose thread handles the messages.
-  QObject* MessagePort() const { return port_.get(); }
+  // Expires with this object: work handed to the UI thread for it is dropped then.
+  std::weak_ptr<void> AliveToken() const { return alive_; }
 
  private:
   QPointer<QWidget> widget_;
   bool ownsWidget_ = false;
-  std::unique_ptr<QObject> port_;
+  std::shared_ptr<int> alive_;
 };
 
 // The id a control was made with, or -1.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -11,7 +12,8 @@
 
 namespace {
 
-QString RenderProgram() { return QString::fromLocal8Bit(qgetenv("ORV_BINARY_DIR")) + "/bin/orvandile-render"; }
+// Programs are built into one folder, so the command sits beside this test.
+QString RenderProgram() { return QCoreApplication::applicationDirPath() + "/orvandile-render"; }
 
 int Render(const QStringList& arguments) {
   QProcess process;
