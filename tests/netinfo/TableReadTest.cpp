@@ -139,7 +139,11 @@ std::vector<ScriptedCell> AddressRows(const std::vector<std::pair<std::array<uin
     cells.push_back(Number(row(4), 1));
     cells.push_back(Number(row(5), 65535));
   }
-  cells.push_back(Number(Join(kIpRouteEntry, {1, 0, 0, 0, 0}), 0));  // the next table ends the walk
+  // The next table ends the walk, with an address value the agent keeps
+  // (dynamic flag clear): releasing the binding must leave it alone.
+  ScriptedCell end = Address(Join(kIpRouteEntry, {1, 0, 0, 0, 0}), 0, 0, 0, 0);
+  end.dynamic = false;
+  cells.push_back(end);
   return cells;
 }
 
