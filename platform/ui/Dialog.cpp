@@ -175,6 +175,12 @@ void CDialog::DestroyWindow() {
   window_ = nullptr;
 }
 
+void CDialog::SetIcon(const QIcon& icon) {
+  if (window_ != nullptr) {
+    window_->setWindowIcon(icon);
+  }
+}
+
 bool CDialog::UpdateData(bool saveAndValidate) {
   CDataExchange dx(this, saveAndValidate);
   DoDataExchange(&dx);

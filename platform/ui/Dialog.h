@@ -4,6 +4,7 @@
 // commands and notifications, keeps its timers, takes posted and sent
 // messages from any thread, and exchanges data with its controls.
 
+#include <QIcon>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -45,6 +46,8 @@ class CDialog : public CWnd {
   int Result() const { return result_; }
 
   bool UpdateData(bool saveAndValidate = true);
+  // The icon of the window's title bar and task bar entry.
+  void SetIcon(const QIcon& icon);
   // The handle of a control by id, or null.
   CWnd* GetDlgItem(int id);
   // The widget made for the template's control at index, or null.

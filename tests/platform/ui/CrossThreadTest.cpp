@@ -67,6 +67,15 @@ TEST(CrossThread, PostFromAWorkerIsHandledOnTheUiThread) {
   EXPECT_EQ(dialog.handledOn, std::this_thread::get_id());
 }
 
+TEST(CrossThread, MessagesPostedToAWindowThatIsGoneAreDropped) {
+  auto dialog = std::make_unique<CountingDialog>();
+  std::thread worker([target = dialog.get()] { target->PostMessage(WM_USER + 1, 1, 0); });
+  worker.join();
+  dialog.reset();
+  QApplication::processEvents();  // must not reach the destroyed dialog
+  SUCCEED();
+}
+
 TEST(CrossThread, MessageBoxFromAWorkerShowsOnTheUiThreadAndAnswers) {
   QtMessageBoxPresenter presenter;
   std::atomic<bool> done{false};
