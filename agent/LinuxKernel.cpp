@@ -2,26 +2,24 @@
 
 #include <linux/ethtool.h>
 #include <linux/if.h>
+#include <linux/if_link.h>
 #include <linux/rtnetlink.h>
 #include <linux/sockios.h>
 #include <netinet/in.h>
-#include <netlink/cache.h>
-#include <linux/if_link.h>
 #include <netlink/attr.h>
+#include <netlink/cache.h>
 #include <netlink/msg.h>
 #include <netlink/netlink.h>
 #include <netlink/route/addr.h>
-#include <netlink/route/link.h>
 #include <netlink/route/route.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+
+#include "agent/ProcNet.h"
 
 namespace {
 
@@ -152,25 +150,6 @@ int ParseLink(nl_msg* msg, void* arg) {
   return NL_OK;
 }
 
-// Parses the two lines of one group of /proc/net/snmp ("Tcp: names", "Tcp: values").
-bool ParseSnmpGroup(std::istream& in, const std::string& group, SnmpCounters& out) {
-  const std::string tag = group + ":";
-  std::string header, line;
-  while (std::getline(in, line)) {
-    if (line.compare(0, tag.size(), tag) != 0) continue;
-    if (header.empty()) {
-      header = line;
-      continue;
-    }
-    std::istringstream names(header.substr(tag.size())), values(line.substr(tag.size()));
-    std::string name;
-    long long value = 0;
-    while (names >> name && values >> value) out[name] = value;
-    return true;
-  }
-  return false;
-}
-
 class LinuxKernelSource : public KernelSource {
  public:
   bool ReadLinks(std::vector<LinkRow>& out) override {
@@ -236,29 +215,10 @@ class LinuxKernelSource : public KernelSource {
     return true;
   }
 
-  bool ReadTcp(std::vector<TcpRow>& out) override {
-    std::ifstream in("/proc/net/tcp");
-    if (!in) return false;
-    out.clear();
-    std::string line;
-    std::getline(in, line);  // column titles
-    while (std::getline(in, line)) {
-      unsigned slot = 0, local = 0, localPort = 0, remote = 0, remotePort = 0, state = 0;
-      if (std::sscanf(line.c_str(), " %u: %8X:%4X %8X:%4X %2X", &slot, &local, &localPort, &remote,
-                      &remotePort, &state) != 6) {
-        continue;
-      }
-      // The kernel prints each address as the 32-bit word it stores, so the
-      // parsed word already holds the address in network byte order.
-      out.push_back({local, localPort, remote, remotePort, state});
-    }
-    return true;
-  }
+  bool ReadTcp(std::vector<TcpRow>& out) override { return ReadProcTcp(out); }
 
   bool ReadCounters(const std::string& group, SnmpCounters& out) override {
-    std::ifstream in("/proc/net/snmp");
-    out.clear();
-    return in && ParseSnmpGroup(in, group, out);
+    return ReadProcSnmpGroup(group, out);
   }
 
   bool AddRoute(const RouteRequest& req) override {

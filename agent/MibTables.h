@@ -38,9 +38,6 @@ std::unique_ptr<TableData> MakeRouteTable(const std::vector<RouteRow>& routes,
                                           const std::vector<AddressRow>& addresses);
 std::unique_ptr<TableData> MakeTcpTable(std::vector<TcpRow> connections);
 
-uint32_t MaskOfPrefix(uint32_t prefixLength);  // network byte order
-int32_t MibTcpState(uint32_t linuxState);
-
 // The ipRouteTable row of one destination: its route of lowest metric.
 // False when the main table has no route to it.
 bool FindRouteRow(const std::vector<RouteRow>& routes, uint32_t destination, RouteRow& row);

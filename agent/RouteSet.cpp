@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "agent/MibCells.h"
 #include "agent/MibTables.h"
 #include "agent/SnmpTypes.h"
 
