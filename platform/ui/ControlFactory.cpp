@@ -57,7 +57,8 @@ class NotifyLabel : public QLabel {
 QWidget* MakeButton(const ControlTemplate& control, QWidget* parent, ControlEvents& events) {
   auto* button = new QPushButton(parent);
   button->setDefault(control.kind == ControlKind::DefPushButton);
-  button->setAutoDefault(false);
+  // As on Windows, a push button with the focus is the one Enter presses.
+  button->setAutoDefault(true);
   const int id = control.id;
   QObject::connect(button, &QPushButton::clicked, button, [&events, id] { events.ControlCommand(id, BN_CLICKED); });
   return button;
