@@ -95,14 +95,25 @@ function(orv_test name)
   if(A_TIMEOUT)
     set(timeout ${A_TIMEOUT})
   endif()
-  gtest_discover_tests(${name}
-    PROPERTIES LABELS "${labels}" TIMEOUT ${timeout}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ORV_SOURCE_DIR=${PROJECT_SOURCE_DIR};ORV_BINARY_DIR=${PROJECT_BINARY_DIR}"
-    DISCOVERY_TIMEOUT 60)
   if(A_XVFB)
-    # Each test runs under an Xvfb server of its own; listing the tests needs none.
+    # Each test runs under an Xvfb server of its own; listing the tests needs
+    # none. The discovery reads the emulator when it is called, so set it first.
     set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/with-xvfb)
   endif()
+  # The discovery's PROPERTIES flatten list values (several labels, several
+  # environment entries), so the discovered tests get theirs from a file that
+  # ctest reads after the discovery's own.
+  gtest_discover_tests(${name} TEST_LIST ${name}_TESTS DISCOVERY_TIMEOUT 60)
+  set(environment QT_QPA_PLATFORM=offscreen ORV_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+                  ORV_BINARY_DIR=${PROJECT_BINARY_DIR})
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake
+       "if(${name}_TESTS)\n"
+       "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
+       "    LABELS \"${labels}\" TIMEOUT ${timeout}\n"
+       "    ENVIRONMENT \"${environment}\")\n"
+       "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
+               ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
 endfunction()
 
 # orv_benchmark(name SOURCES ... DEPS ...): a Google Benchmark program run by ./run bench.
@@ -115,7 +126,7 @@ function(orv_benchmark name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${ORV_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark)
-  set_property(GLOBAL APPEND PROPERTY ORV_BENCHMARKS ${name})
+  set_property(GLOBAL APPEND PROPERTY ORV_BENCHMARKS "$<TARGET_FILE:${name}>")
 endfunction()
 
 # orv_fuzzer(name SOURCES ... DEPS ... CORPUS dir): a libFuzzer target, only in
