@@ -37,3 +37,14 @@ void ReportListView::mouseReleaseEvent(QMouseEvent* event) {
     emit Clicked(hit.isValid() ? hit.row() : -1, hit.isValid() ? hit.column() : -1);
   }
 }
+
+void ReportListView::mouseMoveEvent(QMouseEvent* event) {
+  QTableWidget::mouseMoveEvent(event);
+  const QModelIndex hot = indexAt(event->position().toPoint());
+  if ((extendedStyle_ & LVS_EX_TRACKSELECT) != 0 && hot.isValid() && hot.row() != currentRow()) {
+    selectRow(hot.row());
+  }
+  if ((extendedStyle_ & LVS_EX_ONECLICKACTIVATE) != 0) {
+    viewport()->setCursor(hot.isValid() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  }
+}

@@ -22,6 +22,8 @@ class ReportListView : public QTableWidget {
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // With hot tracking the row under the pointer becomes the selected one.
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
   uint32_t extendedStyle_ = 0;

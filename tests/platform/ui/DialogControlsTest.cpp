@@ -132,6 +132,25 @@ TEST_F(DialogControls, ReportListClickNamesTheRowOrNone) {
   EXPECT_EQ(heard.notifies[1].item, -1);
 }
 
+TEST_F(DialogControls, HotTrackingSelectsTheRowUnderThePointerWithoutAClick) {
+  CListCtrl list;
+  list.Attach(Widget<QTableWidget>(16));
+  list.InsertColumn(0, " Ip");
+  list.InsertItem(0, "a");
+  list.InsertItem(1, "b");
+  QTableWidget* table = Widget<QTableWidget>(16);
+  const QPoint second = table->visualRect(table->model()->index(1, 0)).center();
+  QTest::mouseMove(table->viewport(), second);
+  EXPECT_EQ(list.GetItemState(1, LVIS_SELECTED), 0u);  // plain lists wait for a click
+  list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_TRACKSELECT);
+  QMouseEvent move(QEvent::MouseMove, QPointF(second), table->viewport()->mapToGlobal(QPointF(second)),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(table->viewport(), &move);
+  EXPECT_EQ(list.GetItemState(1, LVIS_SELECTED), LVIS_SELECTED);
+  EXPECT_TRUE(table->showGrid());
+  EXPECT_TRUE(heard.notifies.empty());  // hovering chooses nothing
+}
+
 TEST_F(DialogControls, MultiLineEditSpeaksWindowsLineBreaksAndAppends) {
   dialog.SetDlgItemText(14, "un\r\ndeux");
   EXPECT_EQ(dialog.GetDlgItemText(14), "un\r\ndeux");
