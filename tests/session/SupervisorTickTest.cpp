@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using Action = MemoryWindowSystem::Action;
@@ -258,6 +260,34 @@ TEST_F(SupervisorTickTest, StoppedSupervisorDoesNothingButThePointer) {
   EXPECT_TRUE(processes.launches.empty());
   EXPECT_TRUE(trail.calls.empty());
   EXPECT_EQ(surface.pointerShapes, std::vector<PointerShape>{PointerShape::kHand});
+}
+
+}  // namespace
+
+namespace {
+
+// A worker publishes its result and then its done flag; the tick that takes
+// the flag must see the whole result (run under ThreadSanitizer too).
+TEST(SupervisorWorkerTest, ResultsWrittenBeforeTheDoneFlagAreSeenByTheTick) {
+  MemoryWindowSystem windows;
+  FakeProcesses processes;
+  FakeSurface surface;
+  Settings settings;
+  SessionState state;
+  AolWindows aol;
+  std::string serverAddressText;
+  std::string seen;
+  SessionHooks hooks;
+  hooks.OnAddressesKnown = [&] { seen = serverAddressText; };
+  SessionSupervisor supervisor(windows, processes, surface, settings, state, aol, hooks);
+  std::thread discovery([&] {
+    serverAddressText = " 10.  0.  0.  1";
+    state.discoveryDone.store(1, std::memory_order_release);
+  });
+  while (seen.empty()) supervisor.Tick();
+  discovery.join();
+  EXPECT_EQ(seen, " 10.  0.  0.  1");
+  EXPECT_EQ(state.sessionActive, 1);
 }
 
 }  // namespace
