@@ -2,33 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
+
+#include "platform/text/ReadDecimal.h"
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// atoi: leading white space, a sign, digits up to the first non-digit; no
-// digits give 0. Saturates instead of overflowing.
-int32_t ReadDecimal(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
-    ++i;
-  }
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  int64_t value = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > INT32_MAX) {
-      return negative ? INT32_MIN : INT32_MAX;
-    }
-  }
-  return static_cast<int32_t>(negative ? -value : value);
-}
 
 bool StartsWithBreak(std::string_view text, std::size_t at) {
   static constexpr std::string_view kBreak = "<br>";

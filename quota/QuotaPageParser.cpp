@@ -2,35 +2,14 @@
 
 #include <cctype>
 #include <algorithm>
-#include <climits>
+
+#include "platform/text/ReadDecimal.h"
 #include <cstdint>
 #include <optional>
 
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
-
-// atoi over a bounded text: leading white space, a sign, then digits up to the
-// first non-digit. Saturates instead of overflowing.
-int ReadDecimal(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
-    ++i;
-  }
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  int64_t value = 0;
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > INT_MAX) {
-      return negative ? INT_MIN : INT_MAX;
-    }
-  }
-  return static_cast<int>(negative ? -value : value);
-}
 
 bool BeginsWithDigit(std::string_view text) {
   return !text.empty() && std::isdigit(static_cast<unsigned char>(text.front()));
