@@ -8,6 +8,7 @@
 #include "netinfo/AddressTable.h"
 #include "netinfo/InterfaceTable.h"
 #include "netinfo/Ipv4.h"
+#include "netinfo/PhysicalAddress.h"
 #include "netinfo/RouteTable.h"
 #include "netinfo/TcpConnections.h"
 #include "tests/netinfo/ScriptedFixture.h"
@@ -291,6 +292,18 @@ TEST_F(ScriptedAgentTest, TcpReadFailingKeepsTheNodesRead) {
   agent->failAtQuery = -1;
   ASSERT_EQ(MibReadTcpConnections(&list), 1);
   EXPECT_EQ(Listed(list).size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PhysicalAddress, TextForms) {
+  InterfaceEntry e{};
+  const uint8_t mac[8] = {0x00, 0x50, 0xBA, 0x12, 0x34, 0x56, 0xAA, 0xBB};
+  std::memcpy(e.physicalAddress, mac, 8);
+  EXPECT_EQ(PhysicalAddressText(e), "00-50-BA-12-34-56");
+  EXPECT_EQ(PhysicalAddressDigits(e), "0050BA123456");
 }
 
 }  // namespace
