@@ -1,5 +1,7 @@
 #include "platform/ui/ModalPresenter.h"
 
+#include <QEventLoop>
+
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogWindow.h"
 
@@ -13,8 +15,15 @@ void QtModalPresenter::RunModal(CDialog& dialog) {
   if (window == nullptr || dialog.IsEnded()) {
     return;
   }
-  window->setModal(true);
-  window->exec();  // EndDialog ends the loop
+  // As on Windows, a modal run disables its owner, not every window of the
+  // program: the chat window stays usable while the main window runs.
+  window->setWindowModality(Qt::WindowModal);
+  QEventLoop loop;
+  QObject::connect(window, &QDialog::finished, &loop, &QEventLoop::quit);
+  window->show();
+  if (!dialog.IsEnded()) {
+    loop.exec(QEventLoop::DialogExec);  // EndDialog ends it
+  }
 }
 
 void SetModalPresenter(ModalPresenter* presenter) { installed = presenter; }

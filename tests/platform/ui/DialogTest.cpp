@@ -139,6 +139,21 @@ TEST(Dialog, QtPresenterRunsAnEventLoopUntilEndDialog) {
   EXPECT_EQ(dialog.DoModal(), IDOK);
 }
 
+TEST(Dialog, QtPresenterRunsAModalDialogInsideAnother) {
+  SetModalPresenter(nullptr);
+  ProbeDialog outer;
+  ProbeDialog inner;
+  INT_PTR innerResult = 0;
+  QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, [&inner] { Button(inner, IDCANCEL)->click(); });
+    innerResult = inner.DoModal();
+    EXPECT_NE(outer.Window(), nullptr);  // the outer run goes on
+    Button(outer, IDOK)->click();
+  });
+  EXPECT_EQ(outer.DoModal(), IDOK);
+  EXPECT_EQ(innerResult, IDCANCEL);
+}
+
 TEST(Dialog, TimersTickWithTheirIdsUntilKilled) {
   ProbeDialog dialog;
   dialog.Create(nullptr, false);
