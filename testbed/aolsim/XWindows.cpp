@@ -53,9 +53,18 @@ xcb_window_t XWindows::Create(xcb_window_t parent, const std::string& className,
                         XCB_ATOM_ATOM, 32, 1, &atoms_.wmDeleteWindow);
   }
   xcb_map_window(connection_, window);
+  Sync();
   return window;
 }
 
 void XWindows::Destroy(xcb_window_t window) {
-  if (window != XCB_WINDOW_NONE) xcb_destroy_window(connection_, window);
+  if (window == XCB_WINDOW_NONE) return;
+  xcb_destroy_window(connection_, window);
+  Sync();
+}
+
+// The server has done all requests so far: what the log says next is
+// already true for every other program.
+void XWindows::Sync() {
+  std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
 }

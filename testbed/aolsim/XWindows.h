@@ -28,6 +28,7 @@ class XWindows {
 
  private:
   xcb_atom_t Intern(const char* name);
+  void Sync();
 
   xcb_connection_t* connection_;
   xcb_screen_t* screen_;
