@@ -101,7 +101,6 @@ def unit_glyph(text):
         for dy, row in enumerate(rows):
             for dx, cell in enumerate(row):
                 if cell == "X":
-                    # Two pixels tall per row would not fit; bold by doubling across.
                     pixels[13 + dy][x + dx] = LIT
         x += 6
     # A second pass thickens each letter one pixel down for an LCD weight.
