@@ -96,6 +96,7 @@ TEST_F(AolsimTest, SignalOrEscapeSignsOffToTheGoodbyeSignOnWindow) {
   ASSERT_TRUE(log.WaitForLine("welcome Bienvenue, jean"));
   kill(pid, SIGUSR1);
   ASSERT_TRUE(log.WaitForLine("signed off (signal)"));
+  ASSERT_TRUE(log.WaitForLine("sign-on window A Bientôt"));
   EXPECT_EQ(Tree(), (std::vector<std::string>{"AOL Child|A Bientôt", "_AOL_Edit|"}));
 
   Type("bon");
