@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -59,6 +60,53 @@ class OtherProgram {
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, Atom("WM_PROTOCOLS"),
                         XCB_ATOM_ATOM, 32, 1, &deleteWindow);
     Sync();
+  }
+  // Takes the window manager's part: redirects the root's structure requests
+  // and offers _NET_ACTIVE_WINDOW.
+  bool BecomeWindowManager() {
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_generic_error_t* error = xcb_request_check(
+        connection_, xcb_change_window_attributes_checked(connection_, screen_->root, XCB_CW_EVENT_MASK, &mask));
+    std::free(error);
+    const xcb_atom_t active = Atom("_NET_ACTIVE_WINDOW");
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, screen_->root, Atom("_NET_SUPPORTED"),
+                        XCB_ATOM_ATOM, 32, 1, &active);
+    Sync();
+    return error == nullptr;
+  }
+  // A client window inside a frame, as a reparenting manager keeps it.
+  xcb_window_t ManagedClient(xcb_window_t* frameOut) {
+    const xcb_window_t frame = Make();
+    const xcb_window_t client = Make();
+    const uint32_t state[2] = {1, 0};  // NormalState
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, client, Atom("WM_STATE"), Atom("WM_STATE"),
+                        32, 2, state);
+    xcb_reparent_window(connection_, client, frame, 0, 0);
+    Sync();
+    *frameOut = frame;
+    return client;
+  }
+  // The manager's view: which requests reached it for the window.
+  struct ManagerSaw {
+    bool activateRequest = false;
+    bool withdrawNotice = false;
+  };
+  ManagerSaw ManagerEvents(xcb_window_t client) {
+    ManagerSaw saw;
+    while (xcb_generic_event_t* event = NextEvent()) {
+      const int type = event->response_type & 0x7f;
+      const bool sent = (event->response_type & 0x80) != 0;
+      if (type == XCB_CLIENT_MESSAGE) {
+        auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+        saw.activateRequest = saw.activateRequest ||
+                              (message->window == client && message->type == Atom("_NET_ACTIVE_WINDOW"));
+      } else if (type == XCB_UNMAP_NOTIFY && sent) {
+        saw.withdrawNotice = saw.withdrawNotice ||
+                             reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window == client;
+      }
+      std::free(event);
+    }
+    return saw;
   }
   void Destroy(xcb_window_t window) {
     xcb_destroy_window(connection_, window);
@@ -179,6 +227,24 @@ TEST_F(X11WindowSystemTest, HideAndShowMapTheWindow) {
   EXPECT_TRUE(windows->IsVisible(child));
   windows->BringToForeground(frame);
   EXPECT_EQ(windows->TopLevelWindows().front(), frame);
+}
+
+TEST_F(X11WindowSystemTest, UnderAWindowManagerFramesAreSeenThroughAndRequestsGoToIt) {
+  ASSERT_TRUE(other->BecomeWindowManager());
+  xcb_window_t frame = XCB_WINDOW_NONE;
+  const xcb_window_t client = other->ManagedClient(&frame);
+  other->SetClass(client, "AOL Frame25");
+  EXPECT_EQ(windows->FindWindow(std::string("AOL Frame25"), std::nullopt), client);
+  EXPECT_EQ(windows->Parent(client), kNoWindow);
+  const std::vector<WindowHandle> top = windows->TopLevelWindows();
+  EXPECT_EQ(std::count(top.begin(), top.end(), frame), 0);
+  other->ManagerEvents(client);  // what the set-up caused
+
+  windows->BringToForeground(client);
+  windows->Hide(client);
+  const OtherProgram::ManagerSaw saw = other->ManagerEvents(client);
+  EXPECT_TRUE(saw.activateRequest);
+  EXPECT_TRUE(saw.withdrawNotice);
 }
 
 TEST_F(X11WindowSystemTest, TypesOneKeyPerCharacterIncludingOnesTheKeymapLacks) {
