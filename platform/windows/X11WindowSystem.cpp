@@ -247,6 +247,8 @@ class X11WindowSystem final : public WindowSystem {
                     xcb_atom_t* typeOut = nullptr) {
     Reply<xcb_get_property_reply_t> reply(GetProperty(window, property, type));
     if (!reply || reply->type == XCB_ATOM_NONE || reply->format != 8) return false;
+    // A property of another type comes back with its type and no value.
+    if (type != XCB_ATOM_ANY && reply->type != type) return false;
     const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
     out->assign(bytes, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
     if (typeOut) *typeOut = reply->type;

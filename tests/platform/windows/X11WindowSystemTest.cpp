@@ -195,6 +195,14 @@ TEST_F(X11WindowSystemTest, FindsTopLevelWindowsByClassCaptionOrBoth) {
   EXPECT_EQ(top[1], first);
 }
 
+TEST_F(X11WindowSystemTest, NetWmNameOfAnotherTypeGivesWayToWmName) {
+  // The server answers a request for the wrong type with an empty value.
+  const xcb_window_t window = other->Make();
+  other->SetText(window, "_NET_WM_NAME", "STRING", "ignored");
+  other->SetText(window, "WM_NAME", "STRING", "Connexion");
+  EXPECT_EQ(windows->Caption(window), "Connexion");
+}
+
 TEST_F(X11WindowSystemTest, CaptionIsCutTo255BytesOnACharacterBoundary) {
   const xcb_window_t window = other->Make();
   std::string caption(254, 'a');
