@@ -4,8 +4,20 @@
 #include <fstream>
 #include <sstream>
 
+namespace {
+
+// /proc/net follows the thread group leader's namespace; the netlink
+// sockets follow the calling thread's, and the tables must agree.
+std::ifstream OpenProcNet(const char* file) {
+  std::ifstream in(std::string("/proc/thread-self/net/") + file);
+  if (!in) in.open(std::string("/proc/net/") + file);
+  return in;
+}
+
+}  // namespace
+
 bool ReadProcTcp(std::vector<TcpRow>& out) {
-  std::ifstream in("/proc/net/tcp");
+  std::ifstream in = OpenProcNet("tcp");
   if (!in) return false;
   out.clear();
   std::string line;
@@ -24,7 +36,7 @@ bool ReadProcTcp(std::vector<TcpRow>& out) {
 }
 
 bool ReadProcSnmpGroup(const std::string& group, SnmpCounters& out) {
-  std::ifstream in("/proc/net/snmp");
+  std::ifstream in = OpenProcNet("snmp");
   out.clear();
   if (!in) return false;
   // Each group is two lines: "Tcp: names..." then "Tcp: values...".

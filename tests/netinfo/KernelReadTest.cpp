@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <regex>
+#include <thread>
 #include <vector>
 
 #include "netinfo/AddressTable.h"
@@ -101,19 +102,33 @@ TEST_F(KernelTest, ReadersShowWhatIpShows) {
   EXPECT_EQ(seen, (std::vector<std::string>{"aol0", "lo", "veth0", "veth1"}));
 }
 
-TEST_F(KernelTest, ConnectionToPort5190IsEstablished) {
-  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in at{};
-  at.sin_family = AF_INET;
-  at.sin_port = htons(5190);
-  at.sin_addr.s_addr = kCardAddress;
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
-  ASSERT_EQ(listen(listener, 1), 0);
-  const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  ASSERT_EQ(connect(client, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+// A connection from the card's address to a listener on port 5190 there.
+struct Connection5190 {
+  int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in mine{};
-  socklen_t length = sizeof mine;
-  getsockname(client, reinterpret_cast<sockaddr*>(&mine), &length);
+
+  bool Open() {
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(5190);
+    at.sin_addr.s_addr = kCardAddress;
+    if (bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || listen(listener, 1) != 0 ||
+        connect(client, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) {
+      return false;
+    }
+    socklen_t length = sizeof mine;
+    return getsockname(client, reinterpret_cast<sockaddr*>(&mine), &length) == 0;
+  }
+  ~Connection5190() {
+    close(client);
+    close(listener);
+  }
+};
+
+TEST_F(KernelTest, ConnectionToPort5190IsEstablished) {
+  Connection5190 c;
+  ASSERT_TRUE(c.Open());
 
   TcpConnectionList list;
   ASSERT_EQ(MibReadTcpConnections(&list), 1);
@@ -123,15 +138,39 @@ TEST_F(KernelTest, ConnectionToPort5190IsEstablished) {
       ++found;
       EXPECT_EQ(n->state, 5);
       EXPECT_EQ(n->remoteAddress, kCardAddress);
-      EXPECT_EQ(n->localAddress, mine.sin_addr.s_addr);
-      EXPECT_EQ(n->localPort, ntohs(mine.sin_port));
+      EXPECT_EQ(n->localAddress, c.mine.sin_addr.s_addr);
+      EXPECT_EQ(n->localPort, ntohs(c.mine.sin_port));
     }
     if (n->localPort == 5190 && n->state == 2) ++listening;
   }
   EXPECT_EQ(found, 1);
   EXPECT_EQ(listening, 1);
-  close(client);
-  close(listener);
+}
+
+// A thread in a namespace of its own sees its own connections, as it sees
+// its own interfaces and routes.
+TEST(KernelThreadWorld, TcpTableIsThatOfTheReadingThread) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make a private network namespace";
+  setenv(kMibAgentVariable, AGENT_PATH, 1);
+  ASSERT_EQ(MibOpen(), 1);
+  std::string why;
+  int found = -1;
+  std::thread([&] {
+    KernelWorld world;
+    why = world.Enter();
+    Connection5190 c;
+    if (!why.empty() || !c.Open()) return;
+    TcpConnectionList list;
+    if (MibReadTcpConnections(&list) != 1) return;
+    found = 0;
+    for (TcpConnection* n = list.First(); n != list.End(); n = n->next) {
+      if (n->remotePort == 5190 && n->localPort == ntohs(c.mine.sin_port)) ++found;
+    }
+  }).join();
+  MibClose();
+  unsetenv(kMibAgentVariable);
+  ASSERT_EQ(why, "");
+  EXPECT_EQ(found, 1);
 }
 
 }  // namespace
