@@ -6,7 +6,11 @@
 #include <unistd.h>
 
 WindowHandle AolAutomation::FindAolMainWindow() {
-  return windows_.FindWindow(settings_.AolString(kAolFrameName), std::nullopt);
+  // Every window had a class where AOL ran; here a window without one would
+  // match an empty name, and be taken for AOL (and killed with it).
+  const std::string& frameClass = settings_.AolString(kAolFrameName);
+  if (frameClass.empty()) return kNoWindow;
+  return windows_.FindWindow(frameClass, std::nullopt);
 }
 
 void AolAutomation::FindAolWindows(WindowHandle aolMainWindow) {

@@ -26,8 +26,10 @@ bool SessionSupervisor::Tick() {
   }
   const WindowHandle aol = automation_.FindAolMainWindow();
   if (aol != kNoWindow && windows_.IsWindow(aol)) {
+    // An empty text would match every untitled window of other programs.
+    const std::string& failureCaption = settings_.AolString(kAolConnectionErrorString);
     const WindowHandle failureBox =
-        windows_.FindWindow(std::nullopt, settings_.AolString(kAolConnectionErrorString));
+        failureCaption.empty() ? kNoWindow : windows_.FindWindow(std::nullopt, failureCaption);
     if (failureBox != kNoWindow) {
       CloseFailureBox(failureBox);
     } else if (state_.typePasswordPending) {

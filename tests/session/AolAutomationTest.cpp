@@ -133,6 +133,14 @@ TEST_F(AolAutomationTest, ToggleWithoutAolChangesNoText) {
   EXPECT_TRUE(surface.menuTexts.empty());
 }
 
+TEST_F(AolAutomationTest, EmptyFrameClassTakesNoClasslessWindowForAol) {
+  settings.aolStrings[kAolFrameName] = "";
+  world.windows.Add(kNoWindow, "", "Sans classe");
+  EXPECT_EQ(automation.FindAolMainWindow(), kNoWindow);
+  automation.ToggleAolWindow();
+  EXPECT_TRUE(surface.buttonTexts.empty());
+}
+
 TEST_F(AolAutomationTest, KillEndsTheOwnerAndClosesTheWindow) {
   EXPECT_TRUE(automation.KillAolProcess(world.frame));
   EXPECT_EQ(processes.killed, std::vector<int>{777});

@@ -134,6 +134,15 @@ TEST_F(SupervisorTickTest, FailureBoxCaptionMustMatchWhole) {
   for (const Action& action : world.windows.Actions()) EXPECT_NE(action.kind, Action::kClose);
 }
 
+TEST_F(SupervisorTickTest, EmptyFailureCaptionClosesNoUntitledWindow) {
+  settings.aolStrings[kAolConnectionErrorString] = "";
+  SignOn();
+  world.windows.Add(kNoWindow, "Other", "");
+  world.windows.ClearActions();
+  supervisor.Tick();
+  for (const Action& action : world.windows.Actions()) EXPECT_NE(action.kind, Action::kClose);
+}
+
 struct TypingCase {
   const char* login;
   const char* password;
