@@ -59,12 +59,14 @@ TEST_F(HttpGetTest, TwoThreadsMeetingANewHostBothSucceedAndLeaveOneEntry) {
 TEST_F(HttpGetTest, PlainHttpGetUsesTheSystemResolverAndTheProcessCache) {
   LocalHttpServer server("127.0.0.1", ReplyWith("HTTP/1.0 200 OK\r\n\r\nlocal"));
   ASSERT_TRUE(server.Listening());
+  // The process cache lasts the whole run, so a repeated run finds the host there.
   const std::size_t before = ProcessHostAddressCache().Size();
+  const bool known = ProcessHostAddressCache().Find("localhost").has_value();
   HttpResponsePtr response(HttpGet("http://localhost/", 1));
   ASSERT_NE(response, nullptr);
   EXPECT_EQ(Text(*response), "HTTP/1.0 200 OK\r\n\r\nlocal");
   EXPECT_EQ(ProcessHostAddressCache().Find("localhost"), 0x0100007fu);
-  EXPECT_EQ(ProcessHostAddressCache().Size(), before + 1);
+  EXPECT_EQ(ProcessHostAddressCache().Size(), before + (known ? 0u : 1u));
   EXPECT_EQ(ResolveHostAddress("127.0.0.9"), 0x0900007fu);
   EXPECT_EQ(ResolveHostAddress("no-such-host.invalid", std::chrono::milliseconds(3000)),
             std::nullopt);
