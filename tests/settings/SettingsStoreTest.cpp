@@ -88,8 +88,10 @@ TEST_F(SettingsStoreTest, SaveThenLoadGivesBackEveryValue) {
 }
 
 TEST_F(SettingsStoreTest, PasswordsRoundTripThroughTheStore) {
-  const std::string cases[] = {"", "secret", "Passé!", "a\xC4\x80", "a\xC4", "\xC4\x80\xC4\x80",
-                               std::string(511, 'p')};
+  // Scrambled forms with a zero byte: in the middle ("a\xC4\x80"), at the end
+  // ("a\xC4"), at the start ("\xA5pq"), and as the 511th byte of a longest text.
+  const std::string cases[] = {"", "secret", "Passé!", "a\xC4\x80", "a\xC4", "\xA5pq", "\xC4\x80\xC4\x80",
+                               std::string(511, 'p'), std::string(510, 'p') + "\xA5"};
   for (const std::string& password : cases) {
     Settings saved;
     saved.savePassword = 1;
