@@ -173,4 +173,14 @@ TEST(KernelThreadWorld, TcpTableIsThatOfTheReadingThread) {
   EXPECT_EQ(found, 1);
 }
 
+// The build puts the agent module beside the programs, where the layer
+// looks for it when no variable names another file.
+TEST(MibAgentBesideTheProgram, OpensWithoutTheVariable) {
+  unsetenv(kMibAgentVariable);
+  ASSERT_EQ(MibAgentPath(), AGENT_PATH);
+  ASSERT_EQ(MibOpen(), 1);
+  EXPECT_GT(MibCountInterfaces(), 0) << "loopback at least";
+  MibClose();
+}
+
 }  // namespace

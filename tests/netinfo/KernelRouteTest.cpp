@@ -20,11 +20,12 @@ struct PlanCase {
   std::vector<std::string> routes;
 };
 
-RoutePlanOptions With(int nt, int routeLocal, int rtc = 0) {
+RoutePlanOptions With(int nt, int routeLocal, int rtc = 0, int forceRouteDialer = 0) {
   RoutePlanOptions o;
   o.isNtFamily = nt;
   o.routeLocal = routeLocal;
   o.rtc = rtc;
+  o.forceRouteDialer = forceRouteDialer;
   return o;
 }
 
@@ -45,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"SessionUp", [](KernelWorld&) { Up(With(0, 0)); },
                  {"0.0.0.0/0 dev aol0", "10.12.0.0/16 dev veth0", "64.12.1.1/32 via 10.12.0.1 dev veth0"}},
         PlanCase{"SessionUpNt", [](KernelWorld&) { Up(With(1, 0)); }, {"0.0.0.0/0 dev aol0", "10.12.0.0/16 dev veth0"}},
+        PlanCase{"SessionUpNtForceRouteDialer", [](KernelWorld&) { Up(With(1, 0, 0, 1)); },
+                 {"0.0.0.0/0 dev aol0", "10.12.0.0/16 dev veth0", "64.12.1.1/32 via 10.12.0.1 dev veth0"}},
         PlanCase{"SessionUpRouteLocal", [](KernelWorld&) { Up(With(0, 1)); },
                  {"0.0.0.0/0 dev aol0", "10.12.0.0/16 dev veth0", "10.12.0.0/16 via 10.12.0.1 dev veth0",
                   "193.0.0.0/16 via 10.12.0.1 dev veth0", "64.12.1.1/32 via 10.12.0.1 dev veth0"}},
@@ -52,6 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
                  [](KernelWorld&) {
                    Up(With(0, 0));
                    ApplySessionDownPlan(kServerAddress, kCableGateway, With(0, 0));
+                 },
+                 kStart},
+        PlanCase{"SessionDownNt",
+                 [](KernelWorld&) {
+                   Up(With(1, 0));
+                   ApplySessionDownPlan(kServerAddress, kCableGateway, With(1, 0));
                  },
                  kStart},
         PlanCase{"NewCard",
@@ -75,6 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
                  [](KernelWorld&) {
                    Up(With(0, 0));
                    ApplyKillAolPlan(kBuiltInGateway);
+                 },
+                 {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0",
+                  "64.12.1.1/32 via 10.12.0.1 dev veth0"}},
+        PlanCase{"EndOfUserSession",
+                 [](KernelWorld&) {
+                   Up(With(0, 0));
+                   ApplyEndOfUserSessionPlan(kBuiltInGateway);
                  },
                  {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0",
                   "64.12.1.1/32 via 10.12.0.1 dev veth0"}},

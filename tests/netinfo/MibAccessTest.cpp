@@ -9,6 +9,7 @@
 #include "netinfo/InterfaceTable.h"
 #include "netinfo/Ipv4.h"
 #include "netinfo/MibAgent.h"
+#include "netinfo/RoutePlans.h"
 #include "netinfo/RouteTable.h"
 #include "netinfo/RouteWrite.h"
 #include "netinfo/TcpConnections.h"
@@ -88,6 +89,14 @@ void ExpectEverythingFails() {
   EXPECT_TRUE(list.Empty());
   EXPECT_EQ(MibAddRoute(0, 0, Ipv4Address(10, 0, 0, 1)), 0);
   EXPECT_EQ(MibDeleteRoute(0), 0);
+  // The plans skip every change.
+  const RoutePlanOptions options;
+  ApplySessionUpPlan(Ipv4Address(64, 12, 1, 1), Ipv4Address(10, 0, 0, 1), Ipv4Address(172, 20, 1, 2), options);
+  ApplySessionDownPlan(Ipv4Address(64, 12, 1, 1), Ipv4Address(10, 0, 0, 1), options);
+  ApplyNewCardPlan(Ipv4Address(64, 12, 1, 1), Ipv4Address(10, 0, 0, 1), Ipv4Address(172, 20, 1, 2), options);
+  ApplyResetPlan(kBuiltInGateway, options);
+  ApplyKillAolPlan(kBuiltInGateway);
+  ApplyEndOfUserSessionPlan(kBuiltInGateway);
 }
 
 TEST(MibWithoutAgent, MissingFileFailsEveryOperation) {
