@@ -18,6 +18,11 @@ from .http_server import Reply
 
 PRESENCE_TIMEOUT = 90.0  # seconds without a join or presence request
 POLL_BATCH = 50          # messages at most in one poll reply
+# The program reads a poll reply in at most two receive calls, so a reply
+# spread over more TCP segments loses its tail. Kept within one segment over
+# the AOL adapter (1500-byte MTU), headers included; the rest comes with the
+# next polls, from the cursor.
+POLL_BODY_LIMIT = 1200
 NICK_PATTERN = re.compile(r"^[^#<>&\s]{1,30}$")
 BREAK_MARK = re.compile(r"<br", re.IGNORECASE)
 
@@ -143,11 +148,17 @@ class ChatService:
         for account, seen in list(self.present.items()):
             if now - seen > PRESENCE_TIMEOUT:
                 del self.present[account]
-        nicks = "".join(self.accounts[a]["nick"] + "#" for a in sorted(self.present))
+        body = "".join(self.accounts[a]["nick"] + "#" for a in sorted(self.present)) + "<br>\n"
+        size = len(body.encode("utf-8"))
         records = [m for m in self.messages if m[0] > since][-POLL_BATCH:]
-        lines = "".join("%d#%s#%d#%s#%s#<br>\n" % (poster, stamp, mid, text, nick)
-                        for mid, poster, stamp, text, nick in records)
-        return nicks + "<br>\n" + lines
+        for count, (mid, poster, stamp, text, nick) in enumerate(records):
+            line = "%d#%s#%d#%s#%s#<br>\n" % (poster, stamp, mid, text, nick)
+            size += len(line.encode("utf-8"))
+            # At least one record, so that the cursor always moves on.
+            if count > 0 and size > POLL_BODY_LIMIT:
+                break
+            body += line
+        return body
 
     def last_message_id(self):
         return self.messages[-1][0] if self.messages else 0

@@ -17,6 +17,8 @@ from standins.makers_site import MakersSite
 from standins.time_server import TimeServer
 
 USER_AGENT = "AuthClient KOVRA(Dec 22 2026) 0250BA123456 0"
+# TCP payload of one segment through a 1500-byte MTU with timestamps.
+SEGMENT_OVER_THE_ADAPTER = 1448
 
 
 def http_get(address, path, host="www.kovra.com"):
@@ -99,6 +101,19 @@ class MakersSiteTest(ServerCase):
         with open(os.path.join(self.logdir, "requests.log"), encoding="utf-8") as source:
             self.assertNotIn("s3cret", source.read())
 
+    def test_requests_it_cannot_read_are_refused_and_logged_without_passwords(self):
+        for line in ["POST /kovramessager/kovramessager_in.php?message=a&poster=1&password=s3cret HTTP/1.0",
+                     "GET kovramessager_user_in.php?update=a&newpassword=s3cret&password=s3cret HTTP/1.0"]:
+            with socket.create_connection(self.address, timeout=5) as conn:
+                conn.sendall((line + "\r\nHost: www.kovra.com\r\n\r\n").encode())
+                self.assertTrue(conn.recv(100).startswith(b"HTTP/1.0 400 "), line)
+        logged = self.logged()
+        self.assertEqual(len(logged), 2)
+        self.assertTrue(logged[0]["bad_request"].startswith("POST /kovramessager/"))
+        self.assertIn("password=***", logged[1]["bad_request"])
+        with open(os.path.join(self.logdir, "requests.log"), encoding="utf-8") as source:
+            self.assertNotIn("s3cret", source.read())
+
 
 class ChatServiceTest(ServerCase):
     """The account requests go to the site, the rest to the chat server; one
@@ -176,6 +191,26 @@ class ChatServiceTest(ServerCase):
         self.ask(self.chat, "kovramessager_user_in.php", "connect=2&idc=%d" % bob)
         nicks, _ = parse_poll(self.ask(self.chat, "kovramessager_out.php", "depuis=2"))
         self.assertEqual(nicks, ["ann"])
+
+    def test_poll_replies_fit_one_segment_and_the_cursor_brings_every_message(self):
+        # The program reads a poll reply in two receive calls at most: over
+        # the AOL adapter a reply of more than one TCP segment loses its tail.
+        ann = self.account_id(self.register("ann", "a"))
+        texts = ["message+%d+%s" % (i, "x" * 80) for i in range(40)] + ["y" * 1100, "fin"]
+        for text in texts:
+            self.post(ann, "a", text)
+        seen, cursor = [], 0
+        for _ in range(len(texts) + 1):
+            reply = http_get(self.chat, "/kovramessager/kovramessager_out.php?depuis=%d" % cursor)
+            self.assertLessEqual(len(reply), SEGMENT_OVER_THE_ADAPTER)
+            _, records = parse_poll(body_of(reply))
+            if not records:
+                break
+            seen += records
+            cursor = records[-1][0]
+        self.assertEqual([mid for mid, _ in seen], list(range(1, len(texts) + 1)))
+        # A message too long for one segment still comes, alone.
+        self.assertEqual(seen[-2][1], "ann>" + "y" * 1100)
 
     def test_poll_with_nobody_and_nothing_is_an_empty_nick_list_and_no_record(self):
         self.assertEqual(self.ask(self.chat, "kovramessager_out.php", "depuis=0"), "<br>\n")
