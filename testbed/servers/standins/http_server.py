@@ -3,6 +3,7 @@ one send (the program reads short replies in at most two receives), every
 request written to a JSON-lines log with password values masked."""
 
 import json
+import re
 import socket
 import socketserver
 import threading
@@ -10,6 +11,7 @@ import time
 from urllib.parse import parse_qsl
 
 MASKED_KEYS = {"password", "newpassword"}
+MASKED_VALUE = re.compile(r"([?&](?:%s)=)[^&\s]*" % "|".join(MASKED_KEYS), re.IGNORECASE)
 REQUEST_LIMIT = 16384
 READ_TIMEOUT = 5.0
 
@@ -23,6 +25,12 @@ def masked_query(query):
         key, sep, _ = part.partition("=")
         parts.append(key + sep + "***" if key.lower() in MASKED_KEYS and sep else part)
     return "&".join(parts)
+
+
+def masked_request_line(raw):
+    """The first line of a request that could not be read, its password values replaced."""
+    line = raw.split(b"\r\n", 1)[0][:200].decode("latin-1")
+    return MASKED_VALUE.sub(lambda found: found.group(1) + "***", line)
 
 
 def query_values(query):
@@ -99,7 +107,8 @@ class _Handler(socketserver.BaseRequestHandler):
         request = parse_request(raw, self.client_address[0])
         if request is None:
             reply = Reply("requête invalide\n", 400, "text/plain; charset=utf-8")
-            self.server.log.write({"client": self.client_address[0], "bad_request": raw[:200].decode("latin-1")})
+            self.server.log.write({"client": self.client_address[0],
+                                   "bad_request": masked_request_line(raw)})
         else:
             self.server.log.write({"client": request.client, "path": request.path,
                                    "query": masked_query(request.query),
