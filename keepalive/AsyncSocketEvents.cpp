@@ -1,10 +1,14 @@
 #include "keepalive/AsyncSocketEvents.h"
 
 #include <poll.h>
+#include <sys/socket.h>
+
+#include <cerrno>
 
 #include "keepalive/TimeMessages.h"
 
-AsyncSocketEvents::AsyncSocketEvents(int socket, MessageTarget& window, UINT message)
+AsyncSocketEvents::AsyncSocketEvents(int socket, MessageTarget& window, UINT message,
+                                     std::chrono::milliseconds connectTimeout)
     : socket_(socket),
       window_(window),
       message_(message),
@@ -13,10 +17,14 @@ AsyncSocketEvents::AsyncSocketEvents(int socket, MessageTarget& window, UINT mes
   readNotifier_.setEnabled(false);
   QObject::connect(&connectNotifier_, &QSocketNotifier::activated, [this] { OnConnectDone(); });
   QObject::connect(&readNotifier_, &QSocketNotifier::activated, [this] { OnReadable(); });
+  connectTimer_.setSingleShot(true);
+  QObject::connect(&connectTimer_, &QTimer::timeout, [this] { OnConnectTimeout(); });
+  connectTimer_.start(connectTimeout);
 }
 
 void AsyncSocketEvents::PostConnectFailure(int error) {
   connectNotifier_.setEnabled(false);
+  connectTimer_.stop();
   Post(kSocketConnect, static_cast<uint16_t>(error));
 }
 
@@ -28,6 +36,7 @@ void AsyncSocketEvents::ReadDone() {
 
 void AsyncSocketEvents::OnConnectDone() {
   connectNotifier_.setEnabled(false);
+  connectTimer_.stop();
   // The outcome is left in the socket for the receiver to find (a peek
   // fails on a refused connection), so it is looked at without taking it.
   pollfd state{socket_, POLLOUT, 0};
@@ -38,6 +47,19 @@ void AsyncSocketEvents::OnConnectDone() {
   }
   // The error word only tells a failed connect from a good one.
   Post(kSocketConnect, connected_ ? 0 : 1);
+}
+
+void AsyncSocketEvents::OnConnectTimeout() {
+  if (!connectNotifier_.isEnabled()) {
+    return;
+  }
+  connectNotifier_.setEnabled(false);
+  // Dropping the attempt leaves the socket unconnected, so that the
+  // receiver's peek fails as it does after a refused connection.
+  sockaddr unspecified{};
+  unspecified.sa_family = AF_UNSPEC;
+  ::connect(socket_, &unspecified, sizeof unspecified);
+  Post(kSocketConnect, static_cast<uint16_t>(ETIMEDOUT));
 }
 
 void AsyncSocketEvents::OnReadable() {

@@ -5,14 +5,21 @@
 // select did. Live on the thread that runs the Qt event loop.
 
 #include <QSocketNotifier>
+#include <QTimer>
+#include <chrono>
 
 #include "platform/ui/Messages.h"
 
 class AsyncSocketEvents {
  public:
+  // Winsock gave up on a connection that got no answer after about 21 seconds;
+  // the kernel here keeps trying for minutes.
+  static constexpr std::chrono::milliseconds kConnectTimeout{21000};
+
   // Starts watching `socket`, whose non-blocking connect is under way: its
-  // completion, success or failure, posts the connect event once.
-  AsyncSocketEvents(int socket, MessageTarget& window, UINT message);
+  // completion, success, failure or time-out, posts the connect event once.
+  AsyncSocketEvents(int socket, MessageTarget& window, UINT message,
+                    std::chrono::milliseconds connectTimeout = kConnectTimeout);
   AsyncSocketEvents(const AsyncSocketEvents&) = delete;
   AsyncSocketEvents& operator=(const AsyncSocketEvents&) = delete;
 
@@ -25,6 +32,7 @@ class AsyncSocketEvents {
 
  private:
   void OnConnectDone();
+  void OnConnectTimeout();
   void OnReadable();
   void Post(uint16_t event, uint16_t error);
 
@@ -33,5 +41,6 @@ class AsyncSocketEvents {
   UINT message_;
   QSocketNotifier connectNotifier_;
   QSocketNotifier readNotifier_;
+  QTimer connectTimer_;
   bool connected_ = false;
 };

@@ -21,8 +21,9 @@ bool WouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 
 }  // namespace
 
-TimeServerClient::TimeServerClient(MessageTarget& window, SystemClock& clock)
-    : window_(window), clock_(clock) {}
+TimeServerClient::TimeServerClient(MessageTarget& window, SystemClock& clock,
+                                   std::chrono::milliseconds connectTimeout)
+    : window_(window), clock_(clock), connectTimeout_(connectTimeout) {}
 
 void TimeServerClient::OnStartTimeExchange(const std::string& timeServer) {
   // The new socket exists before the old one closes, so the two never share a
@@ -34,7 +35,8 @@ void TimeServerClient::OnStartTimeExchange(const std::string& timeServer) {
   if (!timeSocket_.valid()) {
     return;
   }
-  events_ = std::make_unique<AsyncSocketEvents>(timeSocket_.get(), window_, kTimeSocketMessage);
+  events_ = std::make_unique<AsyncSocketEvents>(timeSocket_.get(), window_, kTimeSocketMessage,
+                                                connectTimeout_);
 
   sockaddr_in server{};
   server.sin_family = AF_INET;

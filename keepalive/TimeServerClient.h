@@ -5,6 +5,7 @@
 // main window hands it messages 2026 and 2025 from its WindowProc. Failures
 // go to the window as message 2027 with the failing step's text.
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -15,7 +16,9 @@
 
 class TimeServerClient {
  public:
-  TimeServerClient(MessageTarget& window, SystemClock& clock);
+  // A connection still unanswered after `connectTimeout` fails as a refused one does.
+  TimeServerClient(MessageTarget& window, SystemClock& clock,
+                   std::chrono::milliseconds connectTimeout = AsyncSocketEvents::kConnectTimeout);
 
   // Message 2026. `timeServer` is a dotted IPv4 address (no name look-up).
   // An exchange still under way is dropped for the new one.
@@ -37,6 +40,7 @@ class TimeServerClient {
 
   MessageTarget& window_;
   SystemClock& clock_;
+  std::chrono::milliseconds connectTimeout_;
   SocketHandle timeSocket_;
   // Watches timeSocket_; declared after it, so it stops watching before the socket closes.
   std::unique_ptr<AsyncSocketEvents> events_;

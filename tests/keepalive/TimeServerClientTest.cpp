@@ -252,6 +252,24 @@ TEST_F(TimeServerClientTest, FailuresArePostedAndLeaveTheClockAlone) {
   }
 }
 
+TEST_F(TimeServerClientTest, UnansweredConnectionFailsAsAPeekAfterItsTimeOut) {
+  // A link whose other end is down: the connection's packets go nowhere.
+  RunProgram({"ip", "link", "del", "tc0"});
+  ASSERT_TRUE(RunProgram({"ip", "link", "add", "tc0", "type", "veth", "peer", "name", "tc1"}));
+  ASSERT_TRUE(RunProgram({"ip", "address", "add", "10.201.0.1/24", "dev", "tc0"}));
+  ASSERT_TRUE(RunProgram({"ip", "link", "set", "tc0", "up"}));
+  TimeServerClient timeClient(window, clock, std::chrono::milliseconds(300));
+  window.client = &timeClient;
+  const auto started = std::chrono::steady_clock::now();
+  timeClient.OnStartTimeExchange("10.201.0.2");
+  ASSERT_NE(timeClient.timeSocket(), -1);
+  ASSERT_TRUE(RunUntil([&] { return timeClient.timeSocket() == -1; }, std::chrono::seconds(5)));
+  // Not at once: Qt may fire a coarse timer a little early.
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(250));
+  EXPECT_EQ(window.Failures(), (std::vector<std::pair<long, std::string>>{{-1, "recv (flag = MSG_PEEK)"}}));
+  EXPECT_TRUE(clock.SetTimes().empty());
+}
+
 TEST_F(TimeServerClientTest, NewExchangeReplacesOneStillWaiting) {
   // The first connection never answers; the second does at once.
   ScriptedTimeServer server({{{1500, ""}}, {{0, kAugust2001Noon}}});
