@@ -9,7 +9,7 @@
 #include "quota/QuotaPageParser.h"
 #include "quota/QuotaTokens.h"
 #include "quota/TrafficTable.h"
-#include "tests/testbed/data/StandinProcess.h"
+#include "tests/testbed/support/StandinProcess.h"
 #include "tests/testbed/support/Paths.h"
 
 namespace {

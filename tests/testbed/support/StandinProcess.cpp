@@ -1,4 +1,4 @@
-#include "tests/testbed/data/StandinProcess.h"
+#include "tests/testbed/support/StandinProcess.h"
 
 #include "tests/testbed/support/Paths.h"
 
@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
