@@ -138,6 +138,43 @@ TEST_F(AgentViewTest, OneRouteRowPerDestinationWithItsLowestMetric) {
   EXPECT_EQ(cell(11, 1).bytes, std::string("\xFF\xFF\x00\x00", 4));
 }
 
+TEST_F(AgentViewTest, GetNextFromAnyNameIsTheFollowingObject) {
+  std::vector<Oid> all;
+  Oid name, next;
+  MibValue v;
+  while (view.GetNext(name, next, v) == MibLookup::kFound) {
+    ASSERT_TRUE(all.empty() || CompareOid(all.back(), next) < 0) << "objects ascend";
+    all.push_back(next);
+    name = next;
+  }
+  ASSERT_EQ(all.front(), OidJoin(kInterfacesGroup, {1, 0})) << "ifNumber.0";
+
+  // Names between, below, beside and beyond the objects, and the tables themselves.
+  std::vector<Oid> probes = {{}, {1, 3, 6, 1, 2, 1, 3}, OidJoin(kIpGroup, {20}), OidJoin(kTcpGroup, {13}),
+                             OidJoin(kIfEntry, {23}), OidJoin(kIpRouteEntry, {1, 0xFFFFFFFFu})};
+  for (const Oid& o : all) {
+    probes.push_back(o);
+    probes.push_back(OidJoin(o, {0}));
+    Oid shorter(o.begin(), o.end() - 1);
+    probes.push_back(shorter);
+    Oid above = o;
+    ++above.back();
+    probes.push_back(above);
+  }
+  // Backwards, so that no probe continues the previous answer.
+  for (auto it = probes.rbegin(); it != probes.rend(); ++it) {
+    const auto expected = std::upper_bound(all.begin(), all.end(), *it,
+                                           [](const Oid& a, const Oid& b) { return CompareOid(a, b) < 0; });
+    const MibLookup r = view.GetNext(*it, next, v);
+    if (expected == all.end()) {
+      EXPECT_EQ(r, MibLookup::kNoSuchName);
+    } else {
+      ASSERT_EQ(r, MibLookup::kFound);
+      EXPECT_EQ(next, *expected);
+    }
+  }
+}
+
 TEST_F(AgentViewTest, AWalkSeesOneSnapshotAndTheNextWalkAFreshOne) {
   Walk(kIfEntry, OidJoin(kIfEntry, {1}));
   EXPECT_EQ(kernel.linkReads, 1) << "one dump for the whole walk";
