@@ -114,21 +114,32 @@ bool RunOnUiThread(std::weak_ptr<void> alive, const std::function<void()>& task)
     bool finished = false;
     bool ran = false;
   };
+  // Reports when the task is gone, run or not: a task dropped with the queue
+  // at the application's end releases its waiter too.
+  struct Reporter {
+    explicit Reporter(std::shared_ptr<Done> d) : done(std::move(d)) {}
+    Reporter(const Reporter&) = delete;
+    Reporter& operator=(const Reporter&) = delete;
+    ~Reporter() {
+      std::lock_guard<std::mutex> guard(done->lock);
+      done->finished = true;
+      done->ran = ran;
+      done->signal.notify_all();
+    }
+    std::shared_ptr<Done> done;
+    bool ran = false;
+  };
   auto done = std::make_shared<Done>();
   // The waiter's own token: the task runs only while the target lives, and
   // always reports back, so the waiter never hangs on a vanished window.
   auto keeper = std::make_shared<int>(0);
-  const bool queued = PostToUiThread(keeper, [alive, task, done] {
-    bool ran = false;
-    if (alive.lock()) {
-      task();
-      ran = true;
-    }
-    std::lock_guard<std::mutex> guard(done->lock);
-    done->finished = true;
-    done->ran = ran;
-    done->signal.notify_all();
-  });
+  const bool queued =
+      PostToUiThread(keeper, [alive, task, reporter = std::make_shared<Reporter>(done)] {
+        if (alive.lock()) {
+          task();
+          reporter->ran = true;
+        }
+      });
   if (!queued) {
     return false;
   }
