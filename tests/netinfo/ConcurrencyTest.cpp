@@ -1,8 +1,12 @@
 // Walks from two threads at once through the real agent, as the discovery
-// worker and the readouts do, and reverse look-ups beside them.
+// worker and the readouts do, reverse look-ups beside them, and a thread in
+// a network namespace of its own.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -37,6 +41,32 @@ TEST_F(KernelTest, TwoThreadsWalkTheTablesAtOnce) {
   b.join();
   EXPECT_EQ(failuresA, 0);
   EXPECT_EQ(failuresB, 0);
+}
+
+// A thread in a namespace of its own sees its own connections, as it sees
+// its own interfaces and routes.
+TEST(KernelThreadWorld, TcpTableIsThatOfTheReadingThread) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make a private network namespace";
+  setenv(kMibAgentVariable, AGENT_PATH, 1);
+  ASSERT_EQ(MibOpen(), 1);
+  std::string why;
+  int found = -1;
+  std::thread([&] {
+    KernelWorld world;
+    why = world.Enter();
+    Connection5190 c;
+    if (!why.empty() || !c.Open()) return;
+    TcpConnectionList list;
+    if (MibReadTcpConnections(&list) != 1) return;
+    found = 0;
+    for (TcpConnection* n = list.First(); n != list.End(); n = n->next) {
+      if (n->remotePort == 5190 && n->localPort == ntohs(c.mine.sin_port)) ++found;
+    }
+  }).join();
+  MibClose();
+  unsetenv(kMibAgentVariable);
+  ASSERT_EQ(why, "");
+  EXPECT_EQ(found, 1);
 }
 
 TEST(HostNameThreads, LookupsThatOutliveTheirWaitAreHarmless) {

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <algorithm>
 #include <regex>
-#include <thread>
 #include <vector>
 
 #include "netinfo/AddressTable.h"
@@ -102,30 +101,6 @@ TEST_F(KernelTest, ReadersShowWhatIpShows) {
   EXPECT_EQ(seen, (std::vector<std::string>{"aol0", "lo", "veth0", "veth1"}));
 }
 
-// A connection from the card's address to a listener on port 5190 there.
-struct Connection5190 {
-  int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in mine{};
-
-  bool Open() {
-    sockaddr_in at{};
-    at.sin_family = AF_INET;
-    at.sin_port = htons(5190);
-    at.sin_addr.s_addr = kCardAddress;
-    if (bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || listen(listener, 1) != 0 ||
-        connect(client, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) {
-      return false;
-    }
-    socklen_t length = sizeof mine;
-    return getsockname(client, reinterpret_cast<sockaddr*>(&mine), &length) == 0;
-  }
-  ~Connection5190() {
-    close(client);
-    close(listener);
-  }
-};
-
 TEST_F(KernelTest, ConnectionToPort5190IsEstablished) {
   Connection5190 c;
   ASSERT_TRUE(c.Open());
@@ -145,32 +120,6 @@ TEST_F(KernelTest, ConnectionToPort5190IsEstablished) {
   }
   EXPECT_EQ(found, 1);
   EXPECT_EQ(listening, 1);
-}
-
-// A thread in a namespace of its own sees its own connections, as it sees
-// its own interfaces and routes.
-TEST(KernelThreadWorld, TcpTableIsThatOfTheReadingThread) {
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to make a private network namespace";
-  setenv(kMibAgentVariable, AGENT_PATH, 1);
-  ASSERT_EQ(MibOpen(), 1);
-  std::string why;
-  int found = -1;
-  std::thread([&] {
-    KernelWorld world;
-    why = world.Enter();
-    Connection5190 c;
-    if (!why.empty() || !c.Open()) return;
-    TcpConnectionList list;
-    if (MibReadTcpConnections(&list) != 1) return;
-    found = 0;
-    for (TcpConnection* n = list.First(); n != list.End(); n = n->next) {
-      if (n->remotePort == 5190 && n->localPort == ntohs(c.mine.sin_port)) ++found;
-    }
-  }).join();
-  MibClose();
-  unsetenv(kMibAgentVariable);
-  ASSERT_EQ(why, "");
-  EXPECT_EQ(found, 1);
 }
 
 // The build puts the agent module beside the programs, where the layer

@@ -9,6 +9,7 @@
 #include <netlink/route/route.h>
 #include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,6 +81,26 @@ void KernelWorld::AddSecondCard() {
 
 KernelWorld::~KernelWorld() {
   if (tunFd_ >= 0) close(tunFd_);
+}
+
+bool Connection5190::Open() {
+  listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_port = htons(5190);
+  at.sin_addr.s_addr = kCardAddress;
+  if (listener < 0 || client < 0 || bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
+      listen(listener, 1) != 0 || connect(client, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0) {
+    return false;
+  }
+  socklen_t length = sizeof mine;
+  return getsockname(client, reinterpret_cast<sockaddr*>(&mine), &length) == 0;
+}
+
+Connection5190::~Connection5190() {
+  if (client >= 0) close(client);
+  if (listener >= 0) close(listener);
 }
 
 namespace {

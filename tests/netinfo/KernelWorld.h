@@ -4,6 +4,8 @@
 // device aliased "AOL Adapter". The test process moves into it, so the
 // agent's netlink calls see only this world; it dies with the test.
 
+#include <netinet/in.h>
+
 #include <string>
 #include <vector>
 
@@ -35,6 +37,16 @@ class KernelWorld {
 
  private:
   int tunFd_ = -1;
+};
+
+// A connection from the card's address to a listener on port 5190 there.
+struct Connection5190 {
+  int listener = -1;
+  int client = -1;
+  sockaddr_in mine{};  // the client's end
+
+  bool Open();
+  ~Connection5190();
 };
 
 // The IPv4 routes of the main table, as "dst/len via gw dev name" or
