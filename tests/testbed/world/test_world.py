@@ -2,12 +2,13 @@
 PC's traffic once the session's routes are set, as for a real user."""
 
 import os
+import select
 import signal
 import subprocess
 import unittest
 
-from worldfixture import (BINARY, PREFIX, http_body_from_pc, in_pc, info, links, start_in_pc,
-                          wait_for, world)
+from worldfixture import (BINARY, ENV, PREFIX, WORLD, http_body_from_pc, in_pc, info, links,
+                          start_in_pc, wait_for, world)
 
 ROOT_SKIP = "needs root for network namespaces" if os.geteuid() != 0 else None
 CLIENT = os.path.join(BINARY, "bin", "aoltunnel-client")
@@ -138,6 +139,34 @@ class TunnelTest(unittest.TestCase):
             client.send_signal(how)
             client.wait(timeout=10)
             self.assertTrue(wait_for(lambda: self.aol_adapter() is None, 5), how)
+
+
+@unittest.skipIf(ROOT_SKIP, ROOT_SKIP)
+class PcDisplayTest(unittest.TestCase):
+    """An X server started outside the world serves X11 clients run in the
+    PC: its abstract socket stays in the machine's network namespace, but the
+    one in /tmp/.X11-unix is shared with the PC."""
+
+    def setUp(self):
+        world("up")
+        self.addCleanup(world, "down", check=False)
+        read_end, write_end = os.pipe()
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+                                   "-screen", "0", "640x480x24"], pass_fds=(write_end,),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        self.addCleanup(server.wait, 10)
+        self.addCleanup(server.terminate)
+        with os.fdopen(read_end) as source:
+            ready, _, _ = select.select([source], [], [], 20)
+            self.display = ":" + (source.readline().strip() if ready else "")
+        self.assertNotEqual(self.display, ":", "Xvfb did not start")
+
+    def test_a_client_in_the_pc_reaches_the_display(self):
+        shown = subprocess.run([WORLD, "exec", "xdpyinfo"], env=dict(ENV, DISPLAY=self.display),
+                               text=True, capture_output=True, timeout=30)
+        self.assertEqual(shown.returncode, 0, shown.stderr)
+        self.assertIn("name of display:    " + self.display, shown.stdout)
 
 
 if __name__ == "__main__":
