@@ -21,8 +21,11 @@ def machine_network():
                  ["ip", "-6", "route", "show", "table", "all"], ["ip", "rule"]):
         out = subprocess.run(argv, text=True, capture_output=True, timeout=10).stdout
         shown.append(out)
-    with open("/proc/sys/net/ipv4/ip_forward") as source:
-        shown.append(source.read())
+    shown.append(subprocess.run(["nft", "list", "ruleset"], text=True, capture_output=True,
+                                timeout=10).stdout)
+    for path in ("/proc/sys/net/ipv4/ip_forward", "/etc/hosts"):
+        with open(path) as source:
+            shown.append(source.read())
     return shown
 
 
