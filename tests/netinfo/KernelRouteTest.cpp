@@ -57,6 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
                    ApplySessionDownPlan(kServerAddress, kCableGateway, With(0, 0));
                  },
                  kStart},
+        PlanCase{"SessionDownAfterTheAolAdapterWentAway",
+                 [](KernelWorld&) {
+                   Up(With(0, 0));
+                   MustRun({"ip", "link", "del", "aol0"});  // its routes go with it
+                   ApplySessionDownPlan(kServerAddress, kCableGateway, With(0, 0));
+                 },
+                 kStart},
         PlanCase{"SessionDownNt",
                  [](KernelWorld&) {
                    Up(With(1, 0));
