@@ -1,10 +1,12 @@
 """The world comes up and goes down cleanly, and the AOL tunnel carries the
 PC's traffic once the session's routes are set, as for a real user."""
 
+import json
 import os
 import select
 import signal
 import subprocess
+import time
 import unittest
 
 from worldfixture import (BINARY, ENV, PREFIX, WORLD, http_body_from_pc, in_pc, info, links,
@@ -12,6 +14,18 @@ from worldfixture import (BINARY, ENV, PREFIX, WORLD, http_body_from_pc, in_pc, 
 
 ROOT_SKIP = "needs root for network namespaces" if os.geteuid() != 0 else None
 CLIENT = os.path.join(BINARY, "bin", "aoltunnel-client")
+# A TIME exchange (RFC 868): prints the byte count and the number they make.
+TIME_SCRIPT = r"""
+import socket, sys
+conn = socket.create_connection((sys.argv[1], 37), timeout=5)
+data = b""
+while True:
+    chunk = conn.recv(16)
+    if not chunk:
+        break
+    data += chunk
+print(len(data), int.from_bytes(data, "big"))
+"""
 
 
 def machine_network():
@@ -94,6 +108,22 @@ class TunnelTest(unittest.TestCase):
     def test_over_the_cable_the_sites_see_the_cable_address(self):
         self.assertEqual(http_body_from_pc("www.kovra.com", "/myip.php"), "[10.12.0.2]")
         self.assertEqual(in_pc("ping", "-c", "1", "-W", "2", "www.kernel.org", check=False).returncode, 0)
+
+    def test_every_stand_in_answers_the_pc_by_name_and_logs_what_it_saw(self):
+        pages = [("site", "www.kovra.com", "/index.php?orvandile=1", "</html>"),
+                 ("chat", "chat.kovra.com", "/kovramessager/kovramessager_out.php?depuis=0", "<br>"),
+                 ("isp", "www.numericable.fr",
+                  "/NCabonnes/boite-a-outils/iconso/index.php?login=a&modem=42&detailmois=1",
+                  '<td class="recu">')]
+        for log, host, path, expected in pages:
+            self.assertIn(expected, http_body_from_pc(host, path), host)
+            logged = [json.loads(line) for line in world("logs", log).stdout.splitlines()]
+            self.assertIn((path.split("?")[0], "AuthClient KOVRA"),
+                          [(r.get("path"), r.get("user_agent")) for r in logged], log)
+        answer = in_pc("python3", "-c", TIME_SCRIPT, "time.kovra.test").stdout.split()
+        self.assertEqual(answer[0], "4")
+        self.assertLess(abs(int(answer[1]) - 2208988800 - time.time()), 5)
+        self.assertIn('"path": "TIME"', world("logs", "time").stdout)
 
     def test_session_routes_send_the_traffic_through_the_aol_adapter(self):
         client, adapter = self.start_tunnel()
