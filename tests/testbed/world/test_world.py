@@ -154,6 +154,15 @@ class TunnelTest(unittest.TestCase):
         self.assertEqual(client.stdout.read().strip(), "lost")
         self.assertIsNone(self.aol_adapter())
 
+    def test_a_connection_the_access_server_drops_takes_the_adapter_away(self):
+        client, _ = self.start_tunnel()
+        # The access server's end is aborted, as a failing server would: the PC gets a reset.
+        subprocess.run(["ip", "netns", "exec", self.world["namespaces"]["aol"], "ss", "-K", "-tn",
+                        "sport", "=", ":5190"], capture_output=True, timeout=10, check=True)
+        self.assertEqual(client.wait(timeout=15), 1)
+        self.assertEqual(client.stdout.read().strip(), "lost")
+        self.assertIsNone(self.aol_adapter())
+
     def test_two_clients_get_addresses_of_their_own(self):
         first = start_in_pc(CLIENT, "ac1.proxy.aol.com:5190")
         second = start_in_pc(CLIENT, "192.0.2.10:5190", "AOL Adapter 2")
