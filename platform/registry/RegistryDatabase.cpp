@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 namespace registry_detail {
 namespace {
 
@@ -62,7 +65,7 @@ LONG Database::Open(const std::string& path, bool create, std::unique_ptr<Databa
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
   // WAL with full sync: a crash, even of the machine, loses at most the write
   // under way.
-  if (!db->Exec("PRAGMA journal_mode=WAL") || !db->Exec("PRAGMA synchronous=FULL") ||
+  if (!db->UseWriteAheadLog() || !db->Exec("PRAGMA synchronous=FULL") ||
       !db->EnsureSchema())
     return ERROR_CANTOPEN;
   *result = std::move(db);
@@ -70,6 +73,21 @@ LONG Database::Open(const std::string& path, bool create, std::unique_ptr<Databa
 }
 
 Database::~Database() { sqlite3_close_v2(db_); }
+
+// Turning the log on takes the file for a moment, and SQLite does not wait
+// for that through the busy handler: another copy opening the same new file
+// at once would make this open fail. Retry until the busy time-out.
+bool Database::UseWriteAheadLog() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  for (;;) {
+    {
+      Statement st(*this, "PRAGMA journal_mode=WAL");
+      if (st.Step() == SQLITE_ROW && st.ColumnText(0) == "wal") return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
 
 bool Database::Exec(const char* sql) {
   return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;

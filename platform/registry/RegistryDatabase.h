@@ -43,6 +43,7 @@ class Database {
  private:
   Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
   bool EnsureSchema();
+  bool UseWriteAheadLog();
 
   sqlite3* db_;
   std::string path_;
