@@ -11,18 +11,6 @@ bool SameDate(const LocalDate& a, const LocalDate& b) {
   return a.day == b.day && a.month == b.month && a.year == b.year;
 }
 
-std::optional<uint32_t> ReadDword(HKEY key, const std::string& name) {
-  DWORD type = REG_NONE;
-  DWORD value = 0;
-  DWORD size = sizeof value;
-  if (RegQueryValueEx(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
-          ERROR_SUCCESS ||
-      type != REG_DWORD || size != sizeof value) {
-    return std::nullopt;
-  }
-  return value;
-}
-
 LONG WriteDword(HKEY key, const std::string& name, uint32_t value) {
   return RegSetValueEx(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
                        sizeof value);
@@ -53,10 +41,10 @@ void DailyCounters::AdoptStoredValues(const LocalDate& today, uint32_t inOctets,
   }
   // Both copies read the same card counters: adding the stored value would
   // count the day twice. Taking it as the starting point keeps both in step.
-  if (const std::optional<uint32_t> stored = ReadDword(key, ReceivedValueName(today.day))) {
+  if (const std::optional<uint32_t> stored = ReadCounterValue(key, ReceivedValueName(today.day))) {
     in_.base = inOctets - *stored;
   }
-  if (const std::optional<uint32_t> stored = ReadDword(key, SentValueName(today.day))) {
+  if (const std::optional<uint32_t> stored = ReadCounterValue(key, SentValueName(today.day))) {
     out_.base = outOctets - *stored;
   }
   RegCloseKey(key);

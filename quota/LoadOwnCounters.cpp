@@ -9,15 +9,7 @@ namespace {
 
 // The value in whole megabytes, kept in 16 bits; 0 when it cannot be read.
 uint16_t ReadMegabytes(HKEY key, const std::string& name) {
-  DWORD type = REG_NONE;
-  DWORD bytes = 0;
-  DWORD size = sizeof bytes;
-  if (RegQueryValueEx(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&bytes), &size) !=
-          ERROR_SUCCESS ||
-      type != REG_DWORD || size != sizeof bytes) {
-    return 0;
-  }
-  return static_cast<uint16_t>(bytes >> 20);
+  return static_cast<uint16_t>(ReadCounterValue(key, name).value_or(0) >> 20);
 }
 
 void ReadMonth(TrafficTable& table, int month, int year, int lastDay) {
