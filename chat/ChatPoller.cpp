@@ -10,7 +10,7 @@ ChatRequest MakeChatRequest(std::string userAgentText) {
 }
 
 ChatPoller::ChatPoller(ChatSessionState& state, std::string chatHost, ChatRequest request,
-                       ChatPollListener& listener, ChatSleeper& sleeper)
+                       ChatPollListener& listener, Waiter& sleeper)
     : state_(state),
       chatHost_(std::move(chatHost)),
       request_(std::move(request)),
@@ -27,7 +27,7 @@ bool ChatPoller::RunCycle() {
     ++cycleCounter_;
     Poll();
   }
-  return sleeper_.Sleep(kChatPollPause);
+  return sleeper_.Wait(kChatPollPause);
 }
 
 void ChatPoller::Poll() {

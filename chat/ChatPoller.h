@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "chat/ChatSleeper.h"
 #include "http/HttpGet.h"
+#include "platform/clock/Waiter.h"
 
 inline constexpr std::chrono::milliseconds kChatPollPause{1000};
 inline constexpr int kChatPresenceAfterCycles = 30;  // presence once the counter is above this
@@ -46,7 +46,7 @@ ChatRequest MakeChatRequest(std::string userAgentText);
 class ChatPoller {
  public:
   ChatPoller(ChatSessionState& state, std::string chatHost, ChatRequest request,
-             ChatPollListener& listener, ChatSleeper& sleeper);
+             ChatPollListener& listener, Waiter& sleeper);
 
   // One cycle; false when the pause was cut short.
   bool RunCycle();
@@ -59,7 +59,7 @@ class ChatPoller {
   std::string chatHost_;
   ChatRequest request_;
   ChatPollListener& listener_;
-  ChatSleeper& sleeper_;
+  Waiter& sleeper_;
   int cycleCounter_ = 0;  // not reset while the chat is stopped
 };
 
@@ -74,7 +74,7 @@ class ChatPollThread {
   ChatPollThread& operator=(const ChatPollThread&) = delete;
 
  private:
-  StoppableChatSleeper sleeper_;
+  StoppableWaiter sleeper_;
   ChatPoller poller_;
   std::thread thread_;
 };

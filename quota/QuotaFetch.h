@@ -7,7 +7,7 @@
 #include <string>
 
 #include "http/HttpGet.h"
-#include "quota/FetchWaiter.h"
+#include "platform/clock/Waiter.h"
 #include "quota/QuotaFlags.h"
 #include "quota/TrafficTable.h"
 
@@ -39,7 +39,7 @@ int ParseQuotaPage(const char* page, int length, int month, TrafficTable& table,
 struct QuotaFetchJob {
   TrafficTable& table;
   QuotaFlags& flags;
-  FetchWaiter& waiter;
+  Waiter& waiter;
   QuotaPageGetter getPage = GetQuotaPage;
   QuotaFileFinder findFile = FindQuotaFile;
   // True once the program is ending: the fetch then stops before its next

@@ -19,7 +19,7 @@
 #include <memory>
 #include <thread>
 
-#include "quota/FetchWaiter.h"
+#include "platform/clock/Waiter.h"
 #include "quota/QuotaFetch.h"
 
 inline constexpr std::chrono::milliseconds kFetchStopWait{2000};

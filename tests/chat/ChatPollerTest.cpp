@@ -20,9 +20,9 @@ HttpResponse* MakeResponse(const std::string& bytes) {
   return response;
 }
 
-class CountingSleeper : public ChatSleeper {
+class CountingSleeper : public Waiter {
  public:
-  bool Sleep(std::chrono::milliseconds duration) override {
+  bool Wait(std::chrono::milliseconds duration) override {
     ++sleeps;
     last = duration;
     return true;

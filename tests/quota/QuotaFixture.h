@@ -13,12 +13,12 @@
 #include <string>
 
 #include "http/HttpGet.h"
-#include "quota/FetchWaiter.h"
+#include "platform/clock/Waiter.h"
 #include "quota/QuotaSettings.h"
 #include "tests/platform/registry/TempRegistry.h"
 #include "tests/quota/RegistryValues.h"
 
-class CountingWaiter : public FetchWaiter {
+class CountingWaiter : public Waiter {
  public:
   bool Wait(std::chrono::milliseconds duration) override {
     ++waits;

@@ -1,11 +1,11 @@
-#include "chat/ChatSleeper.h"
+#include "platform/clock/Waiter.h"
 
-bool StoppableChatSleeper::Sleep(std::chrono::milliseconds duration) {
+bool StoppableWaiter::Wait(std::chrono::milliseconds duration) {
   std::unique_lock<std::mutex> guard(lock_);
   return !stopped_.wait_for(guard, duration, [this] { return stopping_; });
 }
 
-void StoppableChatSleeper::Stop() {
+void StoppableWaiter::Stop() {
   {
     std::lock_guard<std::mutex> guard(lock_);
     stopping_ = true;

@@ -1,19 +1,19 @@
 #pragma once
-// The pause between two attempts at a quota page. Tests put in one that does
-// not wait; the program's can be cut short when the fetch must stop.
+// A worker thread's pause, behind a seam so that tests do not wait. The
+// program's can be cut short when the thread must end.
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 
-class FetchWaiter {
+class Waiter {
  public:
-  virtual ~FetchWaiter() = default;
-  // Waits; false when the wait was cut short because the fetch must stop.
+  virtual ~Waiter() = default;
+  // Waits; false when the wait was cut short because the thread must end.
   virtual bool Wait(std::chrono::milliseconds duration) = 0;
 };
 
-class StoppableWaiter : public FetchWaiter {
+class StoppableWaiter : public Waiter {
  public:
   bool Wait(std::chrono::milliseconds duration) override;
   // Ends the wait under way and every later one at once.
