@@ -93,6 +93,24 @@ int64_t ParentLocation(HKEY parent, std::string* path) {
 
 const char* NameOrEmpty(const char* name) { return name != nullptr ? name : ""; }
 
+// What opening or creating a sub-key starts from: the parent's database, the
+// parent's id in it, and the sub-key's path split into names.
+struct SubKeyRequest {
+  std::unique_ptr<Database> db;
+  int64_t start = registry_detail::kRootKeyId;
+  std::vector<std::string> parts;
+};
+
+LONG BeginSubKeyRequest(HKEY parent, const char* subKey, HKEY* result, bool createFile,
+                        SubKeyRequest* request) {
+  if (parent == nullptr) return ERROR_INVALID_HANDLE;
+  if (result == nullptr) return ERROR_INVALID_PARAMETER;
+  if (!registry_detail::SplitKeyPath(NameOrEmpty(subKey), &request->parts)) return ERROR_INVALID_PARAMETER;
+  std::string path;
+  request->start = ParentLocation(parent, &path);
+  return Database::Open(path, createFile, &request->db);
+}
+
 }  // namespace
 
 HKEY RegistryCurrentUser() { return &RootKey(); }
@@ -100,34 +118,24 @@ HKEY RegistryCurrentUser() { return &RootKey(); }
 std::string RegistryDatabasePath() { return registry_detail::DatabasePath(); }
 
 LONG RegOpenKeyEx(HKEY parent, const char* subKey, DWORD, REGSAM access, HKEY* result) {
-  if (parent == nullptr) return ERROR_INVALID_HANDLE;
-  if (result == nullptr) return ERROR_INVALID_PARAMETER;
-  std::vector<std::string> parts;
-  if (!registry_detail::SplitKeyPath(NameOrEmpty(subKey), &parts)) return ERROR_INVALID_PARAMETER;
-
-  std::string path;
-  int64_t start = ParentLocation(parent, &path);
-  std::unique_ptr<Database> db;
-  LONG rc = Database::Open(path, false, &db);
+  SubKeyRequest request;
+  LONG rc = BeginSubKeyRequest(parent, subKey, result, false, &request);
   if (rc != ERROR_SUCCESS) return rc;
-  if (!KeyExists(*db, start)) return ERROR_FILE_NOT_FOUND;
-  int64_t id = FindPath(*db, start, parts);
+  Database& db = *request.db;
+  if (!KeyExists(db, request.start)) return ERROR_FILE_NOT_FOUND;
+  int64_t id = FindPath(db, request.start, request.parts);
   if (id == kMissing) return ERROR_FILE_NOT_FOUND;
-  return NewHandle(std::move(db), id, access, result);
+  return NewHandle(std::move(request.db), id, access, result);
 }
 
 LONG RegCreateKeyEx(HKEY parent, const char* subKey, DWORD, const char* className, DWORD,
                     REGSAM access, void*, HKEY* result, DWORD* disposition) {
-  if (parent == nullptr) return ERROR_INVALID_HANDLE;
-  if (result == nullptr) return ERROR_INVALID_PARAMETER;
-  std::vector<std::string> parts;
-  if (!registry_detail::SplitKeyPath(NameOrEmpty(subKey), &parts)) return ERROR_INVALID_PARAMETER;
-
-  std::string path;
-  int64_t start = ParentLocation(parent, &path);
-  std::unique_ptr<Database> db;
-  LONG rc = Database::Open(path, true, &db);
+  SubKeyRequest request;
+  LONG rc = BeginSubKeyRequest(parent, subKey, result, true, &request);
   if (rc != ERROR_SUCCESS) return rc;
+  std::unique_ptr<Database>& db = request.db;
+  const int64_t start = request.start;
+  const std::vector<std::string>& parts = request.parts;
 
   int64_t id = FindPath(*db, start, parts);
   if (id != kMissing) {
