@@ -11,7 +11,7 @@
 
 #include "http/HttpGet.h"
 #include "tests/http/support/LocalHttpServer.h"
-#include "tests/http/support/PrivateNetwork.h"
+#include "tests/support/PrivateNetwork.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "tests/http/support/LocalHttpServer.h"
-#include "tests/http/support/PrivateNetwork.h"
+#include "tests/support/PrivateNetwork.h"
 
 namespace {
 

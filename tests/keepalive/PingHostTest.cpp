@@ -13,7 +13,7 @@
 
 #include "keepalive/Pinger.h"
 #include "keepalive/SocketHandle.h"
-#include "tests/keepalive/PrivateNetwork.h"
+#include "tests/keepalive/PeerNetwork.h"
 
 namespace {
 

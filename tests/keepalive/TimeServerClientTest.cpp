@@ -21,7 +21,7 @@
 #include "keepalive/TimeMessages.h"
 #include "keepalive/TimeServerClient.h"
 #include "platform/clock/FakeSystemClock.h"
-#include "tests/keepalive/PrivateNetwork.h"
+#include "tests/keepalive/PeerNetwork.h"
 #include "tests/platform/clock/SystemTimePrinter.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "quota/QuotaFetch.h"
 #include "quota/QuotaFetchStarter.h"
 #include "tests/http/support/LocalHttpServer.h"
-#include "tests/http/support/PrivateNetwork.h"
+#include "tests/support/PrivateNetwork.h"
 #include "tests/quota/QuotaFixture.h"
 #include "tests/quota/RecordingPresenter.h"
 

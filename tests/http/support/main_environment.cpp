@@ -2,7 +2,7 @@
 // that every thread the tests start shares it.
 #include <gtest/gtest.h>
 
-#include "tests/http/support/PrivateNetwork.h"
+#include "tests/support/PrivateNetwork.h"
 
 namespace {
 

@@ -1,64 +1,11 @@
-#include "tests/keepalive/PrivateNetwork.h"
+#include "tests/keepalive/PeerNetwork.h"
 
 #include <fcntl.h>
-#include <net/if.h>
 #include <sched.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <stdexcept>
-
-bool RunProgram(const std::vector<std::string>& argv) {
-  std::vector<char*> args;
-  for (const std::string& arg : argv) {
-    args.push_back(const_cast<char*>(arg.c_str()));
-  }
-  args.push_back(nullptr);
-  const pid_t child = fork();
-  if (child < 0) {
-    return false;
-  }
-  if (child == 0) {
-    const int devnull = open("/dev/null", O_WRONLY);
-    if (devnull >= 0) {
-      dup2(devnull, STDOUT_FILENO);
-      dup2(devnull, STDERR_FILENO);
-    }
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-std::string EnterPrivateNetwork() {
-  if (geteuid() != 0) {
-    return "needs root to make a private network namespace";
-  }
-  if (unshare(CLONE_NEWNET) != 0) {
-    return std::string("unshare(CLONE_NEWNET) failed: ") + std::strerror(errno);
-  }
-  const int control = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  if (control < 0) {
-    return "no socket to bring the loopback up";
-  }
-  ifreq request{};
-  std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
-  bool up = ioctl(control, SIOCGIFFLAGS, &request) == 0;
-  if (up) {
-    request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP);
-    up = ioctl(control, SIOCSIFFLAGS, &request) == 0;
-  }
-  close(control);
-  return up ? "" : "could not bring the loopback up";
-}
 
 std::unique_ptr<PeerNetwork> PeerNetwork::Create(std::string& error) {
   const std::string name = "keepalive-peer-" + std::to_string(getpid());

@@ -1,5 +1,6 @@
 #pragma once
-// Private network namespaces for the tests that touch the kernel: nothing
+// A peer for the tests that touch the kernel: a second network namespace
+// beside the test's private one (tests/support/PrivateNetwork.h). Nothing
 // they send can leave the machine, and nothing of theirs outlives the test
 // program.
 
@@ -9,12 +10,7 @@
 #include <thread>
 #include <vector>
 
-// Runs a program with its arguments (no shell) and waits. True on exit status 0.
-bool RunProgram(const std::vector<std::string>& argv);
-
-// Moves the calling thread, and the threads it starts afterwards, into a new
-// network namespace with its loopback up. Empty on success, else why not.
-std::string EnterPrivateNetwork();
+#include "tests/support/PrivateNetwork.h"
 
 // A second namespace joined to the caller's by a veth pair: ours is
 // kOwnAddress on "ka0", the peer's kPeerAddress. Its name is gone from

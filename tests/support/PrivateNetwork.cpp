@@ -1,4 +1,4 @@
-#include "tests/http/support/PrivateNetwork.h"
+#include "tests/support/PrivateNetwork.h"
 
 #include <fcntl.h>
 #include <net/if.h>
@@ -42,7 +42,7 @@ std::string EnterPrivateNetwork() {
     return {};
   }
   if (geteuid() != 0) {
-    failure = "needs root to make a private network namespace and listen on port 80";
+    failure = "needs root to make a private network namespace";
   } else if (unshare(CLONE_NEWNET) != 0) {
     failure = std::string("unshare(CLONE_NEWNET) failed: ") + std::strerror(errno);
   } else if (!BringUpLoopback()) {
