@@ -4,30 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
+#include "tests/platform/registry/TempRegistry.h"
 
 namespace {
-
-class TempStore {
- public:
-  TempStore() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orv-bench-XXXXXX").string();
-    folder_ = mkdtemp(pattern.data());
-    setenv("ORVANDILE_REGISTRY", (folder_ + "/registry.sqlite3").c_str(), 1);
-  }
-  ~TempStore() {
-    unsetenv("ORVANDILE_REGISTRY");
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  TempStore(const TempStore&) = delete;
-  TempStore& operator=(const TempStore&) = delete;
-
- private:
-  std::string folder_;
-};
 
 Settings EveryValue() {
   Settings s;
@@ -43,7 +22,7 @@ Settings EveryValue() {
 const std::array<uint8_t, 6> kMac = {0x02, 0x00, 0x00, 0x12, 0x34, 0x56};
 
 void BM_SaveSettings(benchmark::State& state) {
-  TempStore store;
+  TempRegistry store;
   const Settings settings = EveryValue();
   SaveSettings(settings, &kMac);
   for (auto _ : state) SaveSettings(settings, &kMac);
@@ -51,7 +30,7 @@ void BM_SaveSettings(benchmark::State& state) {
 BENCHMARK(BM_SaveSettings)->Unit(benchmark::kMillisecond);
 
 void BM_LoadSettings(benchmark::State& state) {
-  TempStore store;
+  TempRegistry store;
   SaveSettings(EveryValue(), &kMac);
   for (auto _ : state) {
     Settings loaded;
