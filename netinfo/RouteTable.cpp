@@ -46,8 +46,8 @@ int TakeInterfaceIndex(int row, const SnmpVarBind* b, void* context) {
 
 }  // namespace
 
-int MibWalkRouteColumn(uint32_t column, void* context, MibRouteRowCallback callback) {
-  MibWalk walk(kIpRouteEntryPrefix);
+int MibWalkRouteColumn(MibAccess& mib, uint32_t column, void* context, MibRouteRowCallback callback) {
+  MibWalk walk(mib, kIpRouteEntryPrefix);
   uint32_t previousColumn = 1;
   int row = 0;
   for (;;) {
@@ -63,11 +63,11 @@ int MibWalkRouteColumn(uint32_t column, void* context, MibRouteRowCallback callb
   }
 }
 
-int MibFindDefaultGateway(InterfaceEntry* interfaces, int count) {
+int MibFindDefaultGateway(MibAccess& mib, InterfaceEntry* interfaces, int count) {
   DefaultRouteSearch search{-1, 0, -1, interfaces};
-  MibWalkRouteColumn(1, &search, FindDefaultRow);      // ipRouteDest
-  MibWalkRouteColumn(7, &search, TakeNextHop);         // ipRouteNextHop
-  MibWalkRouteColumn(2, &search, TakeInterfaceIndex);  // ipRouteIfIndex
+  MibWalkRouteColumn(mib, 1, &search, FindDefaultRow);      // ipRouteDest
+  MibWalkRouteColumn(mib, 7, &search, TakeNextHop);         // ipRouteNextHop
+  MibWalkRouteColumn(mib, 2, &search, TakeInterfaceIndex);  // ipRouteIfIndex
   if (search.interfaceIndex == -1) return 0;
   for (int i = 0; i < count; ++i) {
     if (interfaces[i].interfaceIndex == search.interfaceIndex) {

@@ -1,15 +1,12 @@
 #pragma once
-// Loads the scripted agent for one test and builds its objects.
+// A scripted agent of the test's own, and the objects it answers with.
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "netinfo/MibAgent.h"
-#include "tests/netinfo/ScriptedAgent.h"
+#include "netinfo/testing/ScriptedAgent.h"
 
 using Name = std::vector<uint32_t>;
 
@@ -33,30 +30,13 @@ inline ScriptedCell Address(Name name, uint8_t a, uint8_t b, uint8_t c, uint8_t 
 
 class ScriptedAgentTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setenv(kMibAgentVariable, SCRIPTED_AGENT_PATH, 1);
-    module_ = dlopen(SCRIPTED_AGENT_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module_, nullptr) << dlerror();
-    auto stateOf = reinterpret_cast<ScriptedAgentStateFn>(dlsym(module_, kScriptedAgentStateSymbol));
-    ASSERT_NE(stateOf, nullptr);
-    agent = stateOf();
-    *agent = ScriptedAgentState{};
-  }
-  void TearDown() override {
-    MibClose();
-    if (module_) dlclose(module_);
-    unsetenv(kMibAgentVariable);
-  }
-  // Opens the layer on the scripted agent with these objects.
+  // The agent answers with these objects from now on.
   void Open(std::vector<ScriptedCell> objects) {
     agent->objects = std::move(objects);
-    ASSERT_EQ(MibOpen(), agent->initResult ? 1 : 0);
     agent->requests.clear();
     agent->queries = 0;
   }
 
-  ScriptedAgentState* agent = nullptr;
-
- private:
-  void* module_ = nullptr;
+  ScriptedMib mib;
+  ScriptedAgentState* agent = &mib.state;
 };

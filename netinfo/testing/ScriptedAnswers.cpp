@@ -1,16 +1,12 @@
-// The scripted agent module: answers from ScriptedAgentState.
-
-#include "tests/netinfo/ScriptedAgent.h"
+// The scripted agent's answers, shared by its module and in-process forms.
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-#include "agent/SnmpTypes.h"
+#include "netinfo/testing/ScriptedAgent.h"
 
 namespace {
-
-ScriptedAgentState state;
 
 std::vector<uint32_t> NameOf(const SnmpVarBind& b) {
   if (!b.name.ids) return {};
@@ -58,20 +54,7 @@ void Answer(SnmpVarBind& b, ScriptedCell& cell, bool rename) {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) ScriptedAgentState* ScriptedAgentStateOf() { return &state; }
-
-extern "C" __attribute__((visibility("default"))) bool SnmpExtensionInit(uint32_t, SnmpTrapEvent* trap,
-                                                                         AsnObjectIdentifier* view) {
-  ++state.initCalls;
-  *trap = nullptr;
-  *view = {0, nullptr};
-  return state.initResult;
-}
-
-extern "C" __attribute__((visibility("default"))) bool SnmpExtensionQuery(uint8_t type, SnmpVarBindList* list,
-                                                                          int32_t* errorStatus, int32_t* errorIndex) {
-  *errorStatus = 0;
-  *errorIndex = 0;
+bool AnswerScriptedQuery(ScriptedAgentState& state, uint8_t type, SnmpVarBindList* list) {
   const int query = state.queries++;
   ScriptedRequest request{type, {}};
   for (uint32_t i = 0; i < list->len; ++i) request.bindings.push_back(CellOf(list->list[i]));

@@ -1,10 +1,15 @@
 #pragma once
-// A MIB agent module whose answers a test sets: loaded through
-// $ORVANDILE_MIB_AGENT, reached with dlsym("ScriptedAgentStateOf").
+// An agent whose answers a test sets, in two forms: ScriptedMib, handed to
+// the readers and writers in the test's own process, and the module
+// orv_scripted_agent, loaded with MibOpen and reached with
+// dlsym("ScriptedAgentStateOf") for the tests of the loading itself.
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "agent/SnmpTypes.h"
+#include "netinfo/MibAccess.h"
 
 struct ScriptedCell {
   std::vector<uint32_t> name;
@@ -30,6 +35,20 @@ struct ScriptedAgentState {
   bool answerAnyGet = false;          // GET of an unknown name answers INTEGER 3
   bool setResult = true;
   std::vector<ScriptedRequest> requests;
+};
+
+// Answers one request from state, as an agent's query entry point does.
+// Names and values it hands back come from calloc.
+bool AnswerScriptedQuery(ScriptedAgentState& state, uint8_t type, SnmpVarBindList* list);
+
+// The in-process form: its own state, calloc and free for agent memory.
+class ScriptedMib final : public MibAccess {
+ public:
+  bool Query(uint8_t requestType, SnmpVarBindList* bindings) override;
+  void* Alloc(uint32_t bytes) override;
+  void Free(void* memory) override;
+
+  ScriptedAgentState state;
 };
 
 using ScriptedAgentStateFn = ScriptedAgentState* (*)();
