@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/ui/ShowMessageOnce.h"
 #include "quota/QuotaPageParser.h"
 #include "quota/QuotaSettings.h"
 #include "quota/QuotaTokens.h"
@@ -74,7 +73,7 @@ bool FetchAllMonths(QuotaFetchJob& job) {
   if (!ReadModemNumber(modemNumber)) {
     if (!MustStop(job) &&
         job.flags.modemMessagePending.exchange(0, std::memory_order_acq_rel) != 0) {
-      MessageBoxA(kQuotaNoModemMessage, kQuotaNoModemTitle, MB_OK | MB_ICONERROR);
+      MessageBoxA(job.boxes.presenter, kQuotaNoModemMessage, kQuotaNoModemTitle, MB_OK | MB_ICONERROR);
     }
     return false;
   }
@@ -89,7 +88,7 @@ bool FetchAllMonths(QuotaFetchJob& job) {
     }
     if (!outcome.parsed) {
       if (!MustStop(job)) {
-        ShowMessageOnce(outcome.message, 1, MB_ICONERROR);
+        ShowMessageOnce(job.boxes, outcome.message, 1, MB_ICONERROR);
       }
       return false;
     }
@@ -99,7 +98,11 @@ bool FetchAllMonths(QuotaFetchJob& job) {
 
 }  // namespace
 
-HttpResponse* GetQuotaPage(const std::string& url) { return HttpGet(url, kNoChunkLimit, nullptr); }
+QuotaPageGetter MakeQuotaPageGetter(HttpGetOptions options) {
+  return [options = std::move(options)](const std::string& url) {
+    return HttpGet(url, kNoChunkLimit, nullptr, options);
+  };
+}
 
 int ParseQuotaPage(const char* page, int length, int month, TrafficTable& table,
                    const QuotaFileFinder& findFile) {

@@ -10,9 +10,6 @@
 #include "tests/quota/QuotaFixture.h"
 #include "tests/quota/RecordingPresenter.h"
 
-// Each message text is looked for in one test only: ShowMessageOnce shows a
-// text once per process.
-
 namespace {
 
 class QuotaFetchTest : public QuotaSettingsFixture {
@@ -25,12 +22,12 @@ class QuotaFetchTest : public QuotaSettingsFixture {
   }
 
   QuotaFetchJob Job() {
-    QuotaFetchJob job{table_, flags_, waiter_};
-    job.getPage = [this](const std::string& url) -> HttpResponse* {
+    const QuotaPageGetter getPage = [this](const std::string& url) -> HttpResponse* {
       std::lock_guard<std::mutex> guard(lock_);
       urls_.push_back(url);
       return reply_ ? reply_(static_cast<int>(urls_.size())) : nullptr;
     };
+    QuotaFetchJob job{table_, flags_, waiter_, {presenter_, shown_}, getPage};
     job.findFile = [this](const std::string& name) {
       return name == "quotas.dat" ? quotaFile_ : std::string();
     };
@@ -47,6 +44,7 @@ class QuotaFetchTest : public QuotaSettingsFixture {
   }
 
   RecordingPresenter presenter_;
+  ShownTexts shown_;
   TrafficTable table_;
   QuotaFlags flags_;
   CountingWaiter waiter_;

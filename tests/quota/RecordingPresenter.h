@@ -15,8 +15,7 @@ struct ShownBox {
 
 class RecordingPresenter : public MessageBoxPresenter {
  public:
-  RecordingPresenter() { SetMessageBoxPresenter(this); }
-  ~RecordingPresenter() override { SetMessageBoxPresenter(nullptr); }
+  RecordingPresenter() = default;
   RecordingPresenter(const RecordingPresenter&) = delete;
   RecordingPresenter& operator=(const RecordingPresenter&) = delete;
 

@@ -12,6 +12,7 @@
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalPresenter.h"
+#include "platform/ui/Presenters.h"
 
 // Each modal run takes the next script, which may press buttons, type into
 // controls or call EndDialog; a run without a script, or whose script leaves
@@ -19,9 +20,6 @@
 class ScriptedModalPresenter : public ModalPresenter {
  public:
   using Script = std::function<void(CDialog&)>;
-  ScriptedModalPresenter() { SetModalPresenter(this); }
-  ~ScriptedModalPresenter() override { SetModalPresenter(nullptr); }
-
   void Then(Script script) { scripts_.push_back(std::move(script)); }
   void RunModal(CDialog& dialog) override;
   const std::vector<int>& TemplatesRun() const { return templatesRun_; }
@@ -40,9 +38,6 @@ struct ShownBox {
 // Records every box and answers from a queue (IDOK when it is empty).
 class RecordingMessageBoxPresenter : public MessageBoxPresenter {
  public:
-  RecordingMessageBoxPresenter() { SetMessageBoxPresenter(this); }
-  ~RecordingMessageBoxPresenter() override { SetMessageBoxPresenter(nullptr); }
-
   void Answer(int button);
   int Show(const std::string& text, const std::string& caption, UINT style) override;
   std::vector<ShownBox> Shown() const;
@@ -55,9 +50,6 @@ class RecordingMessageBoxPresenter : public MessageBoxPresenter {
 
 class ScriptedFolderBrowser : public FolderBrowserPresenter {
  public:
-  ScriptedFolderBrowser() { SetFolderBrowserPresenter(this); }
-  ~ScriptedFolderBrowser() override { SetFolderBrowserPresenter(nullptr); }
-
   // The folder the next browse chooses; nothing means the user cancels.
   void Choose(std::optional<std::string> folder) { next_ = std::move(folder); }
   std::optional<std::string> BrowseForFolder(CWnd* owner, const std::string& title) override;
@@ -66,4 +58,13 @@ class ScriptedFolderBrowser : public FolderBrowserPresenter {
  private:
   std::optional<std::string> next_;
   std::vector<std::string> titles_;
+};
+
+// One of each, for the dialogs and boxes of one test.
+struct TestPresenters {
+  ScriptedModalPresenter modal;
+  RecordingMessageBoxPresenter messageBoxes;
+  ScriptedFolderBrowser folderBrowser;
+
+  Presenters Get() { return Presenters{messageBoxes, modal, folderBrowser}; }
 };
