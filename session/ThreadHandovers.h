@@ -22,15 +22,16 @@
 //   TrafficTable         isp fields written by the fetch thread only, own
 //                        fields by the UI thread only.
 //   Run::stopping        the starter's destructor (UI); the fetch thread
-//                        checks it before each request and each box.
+//                        checks it before each month, after each pause and
+//                        before each box.
 //
 // Chat (chat/ChatPoller.h)
 //   running, accountId   written by the chat window (UI) at join and leave;
 //                        read by the poll thread.
 //   cursor               written by the chat window at join and by the poll
 //                        thread after each poll reply.
-//   ChatPollListener     called on the poll thread; the chat window hands a
-//                        line to the UI thread as message 3024.
+//   ChatPollListener     called on the poll thread; what implements it hands
+//                        the work to the UI thread (a line as message 3024).
 //
 // Messages and boxes from workers (platform/ui)
 //   CWnd::PostMessage    any thread; handled on the window's thread; dropped
