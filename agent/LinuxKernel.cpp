@@ -20,6 +20,7 @@
 #include <cstring>
 
 #include "agent/ProcNet.h"
+#include "platform/UniqueFd.h"
 
 namespace {
 
@@ -58,20 +59,6 @@ struct RouteDeleter {
   void operator()(rtnl_route* r) const { rtnl_route_put(r); }
 };
 using RoutePtr = std::unique_ptr<rtnl_route, RouteDeleter>;
-
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 uint32_t Ipv4Of(nl_addr* a) {
   uint32_t v = 0;
@@ -158,9 +145,9 @@ class LinuxKernelSource : public KernelSource {
     ifinfomsg request{};
     request.ifi_family = AF_UNSPEC;
     if (nl_send_simple(sock.get(), RTM_GETLINK, NLM_F_DUMP, &request, sizeof request) < 0) return false;
-    FileDescriptor ioctlSocket(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    UniqueFd ioctlSocket(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     out.clear();
-    LinkDump dump{&out, ioctlSocket.get()};
+    LinkDump dump{&out, ioctlSocket.Get()};
     if (nl_socket_modify_cb(sock.get(), NL_CB_VALID, NL_CB_CUSTOM, ParseLink, &dump) != 0) return false;
     return nl_recvmsgs_default(sock.get()) == 0;
   }

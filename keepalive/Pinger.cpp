@@ -13,7 +13,7 @@
 #include <new>
 #include <thread>
 
-#include "keepalive/SocketHandle.h"
+#include "platform/UniqueFd.h"
 #include "platform/clock/TickCount.h"
 
 namespace {
@@ -144,16 +144,16 @@ void DecodeEchoReply(const uint8_t* buffer, int received, const sockaddr_in& sen
 }
 
 int PingHost(const std::string& host, int requests) {
-  SocketHandle socket(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
-  if (!socket.valid()) {
+  UniqueFd socket(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
+  if (!socket.Valid()) {
     std::fprintf(stderr, "WSASocket() failed: %d\n", errno);
     return 0;
   }
-  if (!SetTimeout(socket.get(), SO_RCVTIMEO)) {
+  if (!SetTimeout(socket.Get(), SO_RCVTIMEO)) {
     std::fprintf(stderr, "failed to set recv timeout: %d\n", errno);
     return 0;
   }
-  if (!SetTimeout(socket.get(), SO_SNDTIMEO)) {
+  if (!SetTimeout(socket.Get(), SO_SNDTIMEO)) {
     std::fprintf(stderr, "failed to set send timeout: %d\n", errno);
     return 0;
   }
@@ -177,7 +177,7 @@ int PingHost(const std::string& host, int requests) {
     StoreNative<uint16_t>(request.get() + kChecksumOffset,
                           InternetChecksum(request.get(), kEchoRequestSize));
 
-    const ssize_t sent = sendto(socket.get(), request.get(), kEchoRequestSize, 0,
+    const ssize_t sent = sendto(socket.Get(), request.get(), kEchoRequestSize, 0,
                                 reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
     if (sent < 0) {
       if (IsTimeout(errno)) {
@@ -193,7 +193,7 @@ int PingHost(const std::string& host, int requests) {
 
     sockaddr_in sender{};
     socklen_t senderLength = sizeof sender;
-    const ssize_t received = recvfrom(socket.get(), answer.get(), kPingBufferSize, 0,
+    const ssize_t received = recvfrom(socket.Get(), answer.get(), kPingBufferSize, 0,
                                       reinterpret_cast<sockaddr*>(&sender), &senderLength);
     if (received < 0) {
       if (IsTimeout(errno)) {
