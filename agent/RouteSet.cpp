@@ -44,7 +44,7 @@ SetResult Fail(int32_t status, int32_t index) { return {status, index}; }
 
 }  // namespace
 
-SetResult ApplyRouteSet(KernelSource& kernel, const std::vector<std::pair<Oid, MibValue>>& bindings) {
+SetResult ApplyRouteSet(Kernel& kernel, const std::vector<std::pair<Oid, MibValue>>& bindings) {
   std::vector<RowWrite> rows;
   for (std::size_t i = 0; i < bindings.size(); ++i) {
     const auto& [name, value] = bindings[i];
