@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "agent/MibCells.h"
+#include "agent/RouteColumns.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ const std::vector<MibSection>& MibSections() {
       {kIfEntry, ColumnRange(22), LoadInterfaces},
       {kIpGroup, ColumnsOf(kIpFields), [](Kernel& kernel) { return LoadScalars(kernel, "Ip", kIpFields); }},
       {kIpAddrEntry, ColumnRange(5), LoadAddresses},
-      {kIpRouteEntry, ColumnRange(13), LoadRoutes},
+      {kIpRouteEntry, ColumnRange(kIpRouteColumns), LoadRoutes},
       {kTcpGroup, ColumnsOf(kTcpFieldsBefore), [](Kernel& kernel) { return LoadScalars(kernel, "Tcp", kTcpFieldsBefore); }},
       {kTcpConnEntry, ColumnRange(5), LoadTcp},
       {kTcpGroup, ColumnsOf(kTcpFieldsAfter), [](Kernel& kernel) { return LoadScalars(kernel, "Tcp", kTcpFieldsAfter); }},
