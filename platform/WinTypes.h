@@ -4,15 +4,16 @@
 
 #include <cstdint>
 
+// Integers of the widths Windows gives them.
 using BYTE = uint8_t;
 using DWORD = uint32_t;
 using LONG = int32_t;
 using UINT = unsigned int;
 using BOOL = int;
+
+// Wide enough for a pointer: timer ids, dialog results, message arguments.
 using INT_PTR = intptr_t;
 using UINT_PTR = uintptr_t;
-
-// Window message arguments and results: wide enough for a pointer.
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;

@@ -19,8 +19,39 @@ T* As(const CWnd& wnd) {
   return qobject_cast<T*>(wnd.GetSafeWidget());
 }
 
-// Where InsertString puts an item: at index, or last when index is out of range.
-int InsertRow(int index, int count) { return index < 0 || index > count ? count : index; }
+// Combo boxes and list boxes keep their items alike (QComboBox and
+// QListWidget share these calls); error is CB_ERR or LB_ERR.
+template <typename Items>
+int AddItem(Items* items, const std::string& text, int error) {
+  if (!items) {
+    return error;
+  }
+  items->addItem(ToQt(text));
+  return items->count() - 1;
+}
+
+// At index, or last when index is out of range.
+template <typename Items>
+int InsertItem(Items* items, int index, const std::string& text, int error) {
+  if (!items) {
+    return error;
+  }
+  const int row = index < 0 || index > items->count() ? items->count() : index;
+  items->insertItem(row, ToQt(text));
+  return row;
+}
+
+template <typename Items>
+void ClearItems(Items* items) {
+  if (items) {
+    items->clear();
+  }
+}
+
+template <typename Items>
+int CountItems(const Items* items) {
+  return items ? items->count() : 0;
+}
 
 }  // namespace
 
@@ -89,35 +120,15 @@ void CEdit::ScrollCaret() {
 
 // --- combo boxes
 
-int CComboBox::AddString(const std::string& text) {
-  auto* combo = As<QComboBox>(*this);
-  if (!combo) {
-    return CB_ERR;
-  }
-  combo->addItem(ToQt(text));
-  return combo->count() - 1;
-}
+int CComboBox::AddString(const std::string& text) { return AddItem(As<QComboBox>(*this), text, CB_ERR); }
 
 int CComboBox::InsertString(int index, const std::string& text) {
-  auto* combo = As<QComboBox>(*this);
-  if (!combo) {
-    return CB_ERR;
-  }
-  const int row = InsertRow(index, combo->count());
-  combo->insertItem(row, ToQt(text));
-  return row;
+  return InsertItem(As<QComboBox>(*this), index, text, CB_ERR);
 }
 
-void CComboBox::ResetContent() {
-  if (auto* combo = As<QComboBox>(*this)) {
-    combo->clear();
-  }
-}
+void CComboBox::ResetContent() { ClearItems(As<QComboBox>(*this)); }
 
-int CComboBox::GetCount() const {
-  auto* combo = As<QComboBox>(*this);
-  return combo ? combo->count() : 0;
-}
+int CComboBox::GetCount() const { return CountItems(As<QComboBox>(*this)); }
 
 int CComboBox::GetCurSel() const {
   auto* combo = As<QComboBox>(*this);
@@ -144,35 +155,15 @@ std::string CComboBox::GetLBText(int index) const {
 
 // --- list boxes
 
-int CListBox::AddString(const std::string& text) {
-  auto* list = As<QListWidget>(*this);
-  if (!list) {
-    return LB_ERR;
-  }
-  list->addItem(ToQt(text));
-  return list->count() - 1;
-}
+int CListBox::AddString(const std::string& text) { return AddItem(As<QListWidget>(*this), text, LB_ERR); }
 
 int CListBox::InsertString(int index, const std::string& text) {
-  auto* list = As<QListWidget>(*this);
-  if (!list) {
-    return LB_ERR;
-  }
-  const int row = InsertRow(index, list->count());
-  list->insertItem(row, ToQt(text));
-  return row;
+  return InsertItem(As<QListWidget>(*this), index, text, LB_ERR);
 }
 
-void CListBox::ResetContent() {
-  if (auto* list = As<QListWidget>(*this)) {
-    list->clear();
-  }
-}
+void CListBox::ResetContent() { ClearItems(As<QListWidget>(*this)); }
 
-int CListBox::GetCount() const {
-  auto* list = As<QListWidget>(*this);
-  return list ? list->count() : 0;
-}
+int CListBox::GetCount() const { return CountItems(As<QListWidget>(*this)); }
 
 int CListBox::GetCurSel() const {
   auto* list = As<QListWidget>(*this);
