@@ -9,8 +9,10 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Records end with "<br>" (letters in either case) and one character more.
+constexpr std::string_view kBreak = "<br>";
+
 bool StartsWithBreak(std::string_view text, std::size_t at) {
-  static constexpr std::string_view kBreak = "<br>";
   if (text.size() - at < kBreak.size()) {
     return false;
   }
@@ -24,7 +26,7 @@ bool StartsWithBreak(std::string_view text, std::size_t at) {
 
 // Past a "<br>" and the one character after it.
 std::size_t SkipBreak(std::string_view text, std::size_t at) {
-  return std::min(text.size(), at + 5);
+  return std::min(text.size(), at + kBreak.size() + 1);
 }
 
 std::string WithCrLfBreaks(std::string_view text) {
