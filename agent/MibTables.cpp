@@ -208,9 +208,11 @@ const std::vector<MibSection>& MibSections() {
       {kIpGroup, ColumnsOf(kIpFields), [](Kernel& kernel) { return LoadScalars(kernel, "Ip", kIpFields); }},
       {kIpAddrEntry, ColumnRange(5), LoadAddresses},
       {kIpRouteEntry, ColumnRange(kIpRouteColumns), LoadRoutes},
-      {kTcpGroup, ColumnsOf(kTcpFieldsBefore), [](Kernel& kernel) { return LoadScalars(kernel, "Tcp", kTcpFieldsBefore); }},
+      {kTcpGroup, ColumnsOf(kTcpFieldsBefore),
+       [](Kernel& kernel) { return LoadScalars(kernel, "Tcp", kTcpFieldsBefore); }},
       {kTcpConnEntry, ColumnRange(5), LoadTcp},
-      {kTcpGroup, ColumnsOf(kTcpFieldsAfter), [](Kernel& kernel) { return LoadScalars(kernel, "Tcp", kTcpFieldsAfter); }},
+      {kTcpGroup, ColumnsOf(kTcpFieldsAfter),
+       [](Kernel& kernel) { return LoadScalars(kernel, "Tcp", kTcpFieldsAfter); }},
       {kUdpGroup, ColumnsOf(kUdpFields), [](Kernel& kernel) { return LoadScalars(kernel, "Udp", kUdpFields); }},
   };
   return sections;
