@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "agent/RouteColumns.h"
 #include "netinfo/MibWalk.h"
 
 namespace {
@@ -65,9 +66,9 @@ int MibWalkRouteColumn(uint32_t column, void* context, MibRouteRowCallback callb
 
 int MibFindDefaultGateway(InterfaceEntry* interfaces, int count) {
   DefaultRouteSearch search{-1, 0, -1, interfaces};
-  MibWalkRouteColumn(1, &search, FindDefaultRow);      // ipRouteDest
-  MibWalkRouteColumn(7, &search, TakeNextHop);         // ipRouteNextHop
-  MibWalkRouteColumn(2, &search, TakeInterfaceIndex);  // ipRouteIfIndex
+  MibWalkRouteColumn(kIpRouteDest, &search, FindDefaultRow);
+  MibWalkRouteColumn(kIpRouteNextHop, &search, TakeNextHop);
+  MibWalkRouteColumn(kIpRouteIfIndex, &search, TakeInterfaceIndex);
   if (search.interfaceIndex == -1) return 0;
   for (int i = 0; i < count; ++i) {
     if (interfaces[i].interfaceIndex == search.interfaceIndex) {

@@ -2,13 +2,10 @@
 
 #include <cstring>
 
+#include "agent/RouteColumns.h"
 #include "netinfo/MibAgent.h"
 
 namespace {
-
-constexpr uint32_t kRouteDest = 1, kRouteMask = 11, kRouteNextHop = 7, kRouteType = 8,
-                   kRouteMetric1 = 3, kRouteMetric2 = 4;
-constexpr int32_t kRouteTypeInvalid = 2, kRouteTypeDirect = 3;
 
 // Names a binding ipRouteEntry.column.d1.d2.d3.d4.
 bool NameRouteColumn(SnmpVarBind& b, uint32_t column, uint32_t destination) {
@@ -40,13 +37,13 @@ void PutInteger(SnmpVarBind& b, int32_t number) {
 int MibAddRoute(uint32_t destination, uint32_t mask, uint32_t nextHop) {
   if (!mibAgent.snmpExtensionQuery) return 0;
   SnmpVarBind bindings[6] = {};
-  bool built = NameRouteColumn(bindings[0], kRouteDest, destination) && PutAddress(bindings[0], destination) &&
-               NameRouteColumn(bindings[1], kRouteMask, destination) && PutAddress(bindings[1], mask) &&
-               NameRouteColumn(bindings[2], kRouteNextHop, destination) && PutAddress(bindings[2], nextHop) &&
-               NameRouteColumn(bindings[3], kRouteType, destination) &&
-               NameRouteColumn(bindings[4], kRouteMetric1, destination) &&
-               NameRouteColumn(bindings[5], kRouteMetric2, destination);
-  PutInteger(bindings[3], kRouteTypeDirect);
+  bool built = NameRouteColumn(bindings[0], kIpRouteDest, destination) && PutAddress(bindings[0], destination) &&
+               NameRouteColumn(bindings[1], kIpRouteMask, destination) && PutAddress(bindings[1], mask) &&
+               NameRouteColumn(bindings[2], kIpRouteNextHop, destination) && PutAddress(bindings[2], nextHop) &&
+               NameRouteColumn(bindings[3], kIpRouteType, destination) &&
+               NameRouteColumn(bindings[4], kIpRouteMetric1, destination) &&
+               NameRouteColumn(bindings[5], kIpRouteMetric2, destination);
+  PutInteger(bindings[3], kIpRouteTypeDirect);
   PutInteger(bindings[4], 1);
   PutInteger(bindings[5], 0);
   SnmpVarBindList list{bindings, 6};
@@ -59,7 +56,7 @@ int MibDeleteRoute(uint32_t destination) {
   if (!mibAgent.snmpExtensionQuery) return 0;
   SnmpVarBind binding{};
   SnmpVarBindList list{&binding, 1};
-  bool accepted = NameRouteColumn(binding, kRouteType, destination) && MibQuery(kSnmpGet, &list);
+  bool accepted = NameRouteColumn(binding, kIpRouteType, destination) && MibQuery(kSnmpGet, &list);
   if (accepted) {
     // The value stays as the GET returned it, but for its number. A value of
     // another kind would have its storage overwritten, so it becomes a number.
@@ -70,7 +67,7 @@ int MibDeleteRoute(uint32_t destination) {
       binding.value = {};
       binding.value.asnType = kAsnInteger;
     }
-    binding.value.asnValue.number = kRouteTypeInvalid;
+    binding.value.asnValue.number = kIpRouteTypeInvalid;
     accepted = MibQuery(kSnmpSet, &list);
   }
   MibFreeBinding(&binding);

@@ -43,7 +43,7 @@ QuotaFetchStarter::~QuotaFetchStarter() {
   }
 }
 
-bool QuotaFetchStarter::OnTimer(bool sessionSeen) {
+bool QuotaFetchStarter::TickFindsQuotasReady(bool sessionSeen) {
   if (!sessionSeen) {
     return false;
   }

@@ -51,9 +51,9 @@ TEST_F(QuotaFetchNetTest, TwelveMonthsFromTheIspSite) {
   StoreText(kSettingsKeyPath, "IspHost", "127.0.0.2");
   {
     QuotaFetchStarter starter;  // the program's own parts
-    EXPECT_FALSE(starter.OnTimer(true));
+    EXPECT_FALSE(starter.TickFindsQuotasReady(true));
     starter.WaitForFetch();
-    EXPECT_TRUE(starter.OnTimer(true));
+    EXPECT_TRUE(starter.TickFindsQuotasReady(true));
   }
   EXPECT_TRUE(presenter_.Shown().empty());
   const TrafficTable& table = ProcessTrafficTable();
@@ -87,7 +87,7 @@ TEST_F(QuotaFetchNetTest, EndingTheProgramCutsThePauseShortWithoutAMessage) {
   StoreText(kSettingsKeyPath, "IspHost", "127.0.0.3");
   {
     QuotaFetchStarter starter;  // real pauses of 10 seconds
-    EXPECT_FALSE(starter.OnTimer(true));
+    EXPECT_FALSE(starter.TickFindsQuotasReady(true));
   }  // the thread is told to stop and joined well before its first pause ends
   EXPECT_FALSE(ProcessQuotaFlags().FetchRunning());
   EXPECT_FALSE(ProcessQuotaFlags().QuotasReady());

@@ -205,13 +205,13 @@ TEST_F(QuotaFetchTest, StarterRunsOneFetchAtATimeAndResetOvertakesIt) {
   job.getPage = [&pages](const std::string&) { return pages.Get(); };
   QuotaFetchStarter starter(job);
 
-  EXPECT_FALSE(starter.OnTimer(false));  // no session yet: nothing starts
+  EXPECT_FALSE(starter.TickFindsQuotasReady(false));  // no session yet: nothing starts
   EXPECT_FALSE(flags_.FetchRunning());
-  EXPECT_FALSE(starter.OnTimer(true));
+  EXPECT_FALSE(starter.TickFindsQuotasReady(true));
   pages.WaitForRequest();
   EXPECT_TRUE(flags_.FetchRunning());
   starter.OnReset();  // the quota window's reset while the fetch runs
-  EXPECT_FALSE(starter.OnTimer(true));  // still one thread: nothing new starts
+  EXPECT_FALSE(starter.TickFindsQuotasReady(true));  // still one thread: nothing new starts
   pages.Release(1);
   starter.WaitForFetch();
   EXPECT_EQ(pages.Served(), 1);  // overtaken: ended after its month, not ready
@@ -219,18 +219,18 @@ TEST_F(QuotaFetchTest, StarterRunsOneFetchAtATimeAndResetOvertakesIt) {
   EXPECT_FALSE(flags_.FetchRunning());
 
   pages.Release(12);
-  EXPECT_FALSE(starter.OnTimer(true));  // a fresh fetch
+  EXPECT_FALSE(starter.TickFindsQuotasReady(true));  // a fresh fetch
   starter.WaitForFetch();
   EXPECT_EQ(pages.Served(), 13);
-  EXPECT_TRUE(starter.OnTimer(true));  // ready: the button and the menu item come on
+  EXPECT_TRUE(starter.TickFindsQuotasReady(true));  // ready: the button and the menu item come on
   EXPECT_EQ(table_.At(12, 1).ispIn, 5);
 
   starter.OnReset();  // from done back to not started
   EXPECT_FALSE(flags_.QuotasReady());
   pages.Release(12);
-  EXPECT_FALSE(starter.OnTimer(true));
+  EXPECT_FALSE(starter.TickFindsQuotasReady(true));
   starter.WaitForFetch();
-  EXPECT_TRUE(starter.OnTimer(true));
+  EXPECT_TRUE(starter.TickFindsQuotasReady(true));
   EXPECT_EQ(pages.Served(), 25);
 }
 

@@ -59,11 +59,7 @@ struct Expected {
 TEST(SettingsLayoutTest, Sqlite3ShowsTheDocumentedNamesTypesBytesAndWriteOrder) {
   TempRegistry temp;
   // A log of every write, in the order the store receives them.
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Orvandile", 0, "REG_NONE", 0, KEY_ALL_ACCESS,
-                           nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
+  ASSERT_TRUE(RegKey::Create("Software\\Orvandile").open());
   ExecOn(temp.path(),
          "CREATE TABLE writes(seq INTEGER PRIMARY KEY, name TEXT);"
          "CREATE TRIGGER log_insert AFTER INSERT ON vals BEGIN INSERT INTO writes(name) VALUES(new.name); END;"
