@@ -23,6 +23,7 @@
 #include "platform/clock/FakeSystemClock.h"
 #include "tests/keepalive/PeerNetwork.h"
 #include "tests/platform/clock/SystemTimePrinter.h"
+#include "tests/support/Command.h"
 
 namespace {
 

@@ -2,13 +2,17 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
 
-#include "tests/testbed/support/Command.h"
+#include "tests/support/Command.h"
 #include "tests/testbed/support/Paths.h"
 
 namespace {
+
+constexpr std::chrono::seconds kWorldTimeout{120};
+constexpr std::chrono::seconds kInPcTimeout{60};
 
 const char* kGetScript = R"(
 import socket, sys
@@ -38,14 +42,14 @@ World::World() {
 World::~World() { Down(); }
 
 bool World::Up(std::string* why) {
-  const auto result = RunCommand({script_, "up"}, 120);
+  const auto result = RunCommand({script_, "up"}, {.timeout = kWorldTimeout});
   up_ = result.exitCode == 0;
   if (!up_ && why) *why = "world up failed (" + std::to_string(result.exitCode) + "): " + result.output;
   return up_;
 }
 
 void World::Down() {
-  if (up_) RunCommand({script_, "down"}, 120);
+  if (up_) RunCommand({script_, "down"}, {.timeout = kWorldTimeout});
   up_ = false;
 }
 
@@ -56,7 +60,7 @@ std::vector<std::string> World::InPc(const std::vector<std::string>& argv) const
 }
 
 std::string World::RunInPc(const std::vector<std::string>& argv, int* exitCode) const {
-  const auto result = RunCommand(InPc(argv), 60);
+  const auto result = RunCommand(InPc(argv), {.timeout = kInPcTimeout});
   if (exitCode) *exitCode = result.exitCode;
   return result.output;
 }
