@@ -14,21 +14,6 @@ namespace {
 constexpr std::chrono::seconds kWorldTimeout{120};
 constexpr std::chrono::seconds kInPcTimeout{60};
 
-const char* kGetScript = R"(
-import socket, sys
-host, path = sys.argv[1], sys.argv[2]
-conn = socket.create_connection((host, 80), timeout=5)
-conn.sendall(("GET /%s HTTP/1.0\r\nUser-Agent:AuthClient KOVRA\r\nAccept:*/*\r\nHost: %s\r\n\r\n"
-              % (path.lstrip("/"), host)).encode())
-reply = b""
-while True:
-    data = conn.recv(10240)
-    if not data:
-        break
-    reply += data
-sys.stdout.write(reply.split(b"\r\n\r\n", 1)[1].decode())
-)";
-
 }  // namespace
 
 World::World() {
@@ -100,5 +85,5 @@ long long World::TrafficOf(const std::string& interfaceName) const {
 }
 
 std::string World::GetFromPc(const std::string& host, const std::string& path) const {
-  return RunInPc({"python3", "-c", kGetScript, host, path});
+  return RunInPc({"python3", TestbedSourceDir() + "/tests/support/testsupport.py", "get", host, path});
 }
