@@ -2,23 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "chat/ChatUrls.h"
+#include "tests/support/MakeResponse.h"
 
 namespace {
-
-HttpResponse* MakeResponse(const std::string& bytes) {
-  auto* response = static_cast<HttpResponse*>(std::malloc(sizeof(HttpResponse)));
-  response->data = static_cast<char*>(std::malloc(bytes.size() + 1));
-  std::memcpy(response->data, bytes.data(), bytes.size());
-  response->data[bytes.size()] = '\0';
-  response->length = static_cast<int32_t>(bytes.size());
-  return response;
-}
 
 class CountingSleeper : public Waiter {
  public:

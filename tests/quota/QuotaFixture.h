@@ -7,8 +7,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -17,6 +15,7 @@
 #include "quota/QuotaSettings.h"
 #include "tests/platform/registry/TempRegistry.h"
 #include "tests/quota/RegistryValues.h"
+#include "tests/support/MakeResponse.h"
 
 class CountingWaiter : public Waiter {
  public:
@@ -43,16 +42,6 @@ inline std::string QuotaPage(std::initializer_list<std::array<int, 3>> rows,
             " Mo</td><td class=\"out\">" + std::to_string(row[2]) + " Mo</td></tr>";
   }
   return page + "</table></html>";
-}
-
-// A heap response as HttpGet makes them.
-inline HttpResponse* MakeResponse(const std::string& bytes) {
-  auto* response = static_cast<HttpResponse*>(std::malloc(sizeof(HttpResponse)));
-  response->data = static_cast<char*>(std::malloc(bytes.size() + 1));
-  std::memcpy(response->data, bytes.data(), bytes.size());
-  response->data[bytes.size()] = '\0';
-  response->length = static_cast<int32_t>(bytes.size());
-  return response;
 }
 
 class QuotaSettingsFixture : public ::testing::Test {
