@@ -6,20 +6,10 @@
 #include <vector>
 
 #include "chat/ChatUrls.h"
+#include "platform/clock/testing/CountingWaiter.h"
 #include "tests/support/MakeResponse.h"
 
 namespace {
-
-class CountingSleeper : public Waiter {
- public:
-  bool Wait(std::chrono::milliseconds duration) override {
-    ++sleeps;
-    last = duration;
-    return true;
-  }
-  int sleeps = 0;
-  std::chrono::milliseconds last{0};
-};
 
 class RecordingListener : public ChatPollListener {
  public:
@@ -40,7 +30,7 @@ class ChatPollerTest : public ::testing::Test {
                         }
                         return pollReply_.empty() ? nullptr : MakeResponse(pollReply_);
                       },
-                      listener_, sleeper_);
+                      listener_, waiter_);
   }
   int Presences() const {
     int count = 0;
@@ -51,7 +41,7 @@ class ChatPollerTest : public ::testing::Test {
   }
 
   ChatSessionState state_;
-  CountingSleeper sleeper_;
+  CountingWaiter waiter_;
   RecordingListener listener_;
   std::vector<std::string> urls_;
   std::string pollReply_;
@@ -64,8 +54,8 @@ TEST_F(ChatPollerTest, PresenceWithThe32ndCycleThenEvery31st) {
     poller.RunCycle();  // stopped: only the pause
   }
   EXPECT_TRUE(urls_.empty());
-  EXPECT_EQ(sleeper_.sleeps, 5);
-  EXPECT_EQ(sleeper_.last, std::chrono::milliseconds(1000));
+  EXPECT_EQ(waiter_.Waits(), 5);
+  EXPECT_EQ(waiter_.LastPause(), std::chrono::milliseconds(1000));
 
   state_.running = 1;
   std::vector<int> presenceCycles;

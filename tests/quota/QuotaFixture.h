@@ -1,32 +1,21 @@
 #pragma once
 // What the quota fetch tests share: a registry of their own holding the
-// settings, a quotas.dat in a temporary folder, pages made to match it, and
-// pauses that do not wait.
+// settings, a quotas.dat in a temporary folder, pages made to match it, the
+// doubles of the pauses and the message boxes, and heap replies.
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
+#include <array>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
-#include "http/HttpGet.h"
-#include "platform/clock/Waiter.h"
+#include "platform/clock/testing/CountingWaiter.h"
+#include "platform/ui/testing/RecordingMessageBoxPresenter.h"
 #include "quota/QuotaSettings.h"
 #include "tests/platform/registry/TempRegistry.h"
 #include "tests/quota/RegistryValues.h"
 #include "tests/support/MakeResponse.h"
-
-class CountingWaiter : public Waiter {
- public:
-  bool Wait(std::chrono::milliseconds duration) override {
-    ++waits;
-    lastPause.store(duration.count());
-    return true;
-  }
-  std::atomic<int> waits{0};
-  std::atomic<long long> lastPause{0};
-};
 
 inline constexpr const char* kQuotaFileText =
     "<table class=\"conso\">\r\n<tr><td>\r\n</td>\r\n \r\n<td class=\"in\">\r\n Mo</td>\r\n"

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "platform/clock/FakeSystemClock.h"
+#include "platform/clock/testing/FakeSystemClock.h"
 #include "platform/clock/SystemClock.h"
 #include "platform/clock/SystemTime.h"
 #include "tests/platform/clock/SystemTimePrinter.h"
