@@ -20,9 +20,10 @@
 #include "platform/UniqueFd.h"
 #include "keepalive/TimeMessages.h"
 #include "keepalive/TimeServerClient.h"
-#include "platform/clock/FakeSystemClock.h"
+#include "platform/clock/testing/FakeSystemClock.h"
 #include "tests/keepalive/PeerNetwork.h"
 #include "tests/platform/clock/SystemTimePrinter.h"
+#include "tests/support/Command.h"
 
 namespace {
 

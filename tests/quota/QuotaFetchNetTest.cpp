@@ -9,9 +9,8 @@
 #include "quota/QuotaFetch.h"
 #include "quota/QuotaFetchStarter.h"
 #include "tests/http/support/LocalHttpServer.h"
-#include "tests/support/PrivateNetwork.h"
 #include "tests/quota/QuotaFixture.h"
-#include "tests/quota/RecordingPresenter.h"
+#include "tests/support/PrivateNetwork.h"
 
 namespace {
 
@@ -42,7 +41,7 @@ class QuotaFetchNetTest : public ::testing::Test {
     StoreText(kSettingsKeyPath, "ModemNumber", "AB:12");
   }
   TempRegistry registry_;
-  RecordingPresenter presenter_;
+  RecordingMessageBoxPresenter presenter_;
 };
 
 TEST_F(QuotaFetchNetTest, TwelveMonthsFromTheIspSite) {
@@ -77,7 +76,7 @@ TEST_F(QuotaFetchNetTest, RefusedConnectionsTakeSixAttempts) {
   QuotaFetchJob job{table, flags, waiter};
   flags.BeginFetch();
   EXPECT_EQ(QuotaFetchThread(job), 1);
-  EXPECT_EQ(waiter.waits, 6);
+  EXPECT_EQ(waiter.Waits(), 6);
   EXPECT_EQ(presenter_.Texts(),
             std::vector<std::string>{"Connection à la base de données NC impossible"});
   EXPECT_FALSE(flags.FetchRunning());

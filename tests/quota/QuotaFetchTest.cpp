@@ -8,7 +8,6 @@
 
 #include "quota/QuotaFetchStarter.h"
 #include "tests/quota/QuotaFixture.h"
-#include "tests/quota/RecordingPresenter.h"
 
 // Each message text is looked for in one test only: ShowMessageOnce shows a
 // text once per process.
@@ -46,7 +45,7 @@ class QuotaFetchTest : public QuotaSettingsFixture {
     return urls_;
   }
 
-  RecordingPresenter presenter_;
+  RecordingMessageBoxPresenter presenter_;
   TrafficTable table_;
   QuotaFlags flags_;
   CountingWaiter waiter_;
@@ -80,14 +79,14 @@ TEST_F(QuotaFetchTest, AllTwelveMonthsStoredWithTheQueryEncoded) {
   EXPECT_EQ(table_.At(5, 5).ispIn, 50);
   EXPECT_EQ(table_.At(5, 5).ownIn, 77);
   EXPECT_TRUE(presenter_.Shown().empty());
-  EXPECT_EQ(waiter_.waits, 0);
+  EXPECT_EQ(waiter_.Waits(), 0);
 }
 
 TEST_F(QuotaFetchTest, SixFailedAttemptsThenTheConnectionMessageOncePerRun) {
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Urls().size(), 6u);
-  EXPECT_EQ(waiter_.waits, 6);
-  EXPECT_EQ(waiter_.lastPause, 10000);
+  EXPECT_EQ(waiter_.Waits(), 6);
+  EXPECT_EQ(waiter_.LastPause(), std::chrono::milliseconds(10000));
   EXPECT_FALSE(flags_.QuotasReady());
   EXPECT_FALSE(flags_.FetchRunning());
   EXPECT_EQ(Run(), 1);  // the timer's next start: the same failure, silently

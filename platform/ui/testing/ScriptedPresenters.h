@@ -1,10 +1,9 @@
 #pragma once
-// Presenters for tests: modal dialogs, message boxes and the folder browser
-// answer from a script and never wait on a window.
+// Presenters for tests: modal dialogs and the folder browser answer from a
+// script and never wait on a window. Message boxes: RecordingMessageBoxPresenter.h.
 
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,28 +28,6 @@ class ScriptedModalPresenter : public ModalPresenter {
  private:
   std::deque<Script> scripts_;
   std::vector<int> templatesRun_;
-};
-
-struct ShownBox {
-  std::string text;
-  std::string caption;
-  UINT style = 0;
-};
-
-// Records every box and answers from a queue (IDOK when it is empty).
-class RecordingMessageBoxPresenter : public MessageBoxPresenter {
- public:
-  RecordingMessageBoxPresenter() { SetMessageBoxPresenter(this); }
-  ~RecordingMessageBoxPresenter() override { SetMessageBoxPresenter(nullptr); }
-
-  void Answer(int button);
-  int Show(const std::string& text, const std::string& caption, UINT style) override;
-  std::vector<ShownBox> Shown() const;
-
- private:
-  mutable std::mutex lock_;
-  std::deque<int> answers_;
-  std::vector<ShownBox> shown_;
 };
 
 class ScriptedFolderBrowser : public FolderBrowserPresenter {

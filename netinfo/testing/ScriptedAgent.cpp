@@ -1,6 +1,6 @@
 // The scripted agent module: answers from ScriptedAgentState.
 
-#include "tests/netinfo/ScriptedAgent.h"
+#include "netinfo/testing/ScriptedAgent.h"
 
 #include <algorithm>
 #include <cstdlib>
