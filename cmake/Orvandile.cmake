@@ -123,6 +123,26 @@ function(orv_test name)
                ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
 endfunction()
 
+# orv_python_test(name MODULE module LABELS ... [TIMEOUT seconds] [PYTHONPATH dir ...])
+# A Python unittest module run from its folder, with the source and build
+# folders in its environment and the shared helpers (tests/support) on its path.
+function(orv_python_test name)
+  cmake_parse_arguments(A "" "MODULE;TIMEOUT" "LABELS;PYTHONPATH" ${ARGN})
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(path ${A_PYTHONPATH} ${PROJECT_SOURCE_DIR}/tests/support)
+  list(JOIN path ":" path)
+  set(timeout 120)
+  if(A_TIMEOUT)
+    set(timeout ${A_TIMEOUT})
+  endif()
+  add_test(NAME ${name} COMMAND ${Python3_EXECUTABLE} -m unittest -v ${A_MODULE}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  set(environment PYTHONPATH=${path} ORV_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+                  ORV_BINARY_DIR=${PROJECT_BINARY_DIR} PYTHONDONTWRITEBYTECODE=1)
+  set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}" TIMEOUT ${timeout}
+                       ENVIRONMENT "${environment}")
+endfunction()
+
 # orv_benchmark(name SOURCES ... DEPS ...): a Google Benchmark program run by ./run bench.
 function(orv_benchmark name)
   cmake_parse_arguments(A "QT" "" "SOURCES;DEPS" ${ARGN})

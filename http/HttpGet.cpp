@@ -37,7 +37,7 @@ std::optional<uint32_t> FindHostAddress(const std::string& host, const HttpGetOp
   return resolved;
 }
 
-bool Receive(const UniqueSocket& socket, ReceiveChunk& chunk) {
+bool Receive(const UniqueFd& socket, ReceiveChunk& chunk) {
   const ssize_t received = ReceiveOnce(socket, chunk.bytes, sizeof chunk.bytes);
   if (received < 0) {
     return false;
@@ -47,7 +47,7 @@ bool Receive(const UniqueSocket& socket, ReceiveChunk& chunk) {
 }
 
 // Receives until an end condition; false on a receive error or short memory.
-bool ReceiveReply(const UniqueSocket& socket, int32_t chunkLimit, ReceiveChain& chain) {
+bool ReceiveReply(const UniqueFd& socket, int32_t chunkLimit, ReceiveChain& chain) {
   if (!Receive(socket, chain.First())) {
     return false;
   }
@@ -118,7 +118,7 @@ HttpResponse* HttpGet(std::string_view url, int32_t chunkLimit, const char* user
   ReceiveChain chain(allocate);
   // An unknown host is not a failure here: it gives an empty response.
   if (std::optional<uint32_t> address = FindHostAddress(parts->host, options)) {
-    const UniqueSocket socket =
+    const UniqueFd socket =
         ConnectTcp(*address, kHttpPort, options.connectTimeout, options.receiveTimeout);
     if (!socket.Valid()) {
       return nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "agent/RouteColumns.h"
 #include "netinfo/MibWalk.h"
 
 namespace {
@@ -65,9 +66,9 @@ int MibWalkRouteColumn(MibAccess& mib, uint32_t column, void* context, MibRouteR
 
 int MibFindDefaultGateway(MibAccess& mib, InterfaceEntry* interfaces, int count) {
   DefaultRouteSearch search{-1, 0, -1, interfaces};
-  MibWalkRouteColumn(mib, 1, &search, FindDefaultRow);      // ipRouteDest
-  MibWalkRouteColumn(mib, 7, &search, TakeNextHop);         // ipRouteNextHop
-  MibWalkRouteColumn(mib, 2, &search, TakeInterfaceIndex);  // ipRouteIfIndex
+  MibWalkRouteColumn(mib, kIpRouteDest, &search, FindDefaultRow);
+  MibWalkRouteColumn(mib, kIpRouteNextHop, &search, TakeNextHop);
+  MibWalkRouteColumn(mib, kIpRouteIfIndex, &search, TakeInterfaceIndex);
   if (search.interfaceIndex == -1) return 0;
   for (int i = 0; i < count; ++i) {
     if (interfaces[i].interfaceIndex == search.interfaceIndex) {

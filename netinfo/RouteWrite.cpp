@@ -2,13 +2,10 @@
 
 #include <cstring>
 
+#include "agent/RouteColumns.h"
 #include "netinfo/MibAgent.h"
 
 namespace {
-
-constexpr uint32_t kRouteDest = 1, kRouteMask = 11, kRouteNextHop = 7, kRouteType = 8,
-                   kRouteMetric1 = 3, kRouteMetric2 = 4;
-constexpr int32_t kRouteTypeInvalid = 2, kRouteTypeDirect = 3;
 
 // Names a binding ipRouteEntry.column.d1.d2.d3.d4.
 bool NameRouteColumn(MibAccess& mib, SnmpVarBind& b, uint32_t column, uint32_t destination) {
@@ -40,13 +37,13 @@ void PutInteger(SnmpVarBind& b, int32_t number) {
 int MibAddRoute(MibAccess& mib, uint32_t destination, uint32_t mask, uint32_t nextHop) {
   SnmpVarBind bindings[6] = {};
   bool built =
-      NameRouteColumn(mib, bindings[0], kRouteDest, destination) && PutAddress(mib, bindings[0], destination) &&
-      NameRouteColumn(mib, bindings[1], kRouteMask, destination) && PutAddress(mib, bindings[1], mask) &&
-      NameRouteColumn(mib, bindings[2], kRouteNextHop, destination) && PutAddress(mib, bindings[2], nextHop) &&
-      NameRouteColumn(mib, bindings[3], kRouteType, destination) &&
-      NameRouteColumn(mib, bindings[4], kRouteMetric1, destination) &&
-      NameRouteColumn(mib, bindings[5], kRouteMetric2, destination);
-  PutInteger(bindings[3], kRouteTypeDirect);
+      NameRouteColumn(mib, bindings[0], kIpRouteDest, destination) && PutAddress(mib, bindings[0], destination) &&
+      NameRouteColumn(mib, bindings[1], kIpRouteMask, destination) && PutAddress(mib, bindings[1], mask) &&
+      NameRouteColumn(mib, bindings[2], kIpRouteNextHop, destination) && PutAddress(mib, bindings[2], nextHop) &&
+      NameRouteColumn(mib, bindings[3], kIpRouteType, destination) &&
+      NameRouteColumn(mib, bindings[4], kIpRouteMetric1, destination) &&
+      NameRouteColumn(mib, bindings[5], kIpRouteMetric2, destination);
+  PutInteger(bindings[3], kIpRouteTypeDirect);
   PutInteger(bindings[4], 1);
   PutInteger(bindings[5], 0);
   SnmpVarBindList list{bindings, 6};
@@ -58,7 +55,7 @@ int MibAddRoute(MibAccess& mib, uint32_t destination, uint32_t mask, uint32_t ne
 int MibDeleteRoute(MibAccess& mib, uint32_t destination) {
   SnmpVarBind binding{};
   SnmpVarBindList list{&binding, 1};
-  bool accepted = NameRouteColumn(mib, binding, kRouteType, destination) && mib.Query(kSnmpGet, &list);
+  bool accepted = NameRouteColumn(mib, binding, kIpRouteType, destination) && mib.Query(kSnmpGet, &list);
   if (accepted) {
     // The value stays as the GET returned it, but for its number. A value of
     // another kind would have its storage overwritten, so it becomes a number.
@@ -69,7 +66,7 @@ int MibDeleteRoute(MibAccess& mib, uint32_t destination) {
       binding.value = {};
       binding.value.asnType = kAsnInteger;
     }
-    binding.value.asnValue.number = kRouteTypeInvalid;
+    binding.value.asnValue.number = kIpRouteTypeInvalid;
     accepted = mib.Query(kSnmpSet, &list);
   }
   MibFreeBinding(mib, &binding);

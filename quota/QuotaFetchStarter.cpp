@@ -29,7 +29,7 @@ QuotaFetchStarter::~QuotaFetchStarter() {
   }
 }
 
-bool QuotaFetchStarter::OnTimer(bool sessionSeen) {
+bool QuotaFetchStarter::TickFindsQuotasReady(bool sessionSeen) {
   if (!sessionSeen) {
     return false;
   }

@@ -3,9 +3,11 @@
 // once a session has been seen and tells when the figures are ready; the
 // quota window's reset (message 1125) asks for a fresh fetch.
 //
-//   OnTimer(sessionSeen)  every tick of timer 5 (2000 ms). True when
-//                         quotasReady is set: enable button 1021 and menu
-//                         item 3503 ("Afficher les &quotas..."), stop the timer.
+//   TickFindsQuotasReady(sessionSeen)  every tick of timer 5 (2000 ms): starts
+//                         a fetch when none runs and none is done. True when
+//                         the tick finds quotasReady set: enable button 1021
+//                         and menu item 3503 ("Afficher les &quotas..."), stop
+//                         the timer.
 //   OnReset()             on message 1125: grey the item ("Recherche des
 //                         quotas en cours"), disable the button, call this,
 //                         and set timer 5 again.
@@ -32,7 +34,7 @@ class QuotaFetchStarter {
   QuotaFetchStarter(const QuotaFetchStarter&) = delete;
   QuotaFetchStarter& operator=(const QuotaFetchStarter&) = delete;
 
-  bool OnTimer(bool sessionSeen);
+  bool TickFindsQuotasReady(bool sessionSeen);
   void OnReset();
 
   // Waits for the fetch thread of the last start, if any, to end.

@@ -1,24 +1,25 @@
-// The scripted agent as a loadable module: one state for the module.
+#include "netinfo/testing/ScriptedAgentModule.h"
 
-#include "netinfo/testing/ScriptedAgent.h"
+#include <dlfcn.h>
 
-namespace {
-ScriptedAgentState state;
-}  // namespace
+const char* ScriptedAgentModule::Path() { return SCRIPTED_AGENT_PATH; }
 
-extern "C" __attribute__((visibility("default"))) ScriptedAgentState* ScriptedAgentStateOf() { return &state; }
-
-extern "C" __attribute__((visibility("default"))) bool SnmpExtensionInit(uint32_t, SnmpTrapEvent* trap,
-                                                                         AsnObjectIdentifier* view) {
-  ++state.initCalls;
-  *trap = nullptr;
-  *view = {0, nullptr};
-  return state.initResult;
+ScriptedAgentModule::~ScriptedAgentModule() {
+  if (module_) dlclose(module_);
 }
 
-extern "C" __attribute__((visibility("default"))) bool SnmpExtensionQuery(uint8_t type, SnmpVarBindList* list,
-                                                                          int32_t* errorStatus, int32_t* errorIndex) {
-  *errorStatus = 0;
-  *errorIndex = 0;
-  return AnswerScriptedQuery(state, type, list);
+bool ScriptedAgentModule::Open(std::string* why) {
+  if (!module_) module_ = dlopen(Path(), RTLD_NOW | RTLD_LOCAL);
+  if (!module_) {
+    if (why) *why = dlerror();
+    return false;
+  }
+  auto stateOf = reinterpret_cast<ScriptedAgentStateFn>(dlsym(module_, kScriptedAgentStateSymbol));
+  if (!stateOf) {
+    if (why) *why = std::string("no ") + kScriptedAgentStateSymbol + " in " + Path();
+    return false;
+  }
+  state_ = stateOf();
+  *state_ = ScriptedAgentState{};
+  return true;
 }

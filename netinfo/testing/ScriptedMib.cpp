@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "netinfo/testing/ScriptedAgent.h"
+#include "netinfo/testing/ScriptedMib.h"
 
 bool ScriptedMib::Query(uint8_t requestType, SnmpVarBindList* bindings) {
   return AnswerScriptedQuery(state, requestType, bindings);

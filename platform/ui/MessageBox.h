@@ -5,7 +5,7 @@
 
 #include <string>
 
-using UINT = unsigned int;
+#include "platform/WinTypes.h"
 
 // Button sets.
 constexpr UINT MB_OK = 0x00000000;

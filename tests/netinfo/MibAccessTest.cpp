@@ -1,10 +1,10 @@
 // Opening and closing the agent, bindings, and a layer without an agent.
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "netinfo/AddressTable.h"
 #include "netinfo/InterfaceTable.h"
@@ -14,6 +14,7 @@
 #include "netinfo/RouteTable.h"
 #include "netinfo/RouteWrite.h"
 #include "netinfo/TcpConnections.h"
+#include "netinfo/testing/ScriptedAgentModule.h"
 #include "tests/netinfo/ScriptedFixture.h"
 
 namespace {
@@ -22,21 +23,15 @@ namespace {
 class ScriptedModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    module_ = dlopen(SCRIPTED_AGENT_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(module_, nullptr) << dlerror();
-    auto stateOf = reinterpret_cast<ScriptedAgentStateFn>(dlsym(module_, kScriptedAgentStateSymbol));
-    ASSERT_NE(stateOf, nullptr);
-    agent = stateOf();
-    *agent = ScriptedAgentState{};
+    std::string why;
+    ASSERT_TRUE(module_.Open(&why)) << why;
+    agent = module_.State();
   }
-  void TearDown() override {
-    MibClose(mib);
-    if (module_) dlclose(module_);
-  }
+  void TearDown() override { MibClose(mib); }
   // Opens the layer on the module with these objects.
   void Open(std::vector<ScriptedCell> objects) {
     agent->objects = std::move(objects);
-    ASSERT_EQ(MibOpen(mib, SCRIPTED_AGENT_PATH), agent->initResult ? 1 : 0);
+    ASSERT_EQ(MibOpen(mib, ScriptedAgentModule::Path()), agent->initResult ? 1 : 0);
     agent->requests.clear();
     agent->queries = 0;
   }
@@ -45,7 +40,7 @@ class ScriptedModuleTest : public ::testing::Test {
   ScriptedAgentState* agent = nullptr;
 
  private:
-  void* module_ = nullptr;
+  ScriptedAgentModule module_;
 };
 
 std::vector<ScriptedCell> OneInterface() {
@@ -78,7 +73,7 @@ TEST_F(ScriptedModuleTest, OpenUsesTheBuiltInMemoryAndUptime) {
 TEST_F(ScriptedModuleTest, EachAgentIsItsOwn) {
   Open(OneInterface());
   MibAgent other;
-  ASSERT_EQ(MibOpen(other, SCRIPTED_AGENT_PATH), 1);
+  ASSERT_EQ(MibOpen(other, ScriptedAgentModule::Path()), 1);
   EXPECT_EQ(MibClose(other), 1);
   EXPECT_EQ(MibCountInterfaces(other), 0);
   EXPECT_EQ(MibCountInterfaces(mib), 1);

@@ -26,7 +26,7 @@ std::vector<ScriptedCell> InterfaceTable(const std::vector<FakeInterface>& rows)
   std::vector<ScriptedCell> cells;
   for (const auto& r : rows) {
     for (uint32_t c = 1; c <= 22; ++c) {
-      const Name name = Join(kIfEntry, {c, r.index});
+      const MibName name = Join(kIfEntry, {c, r.index});
       if (c == 1) {
         cells.push_back(Number(name, r.index));
       } else if (c == 2) {
@@ -227,7 +227,7 @@ TEST_F(ScriptedAgentTest, RouteColumnWalkStopsWhereTheCallbackSays) {
 
 ScriptedCell TcpCell(uint32_t column, std::array<uint8_t, 4> local, uint32_t lport, std::array<uint8_t, 4> remote,
                      uint32_t rport) {
-  const Name name = Join(kTcpConnEntry, {column, local[0], local[1], local[2], local[3], lport, remote[0],
+  const MibName name = Join(kTcpConnEntry, {column, local[0], local[1], local[2], local[3], lport, remote[0],
                                          remote[1], remote[2], remote[3], rport});
   switch (column) {
     case 1: return Number(name, 5);

@@ -9,9 +9,8 @@
 #include "quota/QuotaFetch.h"
 #include "quota/QuotaFetchStarter.h"
 #include "tests/http/support/LocalHttpServer.h"
-#include "tests/support/PrivateNetwork.h"
 #include "tests/quota/QuotaFixture.h"
-#include "tests/quota/RecordingPresenter.h"
+#include "tests/support/PrivateNetwork.h"
 
 namespace {
 
@@ -48,7 +47,7 @@ class QuotaFetchNetTest : public ::testing::Test {
   }
 
   TempRegistry registry_;
-  RecordingPresenter presenter_;
+  RecordingMessageBoxPresenter presenter_;
   ShownTexts shown_;
   TrafficTable table_;
   QuotaFlags flags_;
@@ -63,9 +62,9 @@ TEST_F(QuotaFetchNetTest, TwelveMonthsFromTheIspSite) {
   StoppableWaiter pauses;
   {
     QuotaFetchStarter starter(ProgramJob(pauses));
-    EXPECT_FALSE(starter.OnTimer(true));
+    EXPECT_FALSE(starter.TickFindsQuotasReady(true));
     starter.WaitForFetch();
-    EXPECT_TRUE(starter.OnTimer(true));
+    EXPECT_TRUE(starter.TickFindsQuotasReady(true));
   }
   EXPECT_TRUE(presenter_.Shown().empty());
   const TrafficTable& table = table_;
@@ -87,7 +86,7 @@ TEST_F(QuotaFetchNetTest, RefusedConnectionsTakeSixAttempts) {
   QuotaFetchJob job = ProgramJob(waiter);
   flags_.BeginFetch();
   EXPECT_EQ(QuotaFetchThread(job), 1);
-  EXPECT_EQ(waiter.waits, 6);
+  EXPECT_EQ(waiter.Waits(), 6);
   EXPECT_EQ(presenter_.Texts(),
             std::vector<std::string>{"Connection à la base de données NC impossible"});
   EXPECT_FALSE(flags_.FetchRunning());
@@ -98,7 +97,7 @@ TEST_F(QuotaFetchNetTest, EndingTheProgramCutsThePauseShortWithoutAMessage) {
   StoppableWaiter pauses;  // real pauses of 10 seconds
   {
     QuotaFetchStarter starter(ProgramJob(pauses));
-    EXPECT_FALSE(starter.OnTimer(true));
+    EXPECT_FALSE(starter.TickFindsQuotasReady(true));
     pauses.Stop();  // the program ends: its pauses end first
   }  // the thread is told to stop and joined well before its first pause ends
   EXPECT_FALSE(flags_.FetchRunning());

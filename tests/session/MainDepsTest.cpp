@@ -10,6 +10,7 @@
 
 #include "netinfo/Ipv4.h"
 #include "netinfo/RoutePlans.h"
+#include "tests/quota/QuotaFixture.h"
 #include "tests/session/TestMainDeps.h"
 
 namespace {
@@ -48,7 +49,7 @@ void QuotaFetchTest() {
   const std::vector<ShownBox> shown = services.presenters.messageBoxes.Shown();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, kQuotaConnectionMessage);
-  EXPECT_EQ(services.waiter.waits, 12);
+  EXPECT_EQ(services.waiter.Waits(), 12);
   EXPECT_FALSE(deps.quotaFlags.FetchRunning());
   EXPECT_FALSE(deps.quotaFlags.QuotasReady());
 }

@@ -1,9 +1,7 @@
 // The supervisor against the real aolsim, on a private X server.
 
 #include "platform/process/Process.h"
-#include "platform/windows/X11WindowSystem.h"
 #include "session/SessionSupervisor.h"
-#include "tests/platform/windows/PrivateXServer.h"
 #include "tests/session/SessionFakes.h"
 #include "tests/testbed/aolsim/AolsimHarness.h"
 
@@ -31,13 +29,11 @@ class TrackedProcesses final : public ProcessControl {
   std::vector<int> started;
 };
 
-class SupervisorAolsimTest : public testing::Test {
+class SupervisorAolsimTest : public AolsimDisplayTest {
  protected:
   void SetUp() override {
-    PrivateXServer::Ensure();
-    std::string error;
-    windows = OpenX11WindowSystem("", &error);
-    ASSERT_TRUE(windows) << error;
+    AolsimDisplayTest::SetUp();
+    if (HasFatalFailure()) return;
     setenv("AOLSIM_LOG", log.Path().c_str(), 1);
     setenv("AOLSIM_PASSWORD_IS", "cœur-é1", 1);
     settings.autoStart = 1;
@@ -68,8 +64,6 @@ class SupervisorAolsimTest : public testing::Test {
 
   WindowHandle AolFrame() { return windows->FindWindow(std::string("AOL Frame25"), std::nullopt); }
 
-  AolsimLogFile log;
-  std::unique_ptr<WindowSystem> windows;
   TrackedProcesses processes;
   FakeSurface surface;
   Settings settings;

@@ -1,5 +1,6 @@
 #include "session/SessionSupervisor.h"
 
+#include "session/testing/FakeProcesses.h"
 #include "tests/session/AolWorld.h"
 #include "tests/session/SessionFakes.h"
 

@@ -2,13 +2,13 @@
 // The program's bundle of services made of test doubles, one bundle per
 // test: nothing in it is shared with another bundle of the same process.
 
-#include "netinfo/testing/ScriptedAgent.h"
-#include "platform/clock/FakeSystemClock.h"
+#include "netinfo/testing/ScriptedMib.h"
+#include "platform/clock/testing/CountingWaiter.h"
+#include "platform/clock/testing/FakeSystemClock.h"
 #include "platform/ui/testing/ScriptedPresenters.h"
-#include "platform/windows/MemoryWindowSystem.h"
+#include "platform/windows/testing/MemoryWindowSystem.h"
 #include "session/MainDeps.h"
-#include "tests/quota/QuotaFixture.h"
-#include "tests/session/SessionFakes.h"
+#include "session/testing/FakeProcesses.h"
 
 struct TestMainDeps {
   MemoryWindowSystem windows;

@@ -1,18 +1,18 @@
 #pragma once
-// Presenters for tests: modal dialogs, message boxes and the folder browser
-// answer from a script and never wait on a window.
+// Presenters for tests: modal dialogs and the folder browser answer from a
+// script and never wait on a window; message boxes are recorded
+// (RecordingMessageBoxPresenter.h). TestPresenters holds one of each.
 
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/FolderBrowser.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalPresenter.h"
 #include "platform/ui/Presenters.h"
+#include "platform/ui/testing/RecordingMessageBoxPresenter.h"
 
 // Each modal run takes the next script, which may press buttons, type into
 // controls or call EndDialog; a run without a script, or whose script leaves
@@ -27,25 +27,6 @@ class ScriptedModalPresenter : public ModalPresenter {
  private:
   std::deque<Script> scripts_;
   std::vector<int> templatesRun_;
-};
-
-struct ShownBox {
-  std::string text;
-  std::string caption;
-  UINT style = 0;
-};
-
-// Records every box and answers from a queue (IDOK when it is empty).
-class RecordingMessageBoxPresenter : public MessageBoxPresenter {
- public:
-  void Answer(int button);
-  int Show(const std::string& text, const std::string& caption, UINT style) override;
-  std::vector<ShownBox> Shown() const;
-
- private:
-  mutable std::mutex lock_;
-  std::deque<int> answers_;
-  std::vector<ShownBox> shown_;
 };
 
 class ScriptedFolderBrowser : public FolderBrowserPresenter {

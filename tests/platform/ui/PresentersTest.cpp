@@ -10,6 +10,7 @@
 
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/QtMessageBoxPresenter.h"
+#include "platform/ui/testing/RecordingMessageBoxPresenter.h"
 #include "platform/ui/testing/ScriptedPresenters.h"
 #include "tests/platform/ui/ModalHelpers.h"
 

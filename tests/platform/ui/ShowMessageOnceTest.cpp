@@ -1,5 +1,7 @@
 #include "platform/ui/ShowMessageOnce.h"
 
+#include "platform/ui/testing/RecordingMessageBoxPresenter.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,20 +11,6 @@
 #include <vector>
 
 namespace {
-
-class RecordingPresenter : public MessageBoxPresenter {
- public:
-  int Show(const std::string& text, const std::string&, UINT style) override {
-    std::lock_guard<std::mutex> guard(lock);
-    shown.push_back(text);
-    styles.push_back(style);
-    return answer;
-  }
-  std::mutex lock;
-  std::vector<std::string> shown;
-  std::vector<UINT> styles;
-  int answer = IDOK;
-};
 
 // Holds the first box open until released, to show that the lock is not held meanwhile.
 class BlockingPresenter : public MessageBoxPresenter {
@@ -41,26 +29,27 @@ class BlockingPresenter : public MessageBoxPresenter {
 };
 
 TEST(ShowMessageOnce, OnceFlagShowsEachTextOnceAndAnswersOneAfter) {
-  RecordingPresenter presenter;
+  RecordingMessageBoxPresenter presenter;
   ShownTexts shown;
   const MessageBoxes boxes{presenter, shown};
-  presenter.answer = IDCANCEL;
+  presenter.Answer(IDCANCEL);
+  presenter.Answer(IDCANCEL);
   EXPECT_EQ(ShowMessageOnce(boxes, "texte A", 1, MB_ICONERROR), IDCANCEL);
   EXPECT_EQ(ShowMessageOnce(boxes, "texte A", 1, MB_ICONERROR), 1);
   EXPECT_EQ(ShowMessageOnce(boxes, "texte A ", 1, MB_ICONERROR), IDCANCEL);  // whole-text comparison
-  ASSERT_EQ(presenter.shown.size(), 2u);
-  EXPECT_EQ(presenter.styles[0], MB_ICONERROR);
+  ASSERT_EQ(presenter.Shown().size(), 2u);
+  EXPECT_EQ(presenter.Shown()[0].style, MB_ICONERROR);
 }
 
 TEST(ShowMessageOnce, ZeroFlagAlwaysShowsAndRecordsNothing) {
-  RecordingPresenter presenter;
+  RecordingMessageBoxPresenter presenter;
   ShownTexts shown;
   const MessageBoxes boxes{presenter, shown};
   EXPECT_EQ(ShowMessageOnce(boxes, "texte B", 0, MB_OK), IDOK);
   EXPECT_EQ(ShowMessageOnce(boxes, "texte B", 0, MB_OK), IDOK);
   EXPECT_EQ(ShowMessageOnce(boxes, "texte B", 1, MB_OK), IDOK);  // not recorded by the flag-0 calls
   EXPECT_EQ(ShowMessageOnce(boxes, "texte B", 1, MB_OK), 1);
-  EXPECT_EQ(presenter.shown.size(), 3u);
+  EXPECT_EQ(presenter.Shown().size(), 3u);
 }
 
 TEST(ShowMessageOnce, SecondCallReturnsWhileFirstBoxIsOpen) {

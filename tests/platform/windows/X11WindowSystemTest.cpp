@@ -4,7 +4,7 @@
 #include "platform/windows/X11Keyboard.h"
 #include "platform/windows/X11WindowSystem.h"
 #include "platform/windows/Utf8.h"
-#include "tests/platform/windows/PrivateXServer.h"
+#include "tests/support/PrivateXServer.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -165,9 +165,9 @@ class OtherProgram {
 class X11WindowSystemTest : public testing::Test {
  protected:
   void SetUp() override {
-    PrivateXServer::Ensure();
-    other = std::make_unique<OtherProgram>();
     std::string error;
+    ASSERT_TRUE(PrivateXServer::Shared().Ensure(&error)) << error;
+    other = std::make_unique<OtherProgram>();
     windows = OpenX11WindowSystem("", &error);
     ASSERT_TRUE(windows) << error;
   }

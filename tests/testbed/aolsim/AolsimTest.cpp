@@ -1,8 +1,6 @@
 // aolsim driven from outside, through the X server, as the supervisor sees it.
 
 #include "platform/process/Process.h"
-#include "platform/windows/X11WindowSystem.h"
-#include "tests/platform/windows/PrivateXServer.h"
 #include "tests/testbed/aolsim/AolsimHarness.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +9,8 @@
 
 namespace {
 
-class AolsimTest : public testing::Test {
+class AolsimTest : public AolsimDisplayTest {
  protected:
-  void SetUp() override {
-    PrivateXServer::Ensure();
-    std::string error;
-    windows = OpenX11WindowSystem("", &error);
-    ASSERT_TRUE(windows) << error;
-  }
   void TearDown() override {
     if (pid > 0) KillProcess(pid);
   }
@@ -56,8 +48,6 @@ class AolsimTest : public testing::Test {
     return windows->FindWindow(std::nullopt, std::string("La connexion a échoué"));
   }
 
-  AolsimLogFile log;
-  std::unique_ptr<WindowSystem> windows;
   int pid = -1;
   WindowHandle frame = kNoWindow;
 };

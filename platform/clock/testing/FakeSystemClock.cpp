@@ -1,4 +1,4 @@
-#include "platform/clock/FakeSystemClock.h"
+#include "platform/clock/testing/FakeSystemClock.h"
 
 #include <stdexcept>
 

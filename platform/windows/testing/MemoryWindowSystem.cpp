@@ -1,4 +1,4 @@
-#include "platform/windows/MemoryWindowSystem.h"
+#include "platform/windows/testing/MemoryWindowSystem.h"
 
 #include "platform/windows/Utf8.h"
 

@@ -1,0 +1,59 @@
+// The X server of a test's own: one per object, each gone with its object.
+#include "tests/support/PrivateXServer.h"
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace {
+
+// Puts $DISPLAY back as the test found it.
+class DisplayVariable {
+ public:
+  DisplayVariable() {
+    if (const char* value = std::getenv("DISPLAY")) saved_ = value;
+  }
+  ~DisplayVariable() {
+    if (saved_) setenv("DISPLAY", saved_->c_str(), 1);
+    else unsetenv("DISPLAY");
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+bool DisplayAnswers() {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const bool answers = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  return answers;
+}
+
+TEST(PrivateXServer, EachOneServesItsDisplayAndTakesItAwayWhenItGoes) {
+  DisplayVariable display;
+  unsetenv("DISPLAY");
+  for (int round = 1; round <= 2; ++round) {
+    PrivateXServer server;
+    std::string why;
+    ASSERT_TRUE(server.Ensure(&why)) << why;
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+    EXPECT_TRUE(DisplayAnswers()) << "round " << round;
+  }
+  EXPECT_EQ(std::getenv("DISPLAY"), nullptr);
+}
+
+TEST(PrivateXServer, KeepsTheDisplayAlreadyNamed) {
+  DisplayVariable display;
+  setenv("DISPLAY", ":4242", 1);
+  {
+    PrivateXServer server;
+    std::string why;
+    EXPECT_TRUE(server.Ensure(&why)) << why;
+  }
+  EXPECT_STREQ(std::getenv("DISPLAY"), ":4242");
+}
+
+}  // namespace
