@@ -21,10 +21,14 @@ if(ORV_FUZZ)
   set(ORV_NORMAL_BUILD OFF)
 endif()
 
-# orv_library(name SOURCES ... [DEPS ...] [PUBLIC_DEPS ...] [SHARED] [QT])
+include(${CMAKE_CURRENT_LIST_DIR}/LogicLibraries.cmake)
+
+# orv_library(name SOURCES ... [DEPS ...] [PUBLIC_DEPS ...] [SHARED] [QT] [UI])
 # A static library (or module) for one folder; include paths start at the root.
+# QT runs moc. UI makes it a ui library, which may hold widgets; any other
+# library is a logic library and may not link Qt Widgets.
 function(orv_library name)
-  cmake_parse_arguments(A "SHARED;MODULE;QT" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
+  cmake_parse_arguments(A "SHARED;MODULE;QT;UI" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
   if(A_MODULE)
     add_library(${name} MODULE ${A_SOURCES})
     set_target_properties(${name} PROPERTIES PREFIX "")
@@ -37,6 +41,9 @@ function(orv_library name)
   target_compile_options(${name} PRIVATE ${ORV_WARNINGS})
   if(A_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+  if(NOT A_UI)
+    orv_register_logic_library(${name})
   endif()
   if(A_DEPS)
     target_link_libraries(${name} PRIVATE ${A_DEPS})

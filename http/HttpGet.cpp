@@ -23,14 +23,16 @@ ReceiveChain::Allocate AllocatorOf(const HttpGetOptions& options) {
 // The cached address of the host text, else a fresh look-up that is cached
 // when it succeeds. The cache's lock is not held while resolving.
 std::optional<uint32_t> FindHostAddress(const std::string& host, const HttpGetOptions& options) {
-  HostAddressCache& cache = options.cache != nullptr ? *options.cache : ProcessHostAddressCache();
-  if (std::optional<uint32_t> cached = cache.Find(host)) {
-    return cached;
+  HostAddressCache* const cache = options.cache;
+  if (cache != nullptr) {
+    if (std::optional<uint32_t> cached = cache->Find(host)) {
+      return cached;
+    }
   }
   std::optional<uint32_t> resolved =
       options.resolver ? options.resolver(host) : ResolveHostAddress(host, options.lookupTimeout);
-  if (resolved) {
-    cache.Add(host, *resolved);
+  if (resolved && cache != nullptr) {
+    cache->Add(host, *resolved);
   }
   return resolved;
 }
@@ -100,10 +102,6 @@ bool StatusRefuses(const HttpResponse& response) {
 }
 
 }  // namespace
-
-HttpResponse* HttpGet(std::string_view url, int32_t chunkLimit, const char* userAgent) {
-  return HttpGet(url, chunkLimit, userAgent, HttpGetOptions{});
-}
 
 HttpResponse* HttpGet(std::string_view url, int32_t chunkLimit, const char* userAgent,
                       const HttpGetOptions& options) {

@@ -44,5 +44,3 @@ void LoadOwnCounters(TrafficTable& table, const LocalDate& today) {
     MakeRunningTotals(table, month);
   }
 }
-
-void LoadOwnCounters() { LoadOwnCounters(ProcessTrafficTable(), SystemLocalCalendar().Today()); }

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/ui/ShowMessageOnce.h"
 #include "quota/QuotaPageParser.h"
 #include "quota/QuotaSettings.h"
 #include "quota/QuotaTokens.h"
@@ -79,7 +78,7 @@ bool FetchAllMonths(QuotaFetchJob& job) {
   if (!ReadModemNumber(modemNumber)) {
     if (!MustStop(job) &&
         job.flags.modemMessagePending.exchange(0, std::memory_order_acq_rel) != 0) {
-      MessageBoxA(kQuotaNoModemMessage, kQuotaNoModemTitle, MB_OK | MB_ICONERROR);
+      MessageBoxA(job.boxes.presenter, kQuotaNoModemMessage, kQuotaNoModemTitle, MB_OK | MB_ICONERROR);
     }
     return false;
   }
@@ -94,7 +93,7 @@ bool FetchAllMonths(QuotaFetchJob& job) {
         break;
       case MonthOutcome::kFailed:
         if (!MustStop(job)) {
-          ShowMessageOnce(outcome.message, 1, MB_ICONERROR);
+          ShowMessageOnce(job.boxes, outcome.message, 1, MB_ICONERROR);
         }
         return false;
       case MonthOutcome::kStopped:
@@ -106,7 +105,11 @@ bool FetchAllMonths(QuotaFetchJob& job) {
 
 }  // namespace
 
-HttpResponse* GetQuotaPage(const std::string& url) { return HttpGet(url, kNoChunkLimit, nullptr); }
+QuotaPageGetter MakeQuotaPageGetter(HttpGetOptions options) {
+  return [options = std::move(options)](const std::string& url) {
+    return HttpGet(url, kNoChunkLimit, nullptr, options);
+  };
+}
 
 int ParseQuotaPage(const char* page, int length, int month, TrafficTable& table,
                    const QuotaFileFinder& findFile) {

@@ -13,24 +13,22 @@
 //                         and set timer 5 again.
 //
 // At most one fetch thread runs at a time. The destructor tells the thread to
-// stop and waits for it a short while; a thread still inside a request or a
-// message box then ends on its own, holding only what it shares with nobody
-// but the process-wide table and flags.
+// stop and waits for it a short while; a thread still inside a request, a
+// pause or a message box then ends on its own, holding only the job's parts,
+// which last the whole run. The program stops its pauses as it ends, before
+// the starter goes, so that no pause keeps the thread.
 
 #include <chrono>
 #include <memory>
 #include <thread>
 
-#include "platform/clock/Waiter.h"
 #include "quota/QuotaFetch.h"
 
 inline constexpr std::chrono::milliseconds kFetchStopWait{2000};
 
 class QuotaFetchStarter {
  public:
-  // The process-wide table and flags, HttpGet, SearchPath and real pauses.
-  QuotaFetchStarter();
-  // Tests give their own parts, which must outlive the fetch (see WaitForFetch).
+  // The job's parts must outlive the fetch (tests see to it with WaitForFetch).
   explicit QuotaFetchStarter(QuotaFetchJob job);
   ~QuotaFetchStarter();
   QuotaFetchStarter(const QuotaFetchStarter&) = delete;
@@ -45,7 +43,6 @@ class QuotaFetchStarter {
  private:
   struct Run;  // what the thread of one start shares with the starter
 
-  std::shared_ptr<StoppableWaiter> ownWaiter_;  // when the job uses the built-in pauses
   QuotaFetchJob job_;
   std::shared_ptr<Run> run_;
   std::thread fetchThread_;

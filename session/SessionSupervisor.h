@@ -6,18 +6,12 @@
 
 #include "platform/windows/WindowSystem.h"
 #include "session/AolAutomation.h"
-#include "session/AolWindows.h"
-#include "session/MainWindowSurface.h"
-#include "session/ProcessControl.h"
+#include "session/SessionContext.h"
 #include "session/SessionHooks.h"
-#include "session/SessionState.h"
-#include "settings/Settings.h"
 
 class SessionSupervisor {
  public:
-  SessionSupervisor(WindowSystem& windows, ProcessControl& processes, MainWindowSurface& surface,
-                    const Settings& settings, SessionState& state, AolWindows& aol,
-                    SessionHooks& hooks);
+  SessionSupervisor(const SessionContext& session, SessionHooks& hooks);
 
   // One tick. False when it stopped early because the supervisor is stopped
   // (the timer message then gets no default processing).
@@ -34,12 +28,7 @@ class SessionSupervisor {
   void StartAolIfAsked();
   void TakeWorkerResults();
 
-  WindowSystem& windows_;
-  ProcessControl& processes_;
-  MainWindowSurface& surface_;
-  const Settings& settings_;
-  SessionState& state_;
-  AolWindows& aol_;
+  const SessionContext session_;
   SessionHooks& hooks_;
   AolAutomation automation_;
 };

@@ -1,13 +1,17 @@
 #pragma once
-// A MIB agent module whose answers a test sets: loaded through
-// $ORVANDILE_MIB_AGENT, reached with dlsym("ScriptedAgentStateOf") (see
-// ScriptedAgentModule.h). Below, the objects a test gives it.
+// An agent whose answers a test sets, in two forms over one answering
+// function: ScriptedMib (ScriptedMib.h), handed to the readers and writers in
+// the test's own process, and the module orv_scripted_agent, opened by
+// ScriptedAgentModule (ScriptedAgentModule.h) for the tests of loading an
+// agent. Below, the objects a test gives it.
 
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "agent/SnmpTypes.h"
 
 struct ScriptedCell {
   std::vector<uint32_t> name;
@@ -34,6 +38,10 @@ struct ScriptedAgentState {
   bool setResult = true;
   std::vector<ScriptedRequest> requests;
 };
+
+// Answers one request from state, as an agent's query entry point does.
+// Names and values it hands back come from calloc.
+bool AnswerScriptedQuery(ScriptedAgentState& state, uint8_t type, SnmpVarBindList* list);
 
 using ScriptedAgentStateFn = ScriptedAgentState* (*)();
 inline constexpr const char* kScriptedAgentStateSymbol = "ScriptedAgentStateOf";

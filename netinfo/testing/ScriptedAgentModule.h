@@ -1,7 +1,7 @@
 #pragma once
 // The scripted agent module opened by a test, so that it sets the module's
-// answers and reads what was asked. The layer loads the same copy when
-// $ORVANDILE_MIB_AGENT names Path().
+// answers and reads what was asked. MibOpen given Path() loads the same
+// copy.
 
 #include <string>
 

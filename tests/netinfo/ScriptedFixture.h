@@ -1,37 +1,21 @@
 #pragma once
-// Loads the scripted agent for one test.
+// A scripted agent of the test's own, in process.
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
 #include <vector>
 
-#include "netinfo/MibAgent.h"
-#include "netinfo/testing/ScriptedAgentModule.h"
+#include "netinfo/testing/ScriptedMib.h"
 
 class ScriptedAgentTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setenv(kMibAgentVariable, ScriptedAgentModule::Path(), 1);
-    std::string why;
-    ASSERT_TRUE(module_.Open(&why)) << why;
-    agent = module_.State();
-  }
-  void TearDown() override {
-    MibClose();
-    unsetenv(kMibAgentVariable);
-  }
-  // Opens the layer on the scripted agent with these objects.
+  // The agent answers with these objects from now on.
   void Open(std::vector<ScriptedCell> objects) {
     agent->objects = std::move(objects);
-    ASSERT_EQ(MibOpen(), agent->initResult ? 1 : 0);
     agent->requests.clear();
     agent->queries = 0;
   }
 
-  ScriptedAgentState* agent = nullptr;
-
- private:
-  ScriptedAgentModule module_;
+  ScriptedMib mib;
+  ScriptedAgentState* agent = &mib.state;
 };

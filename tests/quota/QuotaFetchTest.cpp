@@ -9,9 +9,6 @@
 #include "quota/QuotaFetchStarter.h"
 #include "tests/quota/QuotaFixture.h"
 
-// Each message text is looked for in one test only: ShowMessageOnce shows a
-// text once per process.
-
 namespace {
 
 class QuotaFetchTest : public QuotaSettingsFixture {
@@ -24,12 +21,12 @@ class QuotaFetchTest : public QuotaSettingsFixture {
   }
 
   QuotaFetchJob Job() {
-    QuotaFetchJob job{table_, flags_, waiter_};
-    job.getPage = [this](const std::string& url) -> HttpResponse* {
+    const QuotaPageGetter getPage = [this](const std::string& url) -> HttpResponse* {
       std::lock_guard<std::mutex> guard(lock_);
       urls_.push_back(url);
       return reply_ ? reply_(static_cast<int>(urls_.size())) : nullptr;
     };
+    QuotaFetchJob job{table_, flags_, waiter_, {presenter_, shown_}, getPage};
     job.findFile = [this](const std::string& name) {
       return name == "quotas.dat" ? quotaFile_ : std::string();
     };
@@ -46,6 +43,7 @@ class QuotaFetchTest : public QuotaSettingsFixture {
   }
 
   RecordingMessageBoxPresenter presenter_;
+  ShownTexts shown_;
   TrafficTable table_;
   QuotaFlags flags_;
   CountingWaiter waiter_;

@@ -20,7 +20,7 @@ class AolAutomationTest : public testing::Test {
   Settings settings;
   SessionState state;
   AolWindows aol;
-  AolAutomation automation{world.windows, processes, surface, settings, state, aol};
+  AolAutomation automation{{world.windows, processes, surface, settings, state, aol}};
 };
 
 struct CaptionCase {

@@ -41,8 +41,8 @@ class SupervisorAolsimTest : public AolsimDisplayTest {
     settings.aolStrings[kAolExeName] = "aolsim";
     settings.login = "jean";
     settings.password = "cœur-é1";
-    supervisor = std::make_unique<SessionSupervisor>(*windows, processes, surface, settings,
-                                                     state, aol, hooks);
+    supervisor = std::make_unique<SessionSupervisor>(
+        SessionContext{*windows, processes, surface, settings, state, aol}, hooks);
   }
 
   // Ticks until the condition holds (at most five seconds of ticks).

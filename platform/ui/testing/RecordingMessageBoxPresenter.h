@@ -15,11 +15,10 @@ struct ShownBox {
   UINT style = 0;
 };
 
-// Installed for as long as it lives. Answers IDOK when its queue is empty.
+// Handed to whatever shows boxes. Answers IDOK when its queue is empty.
 class RecordingMessageBoxPresenter : public MessageBoxPresenter {
  public:
-  RecordingMessageBoxPresenter() { SetMessageBoxPresenter(this); }
-  ~RecordingMessageBoxPresenter() override { SetMessageBoxPresenter(nullptr); }
+  RecordingMessageBoxPresenter() = default;
   RecordingMessageBoxPresenter(const RecordingMessageBoxPresenter&) = delete;
   RecordingMessageBoxPresenter& operator=(const RecordingMessageBoxPresenter&) = delete;
 

@@ -1,6 +1,7 @@
 #pragma once
 // Presenters for tests: modal dialogs and the folder browser answer from a
-// script and never wait on a window. Message boxes: RecordingMessageBoxPresenter.h.
+// script and never wait on a window; message boxes are recorded
+// (RecordingMessageBoxPresenter.h). TestPresenters holds one of each.
 
 #include <deque>
 #include <functional>
@@ -9,8 +10,9 @@
 #include <vector>
 
 #include "platform/ui/FolderBrowser.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalPresenter.h"
+#include "platform/ui/Presenters.h"
+#include "platform/ui/testing/RecordingMessageBoxPresenter.h"
 
 // Each modal run takes the next script, which may press buttons, type into
 // controls or call EndDialog; a run without a script, or whose script leaves
@@ -18,9 +20,6 @@
 class ScriptedModalPresenter : public ModalPresenter {
  public:
   using Script = std::function<void(CDialog&)>;
-  ScriptedModalPresenter() { SetModalPresenter(this); }
-  ~ScriptedModalPresenter() override { SetModalPresenter(nullptr); }
-
   void Then(Script script) { scripts_.push_back(std::move(script)); }
   void RunModal(CDialog& dialog) override;
   const std::vector<int>& TemplatesRun() const { return templatesRun_; }
@@ -32,9 +31,6 @@ class ScriptedModalPresenter : public ModalPresenter {
 
 class ScriptedFolderBrowser : public FolderBrowserPresenter {
  public:
-  ScriptedFolderBrowser() { SetFolderBrowserPresenter(this); }
-  ~ScriptedFolderBrowser() override { SetFolderBrowserPresenter(nullptr); }
-
   // The folder the next browse chooses; nothing means the user cancels.
   void Choose(std::optional<std::string> folder) { next_ = std::move(folder); }
   std::optional<std::string> BrowseForFolder(CWnd* owner, const std::string& title) override;
@@ -43,4 +39,13 @@ class ScriptedFolderBrowser : public FolderBrowserPresenter {
  private:
   std::optional<std::string> next_;
   std::vector<std::string> titles_;
+};
+
+// One of each, for the dialogs and boxes of one test.
+struct TestPresenters {
+  ScriptedModalPresenter modal;
+  RecordingMessageBoxPresenter messageBoxes;
+  ScriptedFolderBrowser folderBrowser;
+
+  Presenters Get() { return Presenters{messageBoxes, modal, folderBrowser}; }
 };

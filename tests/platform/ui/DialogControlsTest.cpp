@@ -14,6 +14,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogWindow.h"
 #include "platform/ui/UpDownControl.h"
+#include "platform/ui/testing/ScriptedPresenters.h"
 #include "tests/platform/ui/TestTemplate.h"
 
 namespace {
@@ -27,7 +28,7 @@ struct Heard {
 
 class ListeningDialog : public CDialog {
  public:
-  explicit ListeningDialog(Heard& heard) : CDialog(TestTemplate()), heard_(heard) {}
+  ListeningDialog(Heard& heard, const Presenters& presenters) : CDialog(TestTemplate(), presenters), heard_(heard) {}
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
@@ -59,7 +60,8 @@ class DialogControls : public ::testing::Test {
     return qobject_cast<T*>(dialog.GetDlgItem(id)->GetSafeWidget());
   }
   Heard heard;
-  ListeningDialog dialog{heard};
+  TestPresenters presenters;
+  ListeningDialog dialog{heard, presenters.Get()};
 };
 
 TEST_F(DialogControls, PlainCheckBoxLeavesItsTickToTheOwner) {

@@ -28,40 +28,40 @@ class BlockingPresenter : public MessageBoxPresenter {
   bool release = false;
 };
 
-struct PresenterScope {
-  explicit PresenterScope(MessageBoxPresenter* p) { SetMessageBoxPresenter(p); }
-  ~PresenterScope() { SetMessageBoxPresenter(nullptr); }
-};
-
 TEST(ShowMessageOnce, OnceFlagShowsEachTextOnceAndAnswersOneAfter) {
   RecordingMessageBoxPresenter presenter;
+  ShownTexts shown;
+  const MessageBoxes boxes{presenter, shown};
   presenter.Answer(IDCANCEL);
   presenter.Answer(IDCANCEL);
-  EXPECT_EQ(ShowMessageOnce("texte A", 1, MB_ICONERROR), IDCANCEL);
-  EXPECT_EQ(ShowMessageOnce("texte A", 1, MB_ICONERROR), 1);
-  EXPECT_EQ(ShowMessageOnce("texte A ", 1, MB_ICONERROR), IDCANCEL);  // whole-text comparison
+  EXPECT_EQ(ShowMessageOnce(boxes, "texte A", 1, MB_ICONERROR), IDCANCEL);
+  EXPECT_EQ(ShowMessageOnce(boxes, "texte A", 1, MB_ICONERROR), 1);
+  EXPECT_EQ(ShowMessageOnce(boxes, "texte A ", 1, MB_ICONERROR), IDCANCEL);  // whole-text comparison
   ASSERT_EQ(presenter.Shown().size(), 2u);
   EXPECT_EQ(presenter.Shown()[0].style, MB_ICONERROR);
 }
 
 TEST(ShowMessageOnce, ZeroFlagAlwaysShowsAndRecordsNothing) {
   RecordingMessageBoxPresenter presenter;
-  EXPECT_EQ(ShowMessageOnce("texte B", 0, MB_OK), IDOK);
-  EXPECT_EQ(ShowMessageOnce("texte B", 0, MB_OK), IDOK);
-  EXPECT_EQ(ShowMessageOnce("texte B", 1, MB_OK), IDOK);  // not recorded by the flag-0 calls
-  EXPECT_EQ(ShowMessageOnce("texte B", 1, MB_OK), 1);
+  ShownTexts shown;
+  const MessageBoxes boxes{presenter, shown};
+  EXPECT_EQ(ShowMessageOnce(boxes, "texte B", 0, MB_OK), IDOK);
+  EXPECT_EQ(ShowMessageOnce(boxes, "texte B", 0, MB_OK), IDOK);
+  EXPECT_EQ(ShowMessageOnce(boxes, "texte B", 1, MB_OK), IDOK);  // not recorded by the flag-0 calls
+  EXPECT_EQ(ShowMessageOnce(boxes, "texte B", 1, MB_OK), 1);
   EXPECT_EQ(presenter.Shown().size(), 3u);
 }
 
 TEST(ShowMessageOnce, SecondCallReturnsWhileFirstBoxIsOpen) {
   BlockingPresenter presenter;
-  PresenterScope scope(&presenter);
-  std::thread first([] { ShowMessageOnce("texte C", 1, MB_OK); });
+  ShownTexts shown;
+  const MessageBoxes boxes{presenter, shown};
+  std::thread first([&boxes] { ShowMessageOnce(boxes, "texte C", 1, MB_OK); });
   {
     std::unique_lock<std::mutex> guard(presenter.lock);
     presenter.opening.wait(guard, [&] { return presenter.opened == 1; });
   }
-  EXPECT_EQ(ShowMessageOnce("texte C", 1, MB_OK), 1);
+  EXPECT_EQ(ShowMessageOnce(boxes, "texte C", 1, MB_OK), 1);
   {
     std::lock_guard<std::mutex> guard(presenter.lock);
     presenter.release = true;
