@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -13,17 +12,13 @@
 #include "netinfo/testing/RouteChanges.h"
 #include "platform/clock/testing/CountingWaiter.h"
 #include "quota/testing/FakeCalendar.h"
-#include "session/InterfaceArray.h"
-#include "session/SessionSetup.h"
-#include "session/SessionSupervisor.h"
 #include "session/testing/FakeProcesses.h"
-#include "session/testing/RecordingDisplays.h"
 #include "tests/http/support/HttpFixture.h"
 #include "tests/platform/registry/TempRegistry.h"
 #include "tests/session/AolWorld.h"
+#include "tests/session/PipelineRig.h"
 #include "tests/session/ScriptedMachine.h"
 #include "tests/session/SerialMib.h"
-#include "tests/session/SessionFakes.h"
 #include "tests/support/WaitFor.h"
 
 namespace {
@@ -80,67 +75,51 @@ class SessionSetupTest : public ::testing::Test {
     http.receiveTimeout = 500ms;
     settings.routeLocal = 1;
     settings.siteHost = "www.kovra.test";
-    // The window start: the table and the adapter choice.
-    RefreshInterfaceArray(mib, discovery.interfaces);
-    SelectAdapters(mib, discovery.interfaces, "AOL Adapter", settings.cardSelected, discovery.adapters);
+    rig.WindowStart();
     world.StartAol();
   }
   void TearDown() override {
     lookups.Open();
-    setup.WaitForWorkers();
+    rig.setup.WaitForWorkers();
   }
 
   std::vector<std::string> RouteChanges() {
-    auto changes = RouteChangesOf(mib.scripted.state.requests);
-    mib.scripted.state.requests.clear();
-    return changes;
+    return RouteChangesOf(mib.TakeRequests());
   }
   // The welcome window shown for six ticks: the session is recognised.
   void Welcome() {
     world.AddWelcome();
-    for (int i = 0; i < 6; ++i) supervisor.Tick();
-    ASSERT_EQ(state.sessionActive, 1);
+    for (int i = 0; i < 6; ++i) rig.supervisor.Tick();
+    ASSERT_EQ(rig.state.sessionActive, 1);
   }
   // Ticks until a worker's answer has been taken.
   bool TickUntil(const std::function<bool()>& taken) {
     return WaitFor([&] {
-      if (!taken()) supervisor.Tick();
+      if (!taken()) rig.supervisor.Tick();
       return taken();
     });
   }
-  bool AddressesTaken() { return discovery.serverAddress != 0; }
-  bool PublicAddressTaken() { return state.sessionSeen == 1; }
-  std::string Shown(ReadoutDisplay display) { return shown.Shown(display); }
+  bool AddressesTaken() { return rig.discovery.serverAddress != 0; }
+  bool PublicAddressTaken() { return rig.state.sessionSeen == 1; }
+  std::string Shown(ReadoutDisplay display) { return rig.shown.Shown(display); }
 
   TempRegistry registry;
   FakeCalendar calendar{LocalDate{15, 7, 2001}};
-  DailyCounters counters{calendar, [] { return false; }};
   AolWorld world;
   FakeProcesses processes;
-  FakeSurface surface;
-  Settings settings;
-  SessionState state;
-  AolWindows aol;
   SerialMib mib;
   CountingWaiter waiter;
   ScriptedResolver resolver{{{"www.kovra.test", "127.0.0.2"}}};
   HttpGetOptions http;
-  RecordingDisplays shown;
-  DiscoveryResults discovery;
-  BannerState banner{"", "mail:support@kovra.test"};
-  const std::string userAgentText = "AuthClient KOVRA(Jul 29 2001) 0050BA123456 0";
-  std::atomic<int> bannerTitles{0};
+  Settings settings;
   Gate lookups;
-  StatusReadouts readouts{mib, shown, counters, state, discovery, settings};
-  SessionSetup setup{{mib, waiter, http, settings, state, discovery, banner, readouts, shown, userAgentText,
-                      [this] { ++bannerTitles; }},
-                     DiscoveryBounds{1ms, 10, 100ms},
-                     [this](uint32_t address) {
-                       lookups.Pass();
-                       return address == Ipv4Address(192, 0, 2, 10) ? "ac1.proxy.aol.com" : "";
-                     }};
-  SessionHooks hooks = setup.Hooks();
-  SessionSupervisor supervisor{{world.windows, processes, surface, settings, state, aol}, hooks};
+  PipelineRig rig{{world.windows, processes, mib, waiter, http, calendar},
+                  settings,
+                  DiscoveryBounds{1ms, 10, 100ms},
+                  [this](uint32_t address) {
+                    lookups.Pass();
+                    return address == Ipv4Address(192, 0, 2, 10) ? "ac1.proxy.aol.com" : "";
+                  }};
 };
 
 TEST_F(SessionSetupTest, ASessionFromRecognitionToTheEndOverTheCable) {
@@ -155,26 +134,26 @@ TEST_F(SessionSetupTest, ASessionFromRecognitionToTheEndOverTheCable) {
   EXPECT_EQ(RouteChanges(), kSessionUpChanges);
   EXPECT_EQ(Shown(ReadoutDisplay::kUpperAddress), "192.  0.  2. 10");
   EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), "") << "the client's address waits for the site";
-  EXPECT_EQ(discovery.serverAddress, Ipv4Address(192, 0, 2, 10));
+  EXPECT_EQ(rig.discovery.serverAddress, Ipv4Address(192, 0, 2, 10));
   EXPECT_EQ(settings.cardSelected, 1);
 
   ASSERT_TRUE(TickUntil([&] { return PublicAddressTaken(); }));
   EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), "198. 51.100. 10");
-  EXPECT_EQ(discovery.clientAddress, Ipv4Address(198, 51, 100, 10));
-  EXPECT_EQ(discovery.adapters.adapterAddress, Ipv4Address(10, 200, 0, 5)) << "still the default route's next hop";
+  EXPECT_EQ(rig.discovery.clientAddress, Ipv4Address(198, 51, 100, 10));
+  EXPECT_EQ(rig.discovery.adapters.adapterAddress, Ipv4Address(10, 200, 0, 5)) << "still the default route's next hop";
 
-  ASSERT_TRUE(WaitFor([&] { return bannerTitles.load() == 1; }));
-  setup.TakeBannerTitle();
-  EXPECT_EQ(shown.bannerTexts, std::vector<std::string>{"[198.51.100.10]"});
-  EXPECT_EQ(banner.bannerTitle, "[198.51.100.10]");
-  EXPECT_EQ(banner.bannerLink, "http://www.kovra.test/");
+  ASSERT_TRUE(WaitFor([&] { return rig.bannerTitles.load() == 1; }));
+  rig.setup.TakeBannerTitle();
+  EXPECT_EQ(rig.shown.bannerTexts, std::vector<std::string>{"[198.51.100.10]"});
+  EXPECT_EQ(rig.banner.bannerTitle, "[198.51.100.10]");
+  EXPECT_EQ(rig.banner.bannerLink, "http://www.kovra.test/");
 
-  readouts.OnTimer();
+  rig.readouts.OnTimer();
   EXPECT_EQ(Shown(ReadoutDisplay::kCounter), "      0.00K");
 
   world.RemoveChildren();
-  supervisor.Tick();
-  EXPECT_EQ(state.sessionActive, 0);
+  rig.supervisor.Tick();
+  EXPECT_EQ(rig.state.sessionActive, 0);
   EXPECT_EQ(RouteChanges(), kSessionDownChanges);
   EXPECT_EQ(Shown(ReadoutDisplay::kUpperAddress), "---.---.---.---");
   EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), "---.---.---.---");
@@ -191,7 +170,7 @@ TEST_F(SessionSetupTest, InPhoneModemModeNoRouteIsTouchedAndTheAddressesStay) {
   EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), "198. 51.100. 10");
 
   world.RemoveChildren();
-  supervisor.Tick();
+  rig.supervisor.Tick();
   EXPECT_EQ(RouteChanges(), std::vector<std::string>{});
   EXPECT_EQ(Shown(ReadoutDisplay::kUpperAddress), "192.  0.  2. 10");
   EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), "198. 51.100. 10");
@@ -201,14 +180,14 @@ TEST_F(SessionSetupTest, ASessionThatEndsDuringItsDiscoveryGetsNoSessionRoutes) 
   lookups.Close();
   Welcome();
   world.RemoveChildren();
-  supervisor.Tick();
+  rig.supervisor.Tick();
   EXPECT_EQ(RouteChanges(), (std::vector<std::string>{"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.12.0.1"}))
       << "no server known yet: only the default route goes back";
   lookups.Open();
-  setup.WaitForWorkers();
-  supervisor.Tick();
-  EXPECT_EQ(state.discoveryDone.load(), 0);
-  EXPECT_EQ(state.sessionActive, 0) << "the supervisor awaits AOL's sign-on window";
+  rig.setup.WaitForWorkers();
+  rig.supervisor.Tick();
+  EXPECT_EQ(rig.state.discoveryDone.load(), 0);
+  EXPECT_EQ(rig.state.sessionActive, 0) << "the supervisor awaits AOL's sign-on window";
   EXPECT_EQ(RouteChanges(), std::vector<std::string>{});
 }
 
@@ -218,9 +197,9 @@ TEST_F(SessionSetupTest, ASiteThatGivesNothingLeavesTheAdaptersAddressShown) {
   ASSERT_TRUE(TickUntil([&] { return AddressesTaken(); }));
   ASSERT_TRUE(TickUntil([&] { return PublicAddressTaken(); }));
   EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), " 10.200.  0.  5");
-  setup.WaitForWorkers();
-  EXPECT_EQ(bannerTitles.load(), 0);
-  EXPECT_EQ(banner.bannerLink, "mail:support@kovra.test");
+  rig.setup.WaitForWorkers();
+  EXPECT_EQ(rig.bannerTitles.load(), 0);
+  EXPECT_EQ(rig.banner.bannerLink, "mail:support@kovra.test");
 }
 
 }  // namespace
