@@ -6,7 +6,6 @@
 // ended, a newer run began, or the window is going. Once LetGo has returned,
 // the thread writes nothing that the main window owns.
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
