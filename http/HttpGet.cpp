@@ -1,23 +1,24 @@
 #include "http/HttpGet.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
-#include <new>
 #include <optional>
 #include <string>
 
 #include "http/HttpRequest.h"
-#include "http/ReceiveChain.h"
+#include "http/ReplyBuffer.h"
 #include "http/Socket.h"
 
 namespace {
 
-ReceiveChain::Allocate AllocatorOf(const HttpGetOptions& options) {
-  if (options.allocate) {
-    return options.allocate;
+using Clock = std::chrono::steady_clock;
+
+ReplyBuffer::Reallocate ReallocatorOf(const HttpGetOptions& options) {
+  if (options.reallocate) {
+    return options.reallocate;
   }
-  return [](std::size_t size) { return std::malloc(size); };
+  return [](void* block, std::size_t size) { return std::realloc(block, size); };
 }
 
 // The cached address of the host text, else a fresh look-up that is cached
@@ -37,53 +38,76 @@ std::optional<uint32_t> FindHostAddress(const std::string& host, const HttpGetOp
   return resolved;
 }
 
-bool Receive(const UniqueFd& socket, ReceiveChunk& chunk) {
-  const ssize_t received = ReceiveOnce(socket, chunk.bytes, sizeof chunk.bytes);
+// Each receive waits its own time-out, cut short to what is left of the exchange.
+class ExchangeClock {
+ public:
+  explicit ExchangeClock(const HttpGetOptions& options)
+      : deadline_(Clock::now() + options.exchangeTimeout), perReceive_(options.receiveTimeout) {}
+
+  std::chrono::milliseconds ConnectTimeout(std::chrono::milliseconds connect) const {
+    return std::min(connect, Left());
+  }
+  // False once the exchange has had its time.
+  bool BeforeReceive(const UniqueFd& socket) {
+    const std::chrono::milliseconds left = Left();
+    if (left.count() <= 0) {
+      return false;
+    }
+    if (left < set_) {
+      set_ = left;
+      return SetReceiveTimeout(socket, left);
+    }
+    return true;
+  }
+
+ private:
+  std::chrono::milliseconds Left() const {
+    return std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now());
+  }
+
+  Clock::time_point deadline_;
+  std::chrono::milliseconds perReceive_;
+  std::chrono::milliseconds set_ = perReceive_;  // what the socket has now
+};
+
+// One receive of at most a chunk; false on an error, a time-out, short memory
+// or a reply past its bound. `count` is what it delivered, 0 at the close.
+bool ReceiveChunk(const UniqueFd& socket, ExchangeClock& clock, ReplyBuffer& reply, std::size_t& count,
+                  const char*& bytes) {
+  std::size_t room = 0;
+  char* into = reply.Room(kReceiveChunkSize, room);
+  if (into == nullptr || !clock.BeforeReceive(socket)) {
+    return false;
+  }
+  const ssize_t received = ReceiveOnce(socket, into, room);
   if (received < 0) {
     return false;
   }
-  chunk.count = static_cast<int32_t>(received);
-  return true;
+  count = static_cast<std::size_t>(received);
+  bytes = into;
+  reply.Commit(count);
+  return !reply.PastBound();
 }
 
-// Receives until an end condition; false on a receive error or short memory.
-bool ReceiveReply(const UniqueFd& socket, int32_t chunkLimit, ReceiveChain& chain) {
-  if (!Receive(socket, chain.First())) {
+// Receives until an end condition: the chunk limit, "</html>" within the last
+// receive, or the server's close.
+bool ReceiveReply(const UniqueFd& socket, int32_t chunkLimit, ExchangeClock& clock, ReplyBuffer& reply) {
+  std::size_t count = 0;
+  const char* last = nullptr;
+  if (!ReceiveChunk(socket, clock, reply, count, last)) {
     return false;
   }
   for (int32_t chunkCount = 0;;) {
     if (chunkLimit != kNoChunkLimit && ++chunkCount > chunkLimit) {
       return true;
     }
-    const ReceiveChunk& last = chain.Last();
-    if (ContainsHtmlEnd(last.bytes, last.count)) {
+    if (ContainsHtmlEnd(last, static_cast<int32_t>(count))) {
       return true;
     }
-    ReceiveChunk* next = chain.Append();
-    if (next == nullptr || !Receive(socket, *next)) {
+    if (!ReceiveChunk(socket, clock, reply, count, last)) {
       return false;
     }
   }
-}
-
-// One block of the chain's bytes plus a terminating zero, in a new record.
-HttpResponse* Assemble(const ReceiveChain& chain, const ReceiveChain::Allocate& allocate) {
-  const int64_t total = chain.TotalCount();
-  if (total >= std::numeric_limits<int32_t>::max()) {
-    return nullptr;
-  }
-  void* record = allocate(sizeof(HttpResponse));
-  if (record == nullptr) {
-    return nullptr;
-  }
-  auto* data = static_cast<char*>(allocate(static_cast<std::size_t>(total) + 1));
-  if (data == nullptr) {
-    std::free(record);
-    return nullptr;
-  }
-  chain.CopyTo(data);
-  data[total] = '\0';
-  return new (record) HttpResponse{data, static_cast<int32_t>(total)};
 }
 
 // An "HTTP/" status line whose first space, within the first 20 bytes, is
@@ -114,21 +138,21 @@ HttpResponse* HttpGet(std::string_view url, int32_t chunkLimit, const char* user
   if (!request) {
     return nullptr;
   }
-  const ReceiveChain::Allocate allocate = AllocatorOf(options);
-  ReceiveChain chain(allocate);
+  ReplyBuffer reply(options.maxReplyBytes, ReallocatorOf(options), std::free);
   // An unknown host is not a failure here: it gives an empty response.
   if (std::optional<uint32_t> address = FindHostAddress(parts->host, options)) {
+    ExchangeClock clock(options);
     const UniqueFd socket =
-        ConnectTcp(*address, kHttpPort, options.connectTimeout, options.receiveTimeout);
+        ConnectTcp(*address, kHttpPort, clock.ConnectTimeout(options.connectTimeout), options.receiveTimeout);
     if (!socket.Valid()) {
       return nullptr;
     }
     SendOnce(socket, request->data(), request->size());  // a lost request shows in the receive
-    if (!ReceiveReply(socket, chunkLimit, chain)) {
+    if (!ReceiveReply(socket, chunkLimit, clock, reply)) {
       return nullptr;
     }
   }
-  HttpResponse* response = Assemble(chain, allocate);
+  HttpResponse* response = reply.HandOver();
   if (response != nullptr && StatusRefuses(*response)) {
     FreeHttpResponse(response);
     return nullptr;
