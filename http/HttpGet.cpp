@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "http/ChunkCounter.h"
 #include "http/HttpRequest.h"
 #include "http/ReplyBuffer.h"
 #include "http/Socket.h"
@@ -14,11 +15,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-ReplyBuffer::Reallocate ReallocatorOf(const HttpGetOptions& options) {
-  if (options.reallocate) {
-    return options.reallocate;
+// What a thread keeps for receiving between calls: enough for the pages the
+// program reads, whatever came before.
+constexpr std::size_t kKeptReceiveArea = 2 * 1024 * 1024;
+
+ReplyBuffer::Allocate AllocatorOf(const HttpGetOptions& options) {
+  if (options.allocate) {
+    return options.allocate;
   }
-  return [](void* block, std::size_t size) { return std::realloc(block, size); };
+  return [](std::size_t size) { return std::malloc(size); };
 }
 
 // The cached address of the host text, else a fresh look-up that is cached
@@ -70,12 +75,13 @@ class ExchangeClock {
   std::chrono::milliseconds set_ = perReceive_;  // what the socket has now
 };
 
-// One receive of at most a chunk; false on an error, a time-out, short memory
-// or a reply past its bound. `count` is what it delivered, 0 at the close.
-bool ReceiveChunk(const UniqueFd& socket, ExchangeClock& clock, ReplyBuffer& reply, std::size_t& count,
-                  const char*& bytes) {
+// One receive call of at most `wanted` bytes, committed to the reply; false
+// on an error, a time-out or short memory. `count` is what it delivered, 0
+// at the server's close.
+bool ReceiveInto(ReplyBuffer& reply, const UniqueFd& socket, ExchangeClock& clock, std::size_t wanted,
+                 std::size_t& count) {
   std::size_t room = 0;
-  char* into = reply.Room(kReceiveChunkSize, room);
+  char* into = reply.Room(wanted, room);
   if (into == nullptr || !clock.BeforeReceive(socket)) {
     return false;
   }
@@ -84,30 +90,46 @@ bool ReceiveChunk(const UniqueFd& socket, ExchangeClock& clock, ReplyBuffer& rep
     return false;
   }
   count = static_cast<std::size_t>(received);
-  bytes = into;
   reply.Commit(count);
-  return !reply.PastBound();
+  return true;
 }
 
-// Receives until an end condition: the chunk limit, "</html>" within the last
-// receive, or the server's close.
+// Receives until a chunk ends the reply; false on a failed receive or a reply
+// past its bound.
 bool ReceiveReply(const UniqueFd& socket, int32_t chunkLimit, ExchangeClock& clock, ReplyBuffer& reply) {
-  std::size_t count = 0;
-  const char* last = nullptr;
-  if (!ReceiveChunk(socket, clock, reply, count, last)) {
-    return false;
-  }
-  for (int32_t chunkCount = 0;;) {
-    if (chunkLimit != kNoChunkLimit && ++chunkCount > chunkLimit) {
-      return true;
+  ChunkCounter chunks(chunkLimit);
+  for (;;) {
+    const int64_t start = reply.Size();
+    std::size_t count = 0;
+    if (!ReceiveInto(reply, socket, clock, chunks.BytesWanted(), count)) {
+      return false;
     }
-    if (ContainsHtmlEnd(last, static_cast<int32_t>(count))) {
-      return true;
+    if (const std::optional<std::size_t> kept = chunks.EndWithin(reply.BytesFrom(start), count)) {
+      reply.CutTo(start + static_cast<int64_t>(*kept));
+      return !reply.PastBound();
     }
-    if (!ReceiveChunk(socket, clock, reply, count, last)) {
+    if (reply.PastBound()) {
       return false;
     }
   }
+}
+
+// Sends the request to port 80 of the host and receives the reply; false
+// when that fails. An unknown host is no failure here: it gives an empty reply.
+bool ReceiveFromHost(const std::string& host, const std::string& request, int32_t chunkLimit,
+                     const HttpGetOptions& options, ReplyBuffer& reply) {
+  const std::optional<uint32_t> address = FindHostAddress(host, options);
+  if (!address) {
+    return true;
+  }
+  ExchangeClock clock(options);
+  const UniqueFd socket =
+      ConnectTcp(*address, kHttpPort, clock.ConnectTimeout(options.connectTimeout), options.receiveTimeout);
+  if (!socket.Valid()) {
+    return false;
+  }
+  SendOnce(socket, request.data(), request.size());  // a lost request shows in the receive
+  return ReceiveReply(socket, chunkLimit, clock, reply);
 }
 
 // An "HTTP/" status line whose first space, within the first 20 bytes, is
@@ -138,21 +160,11 @@ HttpResponse* HttpGet(std::string_view url, int32_t chunkLimit, const char* user
   if (!request) {
     return nullptr;
   }
-  ReplyBuffer reply(options.maxReplyBytes, ReallocatorOf(options), std::free);
-  // An unknown host is not a failure here: it gives an empty response.
-  if (std::optional<uint32_t> address = FindHostAddress(parts->host, options)) {
-    ExchangeClock clock(options);
-    const UniqueFd socket =
-        ConnectTcp(*address, kHttpPort, clock.ConnectTimeout(options.connectTimeout), options.receiveTimeout);
-    if (!socket.Valid()) {
-      return nullptr;
-    }
-    SendOnce(socket, request->data(), request->size());  // a lost request shows in the receive
-    if (!ReceiveReply(socket, chunkLimit, clock, reply)) {
-      return nullptr;
-    }
-  }
-  HttpResponse* response = reply.HandOver();
+  thread_local ReceiveArea area;
+  ReplyBuffer reply(options.maxReplyBytes, area, AllocatorOf(options));
+  HttpResponse* response =
+      ReceiveFromHost(parts->host, *request, chunkLimit, options, reply) ? reply.HandOver() : nullptr;
+  area.Shrink(kKeptReceiveArea);
   if (response != nullptr && StatusRefuses(*response)) {
     FreeHttpResponse(response);
     return nullptr;

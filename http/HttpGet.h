@@ -45,10 +45,9 @@ struct HttpGetOptions {
   int64_t maxReplyBytes = kMaxReplyBytes;
   HostAddressCache* cache = nullptr;  // none: each request resolves its host afresh
   HostResolver resolver;              // empty: ResolveHostAddress
-  // Grows and cuts the reply's block and makes the record, as std::realloc
-  // does; empty: std::realloc. Blocks are released with std::free, so a
-  // replacement must hand out malloc memory.
-  std::function<void*(void*, std::size_t)> reallocate;
+  // The reply's block and the record itself; empty: std::malloc. Blocks are
+  // released with std::free, so a replacement must hand out malloc memory.
+  std::function<void*(std::size_t)> allocate;
 };
 
 // url must begin with "http://" (any case). chunkLimit kNoChunkLimit reads to

@@ -1,58 +1,60 @@
 #include "http/ReplyBuffer.h"
 
 #include <algorithm>
-#include <limits>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
-ReplyBuffer::ReplyBuffer(int64_t maxBytes, Reallocate reallocate, Release release)
-    : maxBytes_(std::max<int64_t>(maxBytes, 0)), reallocate_(std::move(reallocate)), release_(release) {}
+ReceiveArea::~ReceiveArea() { std::free(bytes_); }
 
-ReplyBuffer::~ReplyBuffer() {
-  if (block_ != nullptr) {
-    release_(block_);
+char* ReceiveArea::Reserve(std::size_t capacity, std::size_t most) {
+  if (capacity > capacity_) {
+    // Doubling keeps the copies few as a long reply comes in.
+    const std::size_t grown = std::max(capacity, std::min(2 * capacity_, most));
+    void* bytes = std::realloc(bytes_, grown);
+    if (bytes == nullptr) {
+      return nullptr;
+    }
+    bytes_ = static_cast<char*>(bytes);
+    capacity_ = grown;
+  }
+  return bytes_;
+}
+
+void ReceiveArea::Shrink(std::size_t kept) {
+  if (capacity_ > kept) {
+    std::free(bytes_);
+    bytes_ = nullptr;
+    capacity_ = 0;
   }
 }
 
-bool ReplyBuffer::Reserve(std::size_t capacity) {
-  if (capacity <= capacity_) {
-    return true;
-  }
-  // Doubling keeps the copies few; the bound, one byte past it and the zero
-  // cap what is ever held.
-  const auto most = static_cast<std::size_t>(maxBytes_) + 2;
-  const std::size_t grown = std::min(std::max(capacity, 2 * capacity_), std::max(most, capacity));
-  void* block = reallocate_(block_, grown);
-  if (block == nullptr) {
-    return false;
-  }
-  block_ = static_cast<char*>(block);
-  capacity_ = grown;
-  return true;
-}
+ReplyBuffer::ReplyBuffer(int64_t maxBytes, ReceiveArea& area, Allocate allocate)
+    : maxBytes_(std::max<int64_t>(maxBytes, 0)), area_(area), allocate_(std::move(allocate)) {}
 
 char* ReplyBuffer::Room(std::size_t wanted, std::size_t& room) {
   const auto left = static_cast<std::size_t>(std::max<int64_t>(maxBytes_ + 1 - Size(), 0));
   room = std::min(wanted, left);
-  return Reserve(size_ + room + 1) ? block_ + size_ : nullptr;
+  char* bytes = area_.Reserve(size_ + room, static_cast<std::size_t>(maxBytes_) + 1);
+  return bytes == nullptr ? nullptr : bytes + size_;
 }
 
-HttpResponse* ReplyBuffer::HandOver() {
-  if (size_ > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
+HttpResponse* ReplyBuffer::HandOver() const {
+  if (!FitsResponse(Size())) {
     return nullptr;
   }
-  void* block = reallocate_(block_, size_ + 1);
-  if (block == nullptr) {
-    return nullptr;
-  }
-  block_ = static_cast<char*>(block);
-  capacity_ = size_ + 1;
-  void* record = reallocate_(nullptr, sizeof(HttpResponse));
+  void* record = allocate_(sizeof(HttpResponse));
   if (record == nullptr) {
     return nullptr;
   }
-  block_[size_] = '\0';
-  auto* response = new (record) HttpResponse{block_, static_cast<int32_t>(size_)};
-  block_ = nullptr;
-  capacity_ = size_ = 0;
-  return response;
+  auto* data = static_cast<char*>(allocate_(size_ + 1));
+  if (data == nullptr) {
+    std::free(record);
+    return nullptr;
+  }
+  if (size_ > 0) {
+    std::memcpy(data, area_.Bytes(), size_);
+  }
+  data[size_] = '\0';
+  return new (record) HttpResponse{data, static_cast<int32_t>(size_)};
 }

@@ -125,16 +125,16 @@ TEST_F(HttpGetTest, ReplyPastTheBoundIsNotReadOnAndGivesNone) {
     LocalHttpServer server("127.0.0.2", ReplyWith(std::move(reply)));
     ASSERT_TRUE(server.Listening());
     std::size_t largest = 0;
-    options_.reallocate = [&largest](void* block, std::size_t size) {
+    options_.allocate = [&largest](std::size_t size) {
       largest = std::max(largest, size);
-      return std::realloc(block, size);
+      return std::malloc(size);
     };
     HttpResponsePtr response = Get("http://www.test/");
     EXPECT_EQ(response != nullptr, c.returned) << c.name;
     if (response != nullptr) {
       EXPECT_EQ(static_cast<std::size_t>(response->length), c.bytes) << c.name;
     }
-    EXPECT_LE(largest, kMaxReplyBytes + 2) << c.name << ": no more than the bound and one byte is held";
+    EXPECT_LE(largest, kMaxReplyBytes + 1) << c.name << ": no block beyond the bound and the zero";
   }
 }
 
@@ -145,9 +145,9 @@ TEST_F(HttpGetTest, WhatIsHeldGrowsWithWhatArrivedNotWithTheReceives) {
   LocalHttpServer server("127.0.0.2", trickle);
   ASSERT_TRUE(server.Listening());
   std::size_t asked = 0;
-  options_.reallocate = [&asked](void* block, std::size_t size) {
+  options_.allocate = [&asked](std::size_t size) {
     asked += size;
-    return std::realloc(block, size);
+    return std::malloc(size);
   };
   HttpResponsePtr response = Get("http://www.test/");
   ASSERT_NE(response, nullptr);
@@ -162,18 +162,18 @@ TEST_F(HttpGetTest, ShortMemoryGivesNone) {
   }
   LocalHttpServer server("127.0.0.2", script);
   ASSERT_TRUE(server.Listening());
-  // Count the blocks a good fetch asks for, then fail each one in turn.
+  // Count the blocks a good fetch takes, then fail each one in turn.
   int blocks = 0;
-  options_.reallocate = [&blocks](void* block, std::size_t size) {
+  options_.allocate = [&blocks](std::size_t size) {
     ++blocks;
-    return std::realloc(block, size);
+    return std::malloc(size);
   };
   ASSERT_NE(Get("http://www.test/"), nullptr);
-  ASSERT_GE(blocks, 3);  // the reply's block, its final size, the record
+  ASSERT_EQ(blocks, 2);  // the record and its data
   for (int failing = 1; failing <= blocks; ++failing) {
     int made = 0;
-    options_.reallocate = [&made, failing](void* block, std::size_t size) {
-      return ++made == failing ? nullptr : std::realloc(block, size);
+    options_.allocate = [&made, failing](std::size_t size) {
+      return ++made == failing ? nullptr : std::malloc(size);
     };
     EXPECT_EQ(Get("http://www.test/"), nullptr) << "block " << failing;
   }

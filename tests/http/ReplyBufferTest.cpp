@@ -1,85 +1,55 @@
-// How much a reply may hold, without sending it: counts committed into
-// memory that is reserved but never touched, but for the terminating zero.
+// What a reply holds as it arrives, and the largest a record can count.
 #include "http/ReplyBuffer.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 
+#include <cstdlib>
 #include <limits>
 
 namespace {
 
-constexpr std::size_t kRegion = (std::size_t{1} << 32) + 4096;
-
-// Hands out one block that grows and shrinks in place within a region of
-// address space, and a record beside it.
-class SparseMemory {
- public:
-  SparseMemory()
-      : base_(mmap(nullptr, kRegion, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)) {}
-  ~SparseMemory() {
-    if (base_ != MAP_FAILED) munmap(base_, kRegion);
-  }
-  bool Ready() const { return base_ != MAP_FAILED; }
-  ReplyBuffer::Reallocate Reallocate() {
-    return [this](void* block, std::size_t size) -> void* {
-      if (block == nullptr && !blockGiven_) {
-        blockGiven_ = true;
-        return base_;
-      }
-      if (block == nullptr) return &record_;
-      return size <= kRegion ? block : nullptr;
-    };
-  }
-  static void Release(void*) {}
-
- private:
-  void* base_;
-  bool blockGiven_ = false;
-  HttpResponse record_;
-};
-
-// Commits `total` bytes in chunk-sized receives, as HttpGet does.
-void Receive(ReplyBuffer& reply, int64_t total) {
-  while (reply.Size() < total) {
-    std::size_t room = 0;
-    ASSERT_NE(reply.Room(kReceiveChunkSize, room), nullptr);
-    reply.Commit(std::min<std::size_t>(room, static_cast<std::size_t>(total - reply.Size())));
-  }
-}
-
 TEST(ReplyBuffer, RecordCountsUpTo2GiBLessOneByte) {
   constexpr int64_t kLongest = std::numeric_limits<int32_t>::max();
-  struct Case {
-    int64_t bytes;
-    bool handedOver;
-  };
-  for (const Case c : {Case{kLongest, true}, Case{kLongest + 1, false}}) {
-    SparseMemory memory;
-    ASSERT_TRUE(memory.Ready());
-    ReplyBuffer reply(std::numeric_limits<int64_t>::max() / 2, memory.Reallocate(), SparseMemory::Release);
-    Receive(reply, c.bytes);
-    EXPECT_FALSE(reply.PastBound());
-    HttpResponse* response = reply.HandOver();
-    EXPECT_EQ(response != nullptr, c.handedOver) << c.bytes;
-    if (response != nullptr) {
-      EXPECT_EQ(response->length, kLongest);
-      EXPECT_EQ(response->data[kLongest], '\0');
-    }
+  EXPECT_TRUE(FitsResponse(0));
+  EXPECT_TRUE(FitsResponse(kLongest));
+  EXPECT_FALSE(FitsResponse(kLongest + 1));
+}
+
+TEST(ReplyBuffer, AreaGrowsWithWhatArrivedNotWithTheReceives) {
+  ReceiveArea area;
+  ReplyBuffer reply(kMaxReplyBytes, area, std::malloc);
+  constexpr std::size_t kArrived = 20019;
+  for (std::size_t i = 0; i < kArrived; ++i) {
+    std::size_t room = 0;
+    char* into = reply.Room(kReceiveChunkSize, room);
+    ASSERT_NE(into, nullptr);
+    ASSERT_EQ(room, kReceiveChunkSize);
+    *into = static_cast<char>('a' + i % 26);
+    reply.Commit(1);
   }
+  EXPECT_LE(area.Capacity(), 2 * (kArrived + kReceiveChunkSize));
+  HttpResponsePtr response(reply.HandOver());
+  ASSERT_NE(response, nullptr);
+  ASSERT_EQ(response->length, static_cast<int32_t>(kArrived));
+  EXPECT_EQ(response->data[kArrived - 1], static_cast<char>('a' + (kArrived - 1) % 26));
+  EXPECT_EQ(response->data[kArrived], '\0');
 }
 
 TEST(ReplyBuffer, HoldsAtMostOneBytePastItsBound) {
-  SparseMemory memory;
-  ASSERT_TRUE(memory.Ready());
-  ReplyBuffer reply(25000, memory.Reallocate(), SparseMemory::Release);
-  Receive(reply, 25000);
+  ReceiveArea area;
+  ReplyBuffer reply(25000, area, std::malloc);
+  while (reply.Size() < 25000) {
+    std::size_t room = 0;
+    ASSERT_NE(reply.Room(kReceiveChunkSize, room), nullptr);
+    reply.Commit(std::min<std::size_t>(room, static_cast<std::size_t>(25000 - reply.Size())));
+  }
   EXPECT_FALSE(reply.PastBound());
   std::size_t room = 0;
   ASSERT_NE(reply.Room(kReceiveChunkSize, room), nullptr);
   EXPECT_EQ(room, 1u) << "enough to tell that more came";
   reply.Commit(room);
   EXPECT_TRUE(reply.PastBound());
+  EXPECT_EQ(area.Capacity(), 25001u);
 }
 
 }  // namespace
