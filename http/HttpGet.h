@@ -22,7 +22,8 @@ struct HttpResponse {
 inline constexpr int32_t kNoChunkLimit = -1;
 inline constexpr const char* kDefaultUserAgent = "AuthClient KOVRA";
 inline constexpr uint16_t kHttpPort = 80;
-inline constexpr std::size_t kReceiveChunkSize = 10240;  // bytes one receive call may deliver
+// A chunk: what one receive call of this many bytes delivers.
+inline constexpr std::size_t kReceiveChunkSize = 10240;
 // The most a reply may hold: every page the program reads is a few tens of
 // kilobytes, so a reply longer than this is not read on and gives none.
 inline constexpr std::size_t kMaxReplyBytes = 8 * 1024 * 1024;
@@ -52,7 +53,7 @@ struct HttpGetOptions {
 
 // url must begin with "http://" (any case). chunkLimit kNoChunkLimit reads to
 // "</html>" in a chunk or the server's close; otherwise at most chunkLimit + 1
-// receive calls are made. userAgent none sends kDefaultUserAgent.
+// chunks are kept. userAgent none sends kDefaultUserAgent.
 // None on failure, on an "HTTP/" status other than 200, on a reply longer than
 // maxReplyBytes and when the exchange outlasts exchangeTimeout; an empty
 // response when the host cannot be resolved or the server closes without a byte. A
