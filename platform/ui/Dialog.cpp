@@ -153,6 +153,9 @@ INT_PTR CDialog::DoModal() {
 }
 
 void CDialog::InitDialog() {
+  if (window_ != nullptr) {
+    window_->CentreOverOwner();
+  }
   if (SendMessage(WM_INITDIALOG, 0, 0) != 0 && window_ != nullptr) {
     window_->FocusFirstTabStop();
   }

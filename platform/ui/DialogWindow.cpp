@@ -190,6 +190,18 @@ void DialogWindow::changeEvent(QEvent* event) {
   owner_.SendMessage(WM_SIZE, isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED, 0);
 }
 
+void DialogWindow::CentreOverOwner() {
+  const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+  if (owner == nullptr || !owner->isVisible()) {
+    return;
+  }
+  // Not framed yet, the window takes its frame to be its owner's; a top
+  // level's position is its frame's.
+  const QRect ownerFrame = owner->frameGeometry();
+  const QSize frame = size() + (ownerFrame.size() - owner->size());
+  move(ownerFrame.center() - QPoint(frame.width() / 2, frame.height() / 2));
+}
+
 void DialogWindow::UpdateWindowButtons() {
   const uint32_t style = owner_.Template().style;
   Qt::WindowFlags flags = (style & dlg::AppWindow) ? Qt::Window : Qt::Dialog;
@@ -236,7 +248,7 @@ void DialogWindow::paintEvent(QPaintEvent* event) {
   }
   // The client edge: a sunken border two pixels wide around the face.
   QPainter painter(this);
-  const QRect outer = rect().adjusted(0, 0, -1, -1);
+  const QRect outer = rect();
   const QRect inner = outer.adjusted(1, 1, -1, -1);
   const auto edge = [&painter](const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
     painter.setPen(topLeft);

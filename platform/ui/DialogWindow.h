@@ -23,6 +23,9 @@ class DialogWindow : public QDialog {
   void WatchControl(QWidget* control);
   // The focus at opening: the first tab stop, an edit's text selected.
   void FocusFirstTabStop();
+  // Over the middle of the owner's window, as MFC places a dialog whose
+  // template gives no position.
+  void CentreOverOwner();
   // The title bar's buttons as the template and the window menu allow them.
   void UpdateWindowButtons();
   // Pops the window menu up at a screen point.
