@@ -154,16 +154,6 @@ bool DialogWindow::event(QEvent* event) {
     case QEvent::WindowUnblocked:
       blocked_ = false;
       break;
-    case QEvent::WindowActivate:
-      // As on Windows, activating a window that a modal run blocks
-      // activates that run's window, which then has the keyboard.
-      if (blocked_) {
-        if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != this) {
-          modal->raise();
-          modal->activateWindow();
-        }
-      }
-      break;
     default:
       break;
   }

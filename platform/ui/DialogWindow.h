@@ -3,8 +3,8 @@
 // that behaves as a Windows dialog does for the user. Tab, Enter, Escape
 // and the arrow keys go through the dialog manager's rules; the default
 // look follows the focus; closing, minimising and the window menu become
-// the dialog's messages; a window blocked by a modal run hands its
-// activation to that run.
+// the dialog's messages. A modal run's window is its owner's transient, so
+// the window manager hands it the activation when the user clicks the owner.
 
 #include <QDialog>
 
