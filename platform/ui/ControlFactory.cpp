@@ -110,9 +110,10 @@ QWidget* MakeStatic(const ControlTemplate& control, QWidget* parent, ControlEven
   return label;
 }
 
-// The fallback fonts run a little wider than the ones the layouts were made
-// with, so a one-line label grows to show its whole text instead of
-// wrapping it out of sight, as it would have fitted on Windows.
+// The dialog font runs a little wider than the bitmap font the layouts were
+// made with, so a one-line label whose text does not fit grows to show it
+// whole instead of wrapping it out of sight, as it fitted on Windows; the
+// others keep the template's width.
 void FitOneLineLabel(QLabel* label, const ControlTemplate& control) {
   const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 1;
   const QRect place = label->geometry();
@@ -296,6 +297,10 @@ QWidget* CreateControl(const ControlTemplate& control, QWidget* parent, const Di
   widget->setEnabled(!Has(control, ctl::Disabled));
   if (IsOneLineLabel(control)) {
     FitOneLineLabel(static_cast<QLabel*>(widget), control);
+  }
+  if (auto* box = qobject_cast<QCheckBox*>(widget); box != nullptr && !control.text.empty()) {
+    // Likewise a check box's text, on its right.
+    box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
   }
   if (control.kind == ControlKind::DropDownList) {
     // A combo box shows one line whatever the template's height.

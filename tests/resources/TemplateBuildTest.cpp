@@ -105,6 +105,16 @@ void ExpectPlaced(QWidget* widget, const ControlTemplate& control, const DialogU
         return;
       }
       break;
+    case ControlKind::CheckBox:
+    case ControlKind::AutoCheckBox:
+      // A check box grows to the right to show its whole text.
+      EXPECT_EQ(actual.topLeft(), expected.topLeft()) << where;
+      EXPECT_EQ(actual.height(), expected.height()) << where;
+      EXPECT_GE(actual.width(), expected.width()) << where;
+      if (!control.text.empty()) {
+        EXPECT_GE(actual.width(), widget->sizeHint().width()) << where;
+      }
+      return;
     default:
       break;
   }
