@@ -29,8 +29,7 @@ class Keyboard : public ::testing::Test {
 // and Shift+Tab and keeps its row.
 TEST_F(Keyboard, TabAndShiftTabLeaveTheReportList) {
   RecordingDialog dialog(136, qt.Get(), heard);
-  dialog.Create(nullptr, true);
-  ASSERT_TRUE(Ready(dialog));
+  ASSERT_TRUE(Shown(dialog));
   CListCtrl list;
   list.Attach(Control(dialog, 1034));
   list.InsertColumn(0, " Ip");
@@ -56,8 +55,7 @@ TEST_F(Keyboard, TabAndShiftTabLeaveTheReportList) {
 TEST_F(Keyboard, WithoutADefaultButtonEnterIsIdokAndTheFocusFollowsTheTabStops) {
   RecordingDialog dialog(161, qt.Get(), heard);
   dialog.ignoreOk = true;
-  dialog.Create(nullptr, true);
-  ASSERT_TRUE(Ready(dialog));
+  ASSERT_TRUE(Shown(dialog));
   auto* send = Control<QPushButton>(dialog, 1020);
   EXPECT_FALSE(send->isDefault());
   EXPECT_EQ(FocusedId(dialog), 1059);
@@ -122,8 +120,7 @@ TEST_F(Keyboard, DefaultButtonLendsItsLookAndTheFirstEditIsSelected) {
 // its code, then TB_ENDTRACK. The page is a fifth of the range (11).
 TEST_F(Keyboard, TrackbarKeysMoveAsOnWindowsAndEndTheirTrack) {
   RecordingDialog dialog(136, qt.Get(), heard);
-  dialog.Create(nullptr, true);
-  ASSERT_TRUE(Ready(dialog));
+  ASSERT_TRUE(Shown(dialog));
   CSliderCtrl slider;
   slider.Attach(Control(dialog, 1017));
   slider.SetRange(1, 60);
@@ -155,8 +152,7 @@ TEST_F(Keyboard, TrackbarKeysMoveAsOnWindowsAndEndTheirTrack) {
 TEST_F(Keyboard, ArrowKeysStayWithinTheGroup) {
   RecordingDialog quotas(133, qt.Get(), heard);
   quotas.ignoreCancel = true;
-  quotas.Create(nullptr, true);
-  ASSERT_TRUE(Ready(quotas));
+  ASSERT_TRUE(Shown(quotas));
   for (int i = 0; i < 4; ++i) input.Key(XK_Tab);  // OK, 1045, 1037, 1038, then 1051
   ASSERT_EQ(FocusedId(quotas), 1051);
   for (xcb_keysym_t key : {XK_Down, XK_Right, XK_Up}) {
@@ -166,8 +162,7 @@ TEST_F(Keyboard, ArrowKeysStayWithinTheGroup) {
   quotas.DestroyWindow();
 
   RecordingDialog account(162, qt.Get(), heard);
-  account.Create(nullptr, true);
-  ASSERT_TRUE(Ready(account));
+  ASSERT_TRUE(Shown(account));
   input.Key(XK_Tab, {XK_Shift_L});  // from the first edit back to Annuler, then OK
   input.Key(XK_Tab, {XK_Shift_L});
   ASSERT_EQ(FocusedId(account), IDOK);
@@ -187,8 +182,7 @@ TEST_F(Keyboard, ArrowKeysStayWithinTheGroup) {
 TEST_F(Keyboard, TabbingIntoAListBoxSelectsNothing) {
   RecordingDialog dialog(161, qt.Get(), heard);
   dialog.ignoreOk = true;
-  dialog.Create(nullptr, true);
-  ASSERT_TRUE(Ready(dialog));
+  ASSERT_TRUE(Shown(dialog));
   CListBox nicks;
   nicks.Attach(Control(dialog, 1058));
   for (const char* nick : {"alice", "bob", "carole"}) nicks.AddString(nick);
@@ -214,8 +208,7 @@ TEST_F(Keyboard, TabbingIntoAListBoxSelectsNothing) {
 TEST_F(Keyboard, MultiLineEditsNotifyTheUsersChangesOnly) {
   RecordingDialog dialog(161, qt.Get(), heard);
   dialog.ignoreOk = true;
-  dialog.Create(nullptr, true);
-  ASSERT_TRUE(Ready(dialog));
+  ASSERT_TRUE(Shown(dialog));
   dialog.SetDlgItemText(1060, "alice: bonjour\r\n");
   dialog.SetDlgItemText(1059, "brouillon");
   EXPECT_EQ(heard.Count(1060, EN_CHANGE), 0);

@@ -71,6 +71,12 @@ inline bool Ready(CDialog& dialog) {
   });
 }
 
+// The dialog made modeless, shown and ready.
+inline bool Shown(CDialog& dialog) {
+  dialog.Create(nullptr, true);
+  return Ready(dialog);
+}
+
 // The widget of a control.
 template <typename T = QWidget>
 T* Control(CDialog& dialog, int id) {

@@ -142,8 +142,7 @@ TEST_F(Windows, WindowMenuWithoutCloseRefusesTheCloseAndSendsItsOwnItems) {
   };
   SetMainWnd(nullptr);
   MainWindow window(102, qt.Get(), mainHeard);
-  window.Create(nullptr, true);
-  ASSERT_TRUE(Ready(window));
+  ASSERT_TRUE(Shown(window));
   EXPECT_FALSE(window.Window()->windowFlags() & Qt::WindowCloseButtonHint);
   const CMenu& menu = *window.GetSystemMenu(false);
   ASSERT_EQ(menu.GetMenuItemCount(), 7);
@@ -170,8 +169,7 @@ TEST_F(Windows, WindowMenuWithoutCloseRefusesTheCloseAndSendsItsOwnItems) {
   EXPECT_TRUE(window.Window()->isVisible());
 
   RecordingDialog strings(132, qt.Get(), heard);
-  strings.Create(nullptr, true);
-  ASSERT_TRUE(Ready(strings));
+  ASSERT_TRUE(Shown(strings));
   EXPECT_TRUE(strings.Window()->windowFlags() & Qt::WindowCloseButtonHint);
   EXPECT_EQ(strings.GetSystemMenu(false)->GetMenuItemCount(), 2);  // Move and Close
   input.AskToClose(strings.Window());
@@ -220,8 +218,7 @@ TEST_F(Windows, DialogsHaveTheirTemplatesSizesAtWindowsBaseUnits) {
   };
   for (const auto& c : cases) {
     RecordingDialog dialog(c.id, qt.Get(), heard);
-    dialog.Create(nullptr, true);
-    ASSERT_TRUE(Ready(dialog)) << c.id;
+    ASSERT_TRUE(Shown(dialog)) << c.id;
     const QSize onScreen = input.ServerSize(dialog.Window());
     EXPECT_LE(std::abs(onScreen.width() - c.size.width()), 2) << c.id << " width " << onScreen.width();
     EXPECT_LE(std::abs(onScreen.height() - c.size.height()), 2) << c.id << " height " << onScreen.height();
@@ -234,8 +231,7 @@ TEST_F(Windows, DialogsHaveTheirTemplatesSizesAtWindowsBaseUnits) {
 TEST_F(Windows, ClientEdgeReadOnlyFaceAndTheCheckBoxesWholeRectangle) {
   RecordingDialog chat(161, qt.Get(), heard);
   chat.ignoreOk = true;
-  chat.Create(nullptr, true);
-  ASSERT_TRUE(Ready(chat));
+  ASSERT_TRUE(Shown(chat));
   const QImage face = chat.Window()->grab().toImage();
   EXPECT_EQ(face.pixelColor(0, 0), QColor(128, 128, 128));
   EXPECT_EQ(face.pixelColor(1, 1), QColor(64, 64, 64));
@@ -248,8 +244,7 @@ TEST_F(Windows, ClientEdgeReadOnlyFaceAndTheCheckBoxesWholeRectangle) {
   EXPECT_EQ(writable.pixelColor(writable.width() / 2, writable.height() / 2), QColor(Qt::white));
 
   RecordingDialog options(137, qt.Get(), heard);
-  options.Create(nullptr, true);
-  ASSERT_TRUE(Ready(options));
+  ASSERT_TRUE(Shown(options));
   auto* box = Control<QCheckBox>(options, 1065);  // "AOL 7.0", 75 units wide
   ASSERT_FALSE(box->isChecked());
   input.ClickAt(box, QPoint(box->width() - 4, box->height() / 2));
