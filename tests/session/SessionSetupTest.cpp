@@ -123,7 +123,11 @@ class SessionSetupTest : public ::testing::Test {
 };
 
 TEST_F(SessionSetupTest, ASessionFromRecognitionToTheEndOverTheCable) {
-  LocalHttpServer site("127.0.0.2", ReplyWith(kSiteReply));
+  // The site answers late, so that the tick which takes the addresses cannot
+  // also take the public address.
+  ServerScript slowSite = ReplyWith(kSiteReply);
+  slowSite.writes.front().pauseBefore = 200ms;  // within the receive time-out
+  LocalHttpServer site("127.0.0.2", slowSite);
   ASSERT_TRUE(site.Listening());
   lookups.Close();
   Welcome();
