@@ -48,20 +48,20 @@ void CBackgroundTasksDlg::DoDataExchange(CDataExchange* dx) {
   DDX_Control(dx, 1025, controls_.timeSlider);
   DDX_Control(dx, 1017, controls_.pingSlider);
   DDX_Control(dx, 1016, controls_.pingHostBox);
-  DDX_Check(dx, 1023, doHAtom);
+  DDX_Check(dx, 1023, tasks.doHAtom);
   DDX_Text(dx, 1026, hAtomTimeText);
-  DDX_Text(dx, 1016, pingUrl);
-  if (dx->SaveAndValidate()) pingUrl = LimitSettingText(pingUrl);
-  DDX_Check(dx, 1015, doPing);
+  DDX_Text(dx, 1016, tasks.pingUrl);
+  if (dx->SaveAndValidate()) tasks.pingUrl = LimitSettingText(tasks.pingUrl);
+  DDX_Check(dx, 1015, tasks.doPing);
   DDX_Text(dx, 1018, pingTimeText);
 }
 
 BOOL CBackgroundTasksDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  SetUpSlider(controls_.pingSlider, kPingTickStep, pingTime);
-  pingTimeText = PeriodText(pingTime);
-  SetUpSlider(controls_.timeSlider, kTimeTickStep, hAtomTime);
-  hAtomTimeText = PeriodText(hAtomTime);
+  SetUpSlider(controls_.pingSlider, kPingTickStep, tasks.pingTime);
+  pingTimeText = PeriodText(tasks.pingTime);
+  SetUpSlider(controls_.timeSlider, kTimeTickStep, tasks.hAtomTime);
+  hAtomTimeText = PeriodText(tasks.hAtomTime);
   FillServerList();
   // The boxes' enabling rules wait for a click: every control starts enabled.
   UpdateData(false);
@@ -77,7 +77,7 @@ void CBackgroundTasksDlg::FillServerList() {
 
   const std::string path = findDataFile_ ? findDataFile_(kTimeServerFileName) : std::string();
   const std::optional<TimeServerList> servers =
-      path.empty() ? std::nullopt : ReadTimeServerListFile(path, hAtomUrl);
+      path.empty() ? std::nullopt : ReadTimeServerListFile(path, tasks.hAtomUrl);
   if (!servers) {
     ShowMessageOnce(boxes_, kTimeServerFileMissing, 1, MB_OK);
     return;
@@ -97,40 +97,37 @@ void CBackgroundTasksDlg::OnHScroll(UINT code, UINT position, CWnd* scrollBar) {
   UpdateData(true);
   const int id = scrollBar ? scrollBar->GetDlgCtrlID() : -1;
   if (id == 1017) {
-    pingTime = controls_.pingSlider.GetPos();
-    pingTimeText = PeriodText(pingTime);
+    tasks.pingTime = controls_.pingSlider.GetPos();
+    pingTimeText = PeriodText(tasks.pingTime);
   } else if (id == 1025) {
-    hAtomTime = controls_.timeSlider.GetPos();
-    hAtomTimeText = PeriodText(hAtomTime);
+    tasks.hAtomTime = controls_.timeSlider.GetPos();
+    hAtomTimeText = PeriodText(tasks.hAtomTime);
   }
   UpdateData(false);
   CDialog::OnHScroll(code, position, scrollBar);
 }
 
+void CBackgroundTasksDlg::EnableGroup(std::initializer_list<CWnd*> controls, bool on) {
+  for (CWnd* control : controls) control->EnableWindow(on);
+  UpdateData(false);
+}
+
 void CBackgroundTasksDlg::OnPingClicked() {
   UpdateData(true);
-  const bool on = doPing != 0;
-  controls_.pingSlider.EnableWindow(on);
-  controls_.pingPeriodLabel.EnableWindow(on);
-  controls_.addressLabel.EnableWindow(on);
-  controls_.pingHostBox.EnableWindow(on);
-  UpdateData(false);
+  EnableGroup({&controls_.pingSlider, &controls_.pingPeriodLabel, &controls_.addressLabel, &controls_.pingHostBox},
+              tasks.doPing != 0);
 }
 
 void CBackgroundTasksDlg::OnTimeClicked() {
   UpdateData(true);
-  const bool on = doHAtom != 0;
-  controls_.timeSlider.EnableWindow(on);
-  controls_.timePeriodLabel.EnableWindow(on);
-  controls_.serverList.EnableWindow(on);
-  UpdateData(false);
+  EnableGroup({&controls_.timeSlider, &controls_.timePeriodLabel, &controls_.serverList}, tasks.doHAtom != 0);
 }
 
 LRESULT CBackgroundTasksDlg::OnServerListClick(const NotifyInfo& info) {
   // Read first, so that a ping host being typed survives the click.
   UpdateData(true);
   // Column 0 keeps the space that stood for ")": the stored server matches its row again.
-  if (info.item >= 0) hAtomUrl = controls_.serverList.GetItemText(info.item, 0);
+  if (info.item >= 0) tasks.hAtomUrl = controls_.serverList.GetItemText(info.item, 0);
   UpdateData(false);
   return 0;
 }

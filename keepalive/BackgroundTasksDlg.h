@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "platform/ui/Controls.h"
@@ -18,19 +19,26 @@ inline constexpr const char* kTimeServerFileMissing = "Fichier NTPServeur.txt no
 // The full path of a data file found by name, empty when none is found.
 using DataFileFinder = std::function<std::string(const std::string& fileName)>;
 
+// The six settings the dialog edits.
+struct BackgroundTaskSettings {
+  int32_t pingTime = 5;   // PingTime, minutes; slider 1017
+  int32_t hAtomTime = 5;  // HAtomTime, minutes; slider 1025
+  std::string pingUrl = kDefaultPingUrl;  // PingUrl; 1016
+  int doHAtom = 1;        // DoHAtom; 1023
+  int doPing = 0;         // DoPing; 1015
+  std::string hAtomUrl;   // HAtomUrl; chosen by a click in 1034
+
+  bool operator==(const BackgroundTaskSettings&) const = default;
+};
+
 class CBackgroundTasksDlg : public CDialog {
  public:
   // The missing-file box goes to the presenters' boxes, once per run of
   // shownTexts. Both must outlive the dialog.
   CBackgroundTasksDlg(const Presenters& presenters, ShownTexts& shownTexts, DataFileFinder findDataFile);
 
-  // The six settings: the caller sets them before DoModal and takes them back after IDOK.
-  int32_t pingTime = 5;   // PingTime, minutes; slider 1017
-  int32_t hAtomTime = 5;  // HAtomTime, minutes; slider 1025
-  int doHAtom = 1;        // DoHAtom; 1023
-  std::string hAtomUrl;   // HAtomUrl; chosen by a click in 1034
-  std::string pingUrl = kDefaultPingUrl;  // PingUrl; 1016
-  int doPing = 0;                         // DoPing; 1015
+  // The caller sets them before DoModal and takes them back after IDOK.
+  BackgroundTaskSettings tasks;
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;
@@ -39,6 +47,7 @@ class CBackgroundTasksDlg : public CDialog {
 
  private:
   void FillServerList();
+  void EnableGroup(std::initializer_list<CWnd*> controls, bool on);
   void OnPingClicked();
   void OnTimeClicked();
   LRESULT OnServerListClick(const NotifyInfo& info);

@@ -128,7 +128,7 @@ TEST_F(BackgroundTasksDlgTest, FileCasesGiveTheirRowsAndSelection) {
   for (const auto& c : cases) {
     fileText = c.text;
     CBackgroundTasksDlg dialog = MakeDialog();
-    dialog.hAtomUrl = c.timeServer;
+    dialog.tasks.hAtomUrl = c.timeServer;
     Run(dialog, [&](CDialog& d) {
       std::vector<std::string> addresses;
       for (const Row& row : Rows(d)) addresses.push_back(row[0]);
@@ -142,14 +142,14 @@ TEST_F(BackgroundTasksDlgTest, FileCasesGiveTheirRowsAndSelection) {
 TEST_F(BackgroundTasksDlgTest, MissingFileSaysSoOncePerRunAndKeepsTheServer) {
   for (int opening = 0; opening < 2; ++opening) {
     CBackgroundTasksDlg dialog = MakeDialog();
-    dialog.hAtomUrl = "192.0.2.99 ";
+    dialog.tasks.hAtomUrl = "192.0.2.99 ";
     EXPECT_EQ(Run(dialog,
                   [](CDialog& d) {
                     EXPECT_TRUE(Rows(d).empty());
                     Press(d, IDOK);
                   }),
               IDOK);
-    EXPECT_EQ(dialog.hAtomUrl, "192.0.2.99 ");
+    EXPECT_EQ(dialog.tasks.hAtomUrl, "192.0.2.99 ");
   }
   EXPECT_EQ(presenters.messageBoxes.Texts(), std::vector<std::string>{"Fichier NTPServeur.txt non trouvé"});
   EXPECT_EQ(presenters.messageBoxes.Shown()[0].style, MB_OK);
@@ -158,7 +158,7 @@ TEST_F(BackgroundTasksDlgTest, MissingFileSaysSoOncePerRunAndKeepsTheServer) {
 TEST_F(BackgroundTasksDlgTest, OnlyAClickOnARowChoosesTheServerWithItsSpace) {
   fileText = kSpaced;
   CBackgroundTasksDlg first = MakeDialog();
-  first.hAtomUrl = "192.0.2.50";
+  first.tasks.hAtomUrl = "192.0.2.50";
   Run(first, [](CDialog& d) {
     ShowDialog(d);
     auto* table = ControlWidget<QTableWidget>(d, 1034);
@@ -167,7 +167,7 @@ TEST_F(BackgroundTasksDlgTest, OnlyAClickOnARowChoosesTheServerWithItsSpace) {
     ClickRow(d, 1034, -1);               // below the rows: nothing
     Press(d, IDOK);
   });
-  EXPECT_EQ(first.hAtomUrl, "192.0.2.50");
+  EXPECT_EQ(first.tasks.hAtomUrl, "192.0.2.50");
 
   CBackgroundTasksDlg second = MakeDialog();
   Run(second, [](CDialog& d) {
@@ -177,11 +177,11 @@ TEST_F(BackgroundTasksDlgTest, OnlyAClickOnARowChoosesTheServerWithItsSpace) {
     EXPECT_EQ(d.GetDlgItemText(1016), "ping.example.net") << "the host being typed survives the click";
     Press(d, IDOK);
   });
-  EXPECT_EQ(second.hAtomUrl, "192.0.2.3 ");
-  EXPECT_EQ(second.pingUrl, "ping.example.net");
+  EXPECT_EQ(second.tasks.hAtomUrl, "192.0.2.3 ");
+  EXPECT_EQ(second.tasks.pingUrl, "ping.example.net");
 
   CBackgroundTasksDlg third = MakeDialog();
-  third.hAtomUrl = second.hAtomUrl;
+  third.tasks.hAtomUrl = second.tasks.hAtomUrl;
   Run(third, [](CDialog& d) { EXPECT_EQ(SelectedRow(d), 0) << "the stored server finds its row again"; });
 }
 
@@ -190,11 +190,12 @@ TEST_F(BackgroundTasksDlgTest, SlidersSetThePeriodsAStoredOneOutsideTheRangeStay
     int slider;
     int label;
     int tickStep;
-    int32_t CBackgroundTasksDlg::*period;
-  } sliders[] = {{1017, 1018, 10, &CBackgroundTasksDlg::pingTime}, {1025, 1026, 5, &CBackgroundTasksDlg::hAtomTime}};
+    int32_t BackgroundTaskSettings::*period;
+  } sliders[] = {{1017, 1018, 10, &BackgroundTaskSettings::pingTime},
+                 {1025, 1026, 5, &BackgroundTaskSettings::hAtomTime}};
   for (const auto& s : sliders) {
     CBackgroundTasksDlg kept = MakeDialog();
-    kept.*s.period = 90;
+    kept.tasks.*s.period = 90;
     Run(kept, [&](CDialog& d) {
       auto* slider = ControlWidget<QSlider>(d, s.slider);
       EXPECT_EQ(slider->minimum(), 1);
@@ -204,17 +205,17 @@ TEST_F(BackgroundTasksDlgTest, SlidersSetThePeriodsAStoredOneOutsideTheRangeStay
       EXPECT_EQ(d.GetDlgItemText(s.label), "90 Min");
       Press(d, IDOK);
     });
-    EXPECT_EQ(kept.*s.period, 90) << s.slider;
+    EXPECT_EQ(kept.tasks.*s.period, 90) << s.slider;
 
     CBackgroundTasksDlg moved = MakeDialog();
-    moved.*s.period = 7;
+    moved.tasks.*s.period = 7;
     Run(moved, [&](CDialog& d) {
       EXPECT_EQ(d.GetDlgItemText(s.label), "7 Min");
       ControlWidget<QSlider>(d, s.slider)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
       EXPECT_EQ(d.GetDlgItemText(s.label), "8 Min");
       Press(d, IDOK);
     });
-    EXPECT_EQ(moved.*s.period, 8) << s.slider;
+    EXPECT_EQ(moved.tasks.*s.period, 8) << s.slider;
   }
 }
 
@@ -224,8 +225,8 @@ TEST_F(BackgroundTasksDlgTest, BoxesEnableTheirControlsOnlyWhenClicked) {
     std::vector<int> controls;
   } groups[] = {{1015, {1017, 1018, 1019, 1016}}, {1023, {1025, 1026, 1034}}};
   CBackgroundTasksDlg dialog = MakeDialog();
-  dialog.doPing = 0;
-  dialog.doHAtom = 0;
+  dialog.tasks.doPing = 0;
+  dialog.tasks.doHAtom = 0;
   const auto enabled = [](CDialog& d, const std::vector<int>& ids) {
     std::vector<bool> states;
     for (int id : ids) states.push_back(d.GetDlgItem(id)->IsWindowEnabled());
@@ -243,8 +244,8 @@ TEST_F(BackgroundTasksDlgTest, BoxesEnableTheirControlsOnlyWhenClicked) {
     }
     Press(d, IDOK);
   });
-  EXPECT_EQ(dialog.doPing, 0);
-  EXPECT_EQ(dialog.doHAtom, 0);
+  EXPECT_EQ(dialog.tasks.doPing, 0);
+  EXPECT_EQ(dialog.tasks.doHAtom, 0);
 }
 
 }  // namespace
