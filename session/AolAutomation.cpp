@@ -47,11 +47,10 @@ bool AolAutomation::ClassifyAolWindow(WindowHandle window) {
   return true;
 }
 
-void AolAutomation::TypePassword() {
+bool AolAutomation::TypePassword() {
   const WindowHandle field = aol_.passwordEdit;
   windows_.SetFocus(field);
-  for (char32_t character : DecodeUtf8(settings_.password)) windows_.TypeCharacter(field, character);
-  windows_.TypeEnter(field);
+  return windows_.TypeText(field, DecodeUtf8(settings_.password) + U'\r');
 }
 
 void AolAutomation::ToggleAolWindow() {

@@ -64,8 +64,14 @@ void SessionSupervisor::TypeDuePassword(WindowHandle aol) {
   if (windows_.IsWindow(aol)) automation_.FindAolWindows(aol);
   if (!settings_.password.empty() && aol_.passwordSavedSeen == 0 &&
       windows_.IsWindow(aol_.passwordEdit)) {
-    automation_.TypePassword();
+    // Nothing of a password the keyboard could not make whole reached AOL,
+    // which still waits for it: the next tick tries again.
+    if (!automation_.TypePassword() && ++failedPasswordTypings_ < kPasswordTypingTries) {
+      state_.launchPending = 0;
+      return;
+    }
   }
+  failedPasswordTypings_ = 0;
   state_.typePasswordPending = 0;
   state_.launchPending = 0;
 }

@@ -13,6 +13,10 @@
 #include "session/SessionState.h"
 #include "settings/Settings.h"
 
+// Ticks on which a password that could not be typed whole is tried, before
+// the user is left to type it himself.
+inline constexpr int kPasswordTypingTries = 3;
+
 class SessionSupervisor {
  public:
   SessionSupervisor(WindowSystem& windows, ProcessControl& processes, MainWindowSurface& surface,
@@ -42,4 +46,5 @@ class SessionSupervisor {
   AolWindows& aol_;
   SessionHooks& hooks_;
   AolAutomation automation_;
+  int failedPasswordTypings_ = 0;  // in a row, for the sign-on window in view
 };

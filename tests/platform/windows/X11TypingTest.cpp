@@ -1,0 +1,219 @@
+// Typing into the programs of a desktop (aolsim, a GTK entry, a Qt line
+// edit) on a server whose spare keycodes are few, and whose layout changes.
+
+#include "platform/windows/Utf8.h"
+#include "platform/windows/X11WindowSystem.h"
+#include "tests/platform/windows/OtherProgram.h"
+#include "tests/platform/windows/PrivateXServer.h"
+#include "tests/platform/windows/ProbeProcess.h"
+#include "tests/testbed/aolsim/AolsimHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A program with a text field: where to type, and what the field held when
+// Enter came.
+class Receiver {
+ public:
+  virtual ~Receiver() = default;
+  virtual WindowHandle Field() = 0;
+  virtual std::string TextAtEnter(int enter) = 0;  // the enter-th Enter, from 1
+};
+
+class ProbeReceiver final : public Receiver {
+ public:
+  explicit ProbeReceiver(Probe probe) : probe_(std::move(probe)) {}
+  WindowHandle Field() override { return probe_.window; }
+  std::string TextAtEnter(int enter) override {
+    const std::string line = probe_.process->WaitForLine("enter", std::chrono::seconds(10), enter);
+    if (line.empty()) return "(no Enter)";
+    return line.size() > 6 ? line.substr(6) : std::string();
+  }
+
+ private:
+  Probe probe_;
+};
+
+class AolsimReceiver final : public Receiver {
+ public:
+  // A password no test types: the sign-on window stays for every text.
+  AolsimReceiver()
+      : process_({AolsimFolder() + "/aolsim", "--log", log_.Path(), "-njean", "--password-is",
+                  "jamais tapé"}) {}
+  WindowHandle Field() override {
+    std::unique_ptr<WindowSystem> windows = OpenX11WindowSystem("", nullptr);
+    WindowHandle field = kNoWindow;
+    WaitFor([&] {
+      const WindowHandle frame = windows->FindWindow(std::string("AOL Frame25"), std::nullopt);
+      for (WindowHandle w : frame ? windows->Descendants(frame) : std::vector<WindowHandle>{}) {
+        if (windows->ClassName(w) == "_AOL_Edit") field = w;
+      }
+      return field != kNoWindow;
+    });
+    return field;
+  }
+  std::string TextAtEnter(int enter) override {
+    std::string text;
+    int enters = 0;
+    WaitFor([&] {
+      text.clear();
+      enters = 0;
+      for (const std::string& key : log_.Keys()) {
+        if (key == "enter") {
+          if (++enters == enter) return true;
+          text.clear();
+        } else {
+          text += key.substr(6);
+        }
+      }
+      return false;
+    });
+    return enters == enter ? text : "(no Enter)";
+  }
+
+ private:
+  AolsimLogFile log_;
+  ProbeProcess process_;
+};
+
+std::unique_ptr<Receiver> StartReceiver(const std::string& name) {
+  if (name == "gtk") return std::make_unique<ProbeReceiver>(StartGtkEntry("GtkProbe", "GTK"));
+  if (name == "qt") return std::make_unique<ProbeReceiver>(StartQtLineEdit("Qt"));
+  return std::make_unique<AolsimReceiver>();
+}
+
+class X11TypingTest : public testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    PrivateXServer::Ensure();
+    other = std::make_unique<OtherProgram>();
+    windows = OpenX11WindowSystem("", nullptr);
+    ASSERT_TRUE(windows);
+  }
+
+  bool Type(WindowHandle field, const std::string& text) {
+    return windows->TypeText(field, DecodeUtf8(text) + U'\r');
+  }
+
+  // Leaves the server this many spare keycodes, as a desktop whose other
+  // programs hold the rest.
+  void LeaveSpareKeycodes(std::size_t count) {
+    std::vector<uint8_t> spare = other->SpareKeycodes();
+    ASSERT_GE(spare.size(), count);
+    spare.resize(count);
+    other->TakeSpareKeycodesBut(spare);
+  }
+
+  bool SetLayout(const std::string& layout) {
+    return ProbeProcess({"setxkbmap", layout}).Finished();
+  }
+
+  std::unique_ptr<OtherProgram> other;
+  std::unique_ptr<WindowSystem> windows;
+};
+
+// 200 characters, 35 of them missing from the keymap, 12 of those distinct.
+std::string LongText() {
+  const char* rare[] = {"Ω", "ø", "ß", "€", "œ", "æ", "ÿ", "Ж", "ł", "ñ", "Σ", "ü"};
+  std::string text;
+  for (int i = 0; i < 200; ++i) {
+    if (i % 6 == 3 && i / 6 < 35) {
+      text += rare[(i / 6 * 5) % 12];
+    } else {
+      text += static_cast<char>('a' + (i * 7) % 26);
+    }
+  }
+  return text;
+}
+
+TEST_P(X11TypingTest, FewSpareKeycodesStillTypeEveryCharacterRight) {
+  LeaveSpareKeycodes(2);
+  std::unique_ptr<Receiver> receiver = StartReceiver(GetParam());
+  const WindowHandle field = receiver->Field();
+  ASSERT_NE(field, kNoWindow) << GetParam() << " did not come up";
+  const std::string texts[] = {"ΩøßΩ", "sésame €Ω", LongText()};
+  int enter = 0;
+  for (const std::string& text : texts) {
+    ASSERT_TRUE(Type(field, text));
+    EXPECT_EQ(receiver->TextAtEnter(++enter), text);
+  }
+}
+
+TEST_P(X11TypingTest, FollowsTheLayoutTheDesktopSwitchesTo) {
+  std::unique_ptr<Receiver> receiver = StartReceiver(GetParam());
+  const WindowHandle field = receiver->Field();
+  ASSERT_NE(field, kNoWindow) << GetParam() << " did not come up";
+  const std::pair<const char*, std::string> steps[] = {
+      {"us", "azerty 123 @"}, {"fr", "azerty 123 @"}, {"us", "sésame 2"}};
+  int enter = 0;
+  for (const auto& [layout, text] : steps) {
+    SCOPED_TRACE(layout);
+    ASSERT_TRUE(SetLayout(layout));
+    ASSERT_TRUE(Type(field, text));
+    EXPECT_EQ(receiver->TextAtEnter(++enter), text);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Receivers, X11TypingTest, testing::Values("aolsim", "gtk", "qt"));
+
+TEST_F(X11TypingTest, BorrowedKeycodesAreGivenBackSoThatLaterTextsStillFindThem) {
+  AolsimReceiver aolsim;
+  const WindowHandle field = aolsim.Field();
+  ASSERT_NE(field, kNoWindow);
+  const std::vector<uint8_t> spare = other->SpareKeycodes();
+  // More distinct characters than the server has spare keycodes, each text
+  // typed by a connection of its own, as by the program's runs.
+  const std::string texts[] = {"sésame", "ΩΣΔΘΛΞ", "жзийкл", "ñçàèùâ", "łńśźżę", "αβγδεζ", "sésame"};
+  int enter = 0;
+  for (const std::string& text : texts) {
+    windows = OpenX11WindowSystem("", nullptr);
+    ASSERT_TRUE(Type(field, text)) << text;
+    EXPECT_EQ(aolsim.TextAtEnter(++enter), text);
+    EXPECT_EQ(other->SpareKeycodes(), spare) << text;
+  }
+}
+
+TEST_F(X11TypingTest, ChangesTheMapOnceForWhatATextNeedsAndOnceToGiveItBack) {
+  // Two consecutive spare keycodes hold four characters in one write.
+  const std::vector<uint8_t> spare = other->SpareKeycodes();
+  std::vector<uint8_t> pair;
+  for (std::size_t i = 1; i < spare.size() && pair.empty(); ++i) {
+    if (spare[i] == spare[i - 1] + 1) pair = {spare[i - 1], spare[i]};
+  }
+  if (pair.empty()) GTEST_SKIP() << "no two consecutive spare keycodes";
+  other->TakeSpareKeycodesBut(pair);
+  AolsimReceiver aolsim;
+  const WindowHandle field = aolsim.Field();
+  ASSERT_NE(field, kNoWindow);
+  other->KeyboardMapChanges();
+  ASSERT_TRUE(Type(field, "Ωø€ß-Ωø€ß"));
+  EXPECT_EQ(aolsim.TextAtEnter(1), "Ωø€ß-Ωø€ß");
+  EXPECT_EQ(other->KeyboardMapChanges(), 2);
+}
+
+TEST_F(X11TypingTest, ATextTheKeyboardCannotMakeIsRefusedWhole) {
+  LeaveSpareKeycodes(0);
+  AolsimReceiver aolsim;
+  const WindowHandle field = aolsim.Field();
+  ASSERT_NE(field, kNoWindow);
+  EXPECT_FALSE(Type(field, "abΩ"));
+  EXPECT_TRUE(Type(field, "abc"));
+  EXPECT_EQ(aolsim.TextAtEnter(1), "abc");
+}
+
+TEST_F(X11TypingTest, TypingIntoAHiddenWindowStillReachesIt) {
+  AolsimReceiver aolsim;
+  const WindowHandle field = aolsim.Field();
+  ASSERT_NE(field, kNoWindow);
+  windows->Hide(windows->FindWindow(std::string("AOL Frame25"), std::nullopt));
+  windows->SetFocus(field);
+  ASSERT_TRUE(Type(field, "ô"));
+  EXPECT_EQ(aolsim.TextAtEnter(1), "ô");
+}
+
+}  // namespace
