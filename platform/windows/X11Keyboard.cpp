@@ -39,6 +39,7 @@ std::optional<KeyboardMap> X11Keyboard::ReadMap() {
 }
 
 bool X11Keyboard::Write(const std::vector<KeymapWrite>& writes, int perKeycode) {
+  if (writes.empty() || xkb_.Write(writes)) return true;
   std::vector<xcb_void_cookie_t> cookies;
   for (const KeymapWrite& write : writes) {
     std::vector<xcb_keysym_t> symbols(write.rows.size() * static_cast<std::size_t>(perKeycode), 0);

@@ -6,6 +6,7 @@
 // trip and a settle that let the receiver read the keys sent with it.
 
 #include "platform/windows/X11TypingPlan.h"
+#include "platform/windows/X11XkbKeymap.h"
 
 #include <xcb/xcb.h>
 
@@ -16,7 +17,8 @@
 
 class X11Keyboard {
  public:
-  X11Keyboard(xcb_connection_t* connection, xcb_window_t root) : connection_(connection), root_(root) {}
+  X11Keyboard(xcb_connection_t* connection, xcb_window_t root)
+      : connection_(connection), root_(root), xkb_(connection) {}
 
   // True when every key went out. False when a character cannot be made
   // (nothing is sent then), or when the server refused a key or a write of
@@ -34,4 +36,5 @@ class X11Keyboard {
 
   xcb_connection_t* connection_;
   xcb_window_t root_;
+  X11XkbKeymap xkb_;
 };

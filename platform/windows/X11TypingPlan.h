@@ -5,8 +5,8 @@
 // text needs more than the spare keycodes hold, it is typed in rounds, and a
 // keycode is only written again in a later round, once the receiver has read
 // the keys of the earlier one. Every borrowed keycode is given back at the end.
-// Keycodes written at once go to the server as one request per run of
-// consecutive keycodes; each request makes every client reread the map.
+// A write covers a run of consecutive keycodes, as the core protocol takes
+// them; the keyboard extension takes all the writes of a round at once.
 
 #include <array>
 #include <cstdint>

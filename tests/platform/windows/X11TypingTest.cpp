@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,11 +162,21 @@ TEST_P(X11TypingTest, FollowsTheLayoutTheDesktopSwitchesTo) {
 
 INSTANTIATE_TEST_SUITE_P(Receivers, X11TypingTest, testing::Values("aolsim", "gtk", "qt"));
 
-TEST_F(X11TypingTest, BorrowedKeycodesAreGivenBackSoThatLaterTextsStillFindThem) {
+// The server's keyboard description, as xkbcomp writes it out.
+std::string KeyboardDescription() {
+  ProbeProcess xkbcomp({"xkbcomp", "-xkb", std::getenv("DISPLAY"), "-"});
+  xkbcomp.Finished();
+  std::string description;
+  for (const std::string& line : xkbcomp.Lines()) description += line + "\n";
+  return description;
+}
+
+TEST_F(X11TypingTest, BorrowedKeycodesAreGivenBackAndNothingElseOfTheMapChanges) {
   AolsimReceiver aolsim;
   const WindowHandle field = aolsim.Field();
   ASSERT_NE(field, kNoWindow);
-  const std::vector<uint8_t> spare = other->SpareKeycodes();
+  const std::string before = KeyboardDescription();
+  ASSERT_NE(before.find("xkb_symbols"), std::string::npos);
   // More distinct characters than the server has spare keycodes, each text
   // typed by a connection of its own, as by the program's runs.
   const std::string texts[] = {"sésame", "ΩΣΔΘΛΞ", "жзийкл", "ñçàèùâ", "łńśźżę", "αβγδεζ", "sésame"};
@@ -174,25 +185,19 @@ TEST_F(X11TypingTest, BorrowedKeycodesAreGivenBackSoThatLaterTextsStillFindThem)
     windows = OpenX11WindowSystem("", nullptr);
     ASSERT_TRUE(Type(field, text)) << text;
     EXPECT_EQ(aolsim.TextAtEnter(++enter), text);
-    EXPECT_EQ(other->SpareKeycodes(), spare) << text;
   }
+  EXPECT_EQ(KeyboardDescription(), before);
 }
 
 TEST_F(X11TypingTest, ChangesTheMapOnceForWhatATextNeedsAndOnceToGiveItBack) {
-  // Two consecutive spare keycodes hold four characters in one write.
-  const std::vector<uint8_t> spare = other->SpareKeycodes();
-  std::vector<uint8_t> pair;
-  for (std::size_t i = 1; i < spare.size() && pair.empty(); ++i) {
-    if (spare[i] == spare[i - 1] + 1) pair = {spare[i - 1], spare[i]};
-  }
-  if (pair.empty()) GTEST_SKIP() << "no two consecutive spare keycodes";
-  other->TakeSpareKeycodesBut(pair);
   AolsimReceiver aolsim;
   const WindowHandle field = aolsim.Field();
   ASSERT_NE(field, kNoWindow);
+  // Each change makes a window manager regrab its key bindings.
+  const std::string text = "ΩΣΔΘΛΞжзийклñçàèùâł-ΩΣΔ";
   other->KeyboardMapChanges();
-  ASSERT_TRUE(Type(field, "Ωø€ß-Ωø€ß"));
-  EXPECT_EQ(aolsim.TextAtEnter(1), "Ωø€ß-Ωø€ß");
+  ASSERT_TRUE(Type(field, text));
+  EXPECT_EQ(aolsim.TextAtEnter(1), text);
   EXPECT_EQ(other->KeyboardMapChanges(), 2);
 }
 
