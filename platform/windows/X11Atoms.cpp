@@ -14,6 +14,7 @@ X11Atoms InternX11Atoms(xcb_connection_t* connection) {
       {"_NET_ACTIVE_WINDOW", &atoms.netActiveWindow},
       {"_NET_SUPPORTED", &atoms.netSupported},
       {"WM_STATE", &atoms.wmState},
+      {"WM_CLIENT_LEADER", &atoms.wmClientLeader},
       {"WM_PROTOCOLS", &atoms.wmProtocols},
       {"WM_DELETE_WINDOW", &atoms.wmDeleteWindow},
       {"_ORVANDILE_HIDDEN", &atoms.hiddenByUs},

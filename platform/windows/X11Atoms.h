@@ -10,6 +10,7 @@ struct X11Atoms {
   xcb_atom_t netActiveWindow = XCB_ATOM_NONE;
   xcb_atom_t netSupported = XCB_ATOM_NONE;
   xcb_atom_t wmState = XCB_ATOM_NONE;
+  xcb_atom_t wmClientLeader = XCB_ATOM_NONE;
   xcb_atom_t wmProtocols = XCB_ATOM_NONE;
   xcb_atom_t wmDeleteWindow = XCB_ATOM_NONE;
   // Ours: on a window we hid, and the property changed to learn the server's time.

@@ -24,13 +24,15 @@ std::vector<xcb_window_t> X11WindowTree::WalkTopLevels(const std::vector<xcb_win
     found[i] = clients[i] ? children[i] : FindClient(children[i]);
     if (found[i] == XCB_WINDOW_NONE) others.push_back(i);
   }
-  // Windows the manager does not take (menus, or any window when no manager
-  // runs) count while they are shown.
+  // The rest: windows no manager has taken (any window when none runs, a
+  // window just mapped, menus). A window that is its own client leader and
+  // not shown is a toolkit's session window, never one of the user's.
   std::vector<xcb_window_t> unmanaged;
   for (std::size_t i : others) unmanaged.push_back(children[i]);
   const std::vector<bool> shown = AreViewable(unmanaged);
+  const std::vector<bool> leaders = AreOwnLeaders(unmanaged);
   for (std::size_t k = 0; k < others.size(); ++k) {
-    if (shown[k]) found[others[k]] = children[others[k]];
+    if (shown[k] || !leaders[k]) found[others[k]] = children[others[k]];
   }
   std::vector<xcb_window_t> out;
   for (auto it = found.rbegin(); it != found.rend(); ++it) {
@@ -99,6 +101,25 @@ std::vector<bool> X11WindowTree::AreViewable(const std::vector<xcb_window_t>& wi
     xcb_get_window_attributes_reply_t* reply =
         xcb_get_window_attributes_reply(connection_, cookie, nullptr);
     out.push_back(reply && reply->map_state == XCB_MAP_STATE_VIEWABLE);
+    std::free(reply);
+  }
+  return out;
+}
+
+std::vector<bool> X11WindowTree::AreOwnLeaders(const std::vector<xcb_window_t>& windows) {
+  std::vector<xcb_get_property_cookie_t> cookies;
+  for (xcb_window_t window : windows) {
+    cookies.push_back(
+        xcb_get_property(connection_, 0, window, atoms_.wmClientLeader, XCB_ATOM_WINDOW, 0, 1));
+  }
+  std::vector<bool> out;
+  for (std::size_t i = 0; i < cookies.size(); ++i) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection_, cookies[i], nullptr);
+    xcb_window_t leader = XCB_WINDOW_NONE;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 4) {
+      leader = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+    }
+    out.push_back(leader == windows[i]);
     std::free(reply);
   }
   return out;

@@ -35,6 +35,8 @@ class X11WindowTree {
   // once, so that a long list costs one round trip.
   std::vector<bool> AreClients(const std::vector<xcb_window_t>& windows);
   std::vector<bool> AreViewable(const std::vector<xcb_window_t>& windows);
+  // For each window: whether its WM_CLIENT_LEADER names itself.
+  std::vector<bool> AreOwnLeaders(const std::vector<xcb_window_t>& windows);
   // The client inside a frame, breadth first; XCB_WINDOW_NONE when none.
   xcb_window_t FindClient(xcb_window_t frame);
 

@@ -44,6 +44,12 @@ void OtherProgram::SetClass(xcb_window_t window, const std::string& className) {
   SetText(window, "WM_CLASS", "STRING", std::string("inst\0", 5) + className + '\0');
 }
 
+void OtherProgram::SetWindow(xcb_window_t window, const char* property, xcb_window_t value) {
+  xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, Atom(property), XCB_ATOM_WINDOW,
+                      32, 1, &value);
+  Sync();
+}
+
 void OtherProgram::TakeDeleteWindow(xcb_window_t window) {
   const xcb_atom_t deleteWindow = Atom("WM_DELETE_WINDOW");
   xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, Atom("WM_PROTOCOLS"),

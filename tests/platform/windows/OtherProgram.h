@@ -22,6 +22,7 @@ class OtherProgram {
   xcb_window_t Make(xcb_window_t parent = XCB_WINDOW_NONE, bool map = true);
   void SetText(xcb_window_t window, const char* property, const char* type, const std::string& value);
   void SetClass(xcb_window_t window, const std::string& className);
+  void SetWindow(xcb_window_t window, const char* property, xcb_window_t value);
   void TakeDeleteWindow(xcb_window_t window);
   void Destroy(xcb_window_t window);
   // Whether a WM_DELETE_WINDOW request arrived for the window.

@@ -128,18 +128,23 @@ TEST_F(X11WindowSystemTest, AShownWindowIsVisibleAtOnceAndAHiddenOneStaysFound) 
   EXPECT_TRUE(Above(frame, cover));
 }
 
-TEST_F(X11WindowSystemTest, NeverShownWindowsAreNotFoundUnlikeHiddenOnes) {
+TEST_F(X11WindowSystemTest, AToolkitsLeaderIsNotFoundUnlikeHiddenWindows) {
   const xcb_window_t shown = other->Make();
   other->SetClass(shown, "AOL Frame25");
-  // A toolkit's group leader: same class, above the other, never mapped.
+  // A toolkit's client leader: same class, above the other, never mapped.
   const xcb_window_t leader = other->Make(XCB_WINDOW_NONE, /*map=*/false);
   other->SetClass(leader, "AOL Frame25");
+  other->SetWindow(leader, "WM_CLIENT_LEADER", leader);
   EXPECT_EQ(windows->FindWindow(std::string("AOL Frame25"), std::nullopt), shown);
   EXPECT_FALSE(Holds(windows->TopLevelWindows(), leader));
   windows->Hide(shown);
   EXPECT_EQ(windows->FindWindow(std::string("AOL Frame25"), std::nullopt), shown);
   windows->Show(shown);
   EXPECT_TRUE(windows->IsVisible(shown));
+  // Any other window not shown (yet) is found, as hidden windows are.
+  const xcb_window_t unshown = other->Make(XCB_WINDOW_NONE, /*map=*/false);
+  other->SetClass(unshown, "AOL Modal");
+  EXPECT_EQ(windows->FindWindow(std::string("AOL Modal"), std::nullopt), unshown);
 }
 
 TEST_F(X11WindowSystemTest, GtkGroupLeaderIsNotTakenForItsWindow) {
