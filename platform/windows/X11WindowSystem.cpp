@@ -36,10 +36,9 @@ constexpr uint32_t kSourceUserAction = 2;
 class X11WindowSystem final : public WindowSystem {
  public:
   X11WindowSystem(xcb_connection_t* connection, xcb_screen_t* screen)
-      : connection_(connection), root_(screen->root), atoms_(InternX11Atoms(connection)),
-        tree_(connection, screen->root, atoms_), keyboard_(connection, screen->root),
-        clock_(connection, screen->root, atoms_.clock) {}
-  ~X11WindowSystem() override { xcb_disconnect(connection_); }
+      : owned_(connection), connection_(connection), root_(screen->root),
+        atoms_(InternX11Atoms(connection)), tree_(connection, screen->root, atoms_),
+        keyboard_(connection, screen->root), clock_(connection, screen->root, atoms_.clock) {}
   X11WindowSystem(const X11WindowSystem&) = delete;
   X11WindowSystem& operator=(const X11WindowSystem&) = delete;
 
@@ -291,6 +290,11 @@ class X11WindowSystem final : public WindowSystem {
     return AtomListHas(window, atoms_.wmProtocols, atoms_.wmDeleteWindow);
   }
 
+  struct Disconnect {
+    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+  };
+  // First, so that it closes after the members that still speak over it.
+  std::unique_ptr<xcb_connection_t, Disconnect> owned_;
   xcb_connection_t* connection_;
   xcb_window_t root_;
   X11Atoms atoms_;
