@@ -18,10 +18,13 @@ std::vector<xcb_window_t> X11WindowTree::TopLevelWindows() {
 
 std::vector<xcb_window_t> X11WindowTree::WalkTopLevels(const std::vector<xcb_window_t>& children) {
   const std::vector<bool> clients = AreClients(children);
+  const std::vector<bool> named = HaveAnyOf(children, {XCB_ATOM_WM_CLASS});
   std::vector<xcb_window_t> found(children.size(), XCB_WINDOW_NONE);
   std::vector<std::size_t> others;
   for (std::size_t i = 0; i < children.size(); ++i) {
-    found[i] = clients[i] ? children[i] : FindClient(children[i]);
+    // A manager's frame has no class of its own; while the manager takes a
+    // window in, the window sits in it before it gets WM_STATE.
+    found[i] = clients[i] ? children[i] : FindClient(children[i], !named[i]);
     if (found[i] == XCB_WINDOW_NONE) others.push_back(i);
   }
   // The rest: windows no manager has taken (any window when none runs, a
@@ -76,16 +79,21 @@ bool X11WindowTree::HasProperty(xcb_window_t window, xcb_atom_t property) {
 }
 
 std::vector<bool> X11WindowTree::AreClients(const std::vector<xcb_window_t>& windows) {
+  return HaveAnyOf(windows, {atoms_.wmState, atoms_.hiddenByUs});
+}
+
+std::vector<bool> X11WindowTree::HaveAnyOf(const std::vector<xcb_window_t>& windows,
+                                           std::initializer_list<xcb_atom_t> properties) {
   std::vector<xcb_get_property_cookie_t> cookies;
   for (xcb_window_t window : windows) {
-    for (xcb_atom_t property : {atoms_.wmState, atoms_.hiddenByUs}) {
+    for (xcb_atom_t property : properties) {
       cookies.push_back(xcb_get_property(connection_, 0, window, property, XCB_ATOM_ANY, 0, 0));
     }
   }
   std::vector<bool> out(windows.size(), false);
   for (std::size_t i = 0; i < cookies.size(); ++i) {
     xcb_get_property_reply_t* reply = xcb_get_property_reply(connection_, cookies[i], nullptr);
-    if (reply && reply->type != XCB_ATOM_NONE) out[i / 2] = true;
+    if (reply && reply->type != XCB_ATOM_NONE) out[i / properties.size()] = true;
     std::free(reply);
   }
   return out;
@@ -125,12 +133,18 @@ std::vector<bool> X11WindowTree::AreOwnLeaders(const std::vector<xcb_window_t>& 
   return out;
 }
 
-xcb_window_t X11WindowTree::FindClient(xcb_window_t frame) {
+xcb_window_t X11WindowTree::FindClient(xcb_window_t frame, bool orNamed) {
+  xcb_window_t named = XCB_WINDOW_NONE;
   std::vector<xcb_window_t> level = Children(frame);
   for (int depth = 0; depth < 4 && !level.empty(); ++depth) {
     const std::vector<bool> clients = AreClients(level);
     const auto client = std::find(clients.begin(), clients.end(), true);
     if (client != clients.end()) return level[static_cast<std::size_t>(client - clients.begin())];
+    if (orNamed && named == XCB_WINDOW_NONE) {
+      const std::vector<bool> classes = HaveAnyOf(level, {XCB_ATOM_WM_CLASS});
+      const auto first = std::find(classes.begin(), classes.end(), true);
+      if (first != classes.end()) named = level[static_cast<std::size_t>(first - classes.begin())];
+    }
     std::vector<xcb_window_t> next;
     for (xcb_window_t window : level) {
       const std::vector<xcb_window_t> below = Children(window);
@@ -138,5 +152,5 @@ xcb_window_t X11WindowTree::FindClient(xcb_window_t frame) {
     }
     level = std::move(next);
   }
-  return XCB_WINDOW_NONE;
+  return named;
 }

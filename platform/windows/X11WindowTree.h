@@ -10,6 +10,7 @@
 
 #include <xcb/xcb.h>
 
+#include <initializer_list>
 #include <vector>
 
 class X11WindowTree {
@@ -37,8 +38,12 @@ class X11WindowTree {
   std::vector<bool> AreViewable(const std::vector<xcb_window_t>& windows);
   // For each window: whether its WM_CLIENT_LEADER names itself.
   std::vector<bool> AreOwnLeaders(const std::vector<xcb_window_t>& windows);
-  // The client inside a frame, breadth first; XCB_WINDOW_NONE when none.
-  xcb_window_t FindClient(xcb_window_t frame);
+  // For each window: whether it has any of the properties.
+  std::vector<bool> HaveAnyOf(const std::vector<xcb_window_t>& windows,
+                              std::initializer_list<xcb_atom_t> properties);
+  // The client inside a frame, breadth first, or else (when asked) the first
+  // window with a class; XCB_WINDOW_NONE when none.
+  xcb_window_t FindClient(xcb_window_t frame, bool orNamed);
 
   xcb_connection_t* connection_;
   xcb_window_t root_;
