@@ -19,19 +19,21 @@ start_window_manager() {
   openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >/dev/null 2>&1 &
   wm_pid=$!
   # Openbox drops the windows mapped while it starts up: it is ready once it
-  # has taken a window in. A window lost that way is mapped anew.
-  local ready="" probe_pid
+  # has taken a window in. A window lost that way is mapped anew, by another
+  # probe; a probe slow to start on a busy machine is left to come up.
+  local ready="" probes=()
   for _ in $(seq 20); do
     xmessage -name orv-wm-probe probe >/dev/null 2>&1 &
-    probe_pid=$!
+    probes+=($!)
     for _ in $(seq 10); do
       if xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -q 'window id'; then ready=1; break; fi
       sleep 0.1
     done
-    kill "$probe_pid" 2>/dev/null
-    wait "$probe_pid" 2>/dev/null
-    [ -n "$ready" ] && return 0
+    [ -n "$ready" ] && break
   done
+  kill "${probes[@]}" 2>/dev/null
+  wait "${probes[@]}" 2>/dev/null
+  [ -n "$ready" ] && return 0
   echo "${0##*/}: openbox did not start" >&2
   stop_window_manager
   return 1

@@ -82,7 +82,13 @@ bool ProbeProcess::Finished(std::chrono::milliseconds bound) {
 }
 
 const std::vector<std::string>& ProbeProcess::Lines() {
-  Read(std::chrono::milliseconds(0));
+  // All that is waiting in the pipe, which may be more than one read takes.
+  for (std::size_t before = partial_.size() + 1, count = lines_.size() + 1;
+       before != partial_.size() || count != lines_.size();) {
+    before = partial_.size();
+    count = lines_.size();
+    Read(std::chrono::milliseconds(0));
+  }
   return lines_;
 }
 
