@@ -176,6 +176,13 @@ TEST_F(X11WindowSystemTest, UnderAWindowManagerFramesAreSeenThroughAndRequestsGo
   other->TakeWmStateAway(client);
   EXPECT_EQ(windows->FindWindow(std::string("AOL Frame25"), std::nullopt), client);
   EXPECT_EQ(windows->Parent(client), kNoWindow);
+
+  // A window the manager is taking in: in its frame, without WM_STATE yet.
+  xcb_window_t newFrame = XCB_WINDOW_NONE;
+  const xcb_window_t arriving = other->ManagedClient(&newFrame);
+  other->SetClass(arriving, "AOL Modal");
+  other->TakeWmStateAway(arriving);
+  EXPECT_EQ(windows->FindWindow(std::string("AOL Modal"), std::nullopt), arriving);
 }
 
 TEST_F(X11WindowSystemTest, ShowingAndActivatingFocusesAQtWindowThatTookAKey) {
