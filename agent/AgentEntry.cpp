@@ -18,7 +18,7 @@ uint32_t kSupportedView[] = {1, 3, 6, 1, 2, 1};
 // Queries may come from several threads; one lock keeps the snapshots whole.
 struct Agent {
   std::mutex mutex;
-  std::unique_ptr<KernelSource> kernel = MakeLinuxKernelSource();
+  std::unique_ptr<Kernel> kernel = MakeLinuxKernel();
   MibView view{*kernel};
   Oid nextName;  // reused from query to query
 };

@@ -64,9 +64,11 @@ struct RouteRequest {
   uint32_t preferredSource = 0;
 };
 
-class KernelSource {
+// The kernel's network side as the agent sees it: the tables it reads and
+// the route changes a SET makes.
+class Kernel {
  public:
-  virtual ~KernelSource() = default;
+  virtual ~Kernel() = default;
   virtual bool ReadLinks(std::vector<LinkRow>& out) = 0;
   virtual bool ReadAddresses(std::vector<AddressRow>& out) = 0;
   virtual bool ReadRoutes(std::vector<RouteRow>& out) = 0;

@@ -20,6 +20,7 @@
 #include <cstring>
 
 #include "agent/ProcNet.h"
+#include "platform/UniqueFd.h"
 
 namespace {
 
@@ -27,79 +28,73 @@ namespace {
 // moment it was opened, so none is kept between requests.
 class RouteSocket {
  public:
-  RouteSocket() : sock_(nl_socket_alloc()) {
-    if (sock_ && nl_connect(sock_, NETLINK_ROUTE) != 0) {
-      nl_socket_free(sock_);
-      sock_ = nullptr;
+  RouteSocket() : socket_(nl_socket_alloc()) {
+    if (socket_ && nl_connect(socket_, NETLINK_ROUTE) != 0) {
+      nl_socket_free(socket_);
+      socket_ = nullptr;
     }
   }
   ~RouteSocket() {
-    if (sock_) nl_socket_free(sock_);
+    if (socket_) nl_socket_free(socket_);
   }
   RouteSocket(const RouteSocket&) = delete;
   RouteSocket& operator=(const RouteSocket&) = delete;
-  nl_sock* get() const { return sock_; }
+  nl_sock* get() const { return socket_; }
 
  private:
-  nl_sock* sock_;
+  nl_sock* socket_;
 };
 
 struct CacheDeleter {
-  void operator()(nl_cache* c) const { nl_cache_free(c); }
+  void operator()(nl_cache* cache) const { nl_cache_free(cache); }
 };
 using CachePtr = std::unique_ptr<nl_cache, CacheDeleter>;
 
 struct AddrDeleter {
-  void operator()(nl_addr* a) const { nl_addr_put(a); }
+  void operator()(nl_addr* address) const { nl_addr_put(address); }
 };
 using AddrPtr = std::unique_ptr<nl_addr, AddrDeleter>;
 
 struct RouteDeleter {
-  void operator()(rtnl_route* r) const { rtnl_route_put(r); }
+  void operator()(rtnl_route* route) const { rtnl_route_put(route); }
 };
 using RoutePtr = std::unique_ptr<rtnl_route, RouteDeleter>;
 
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) close(fd_);
+uint32_t Ipv4Of(nl_addr* address) {
+  uint32_t networkOrder = 0;
+  if (address && nl_addr_get_family(address) == AF_INET && nl_addr_get_len(address) == 4) {
+    std::memcpy(&networkOrder, nl_addr_get_binary_addr(address), 4);
   }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-uint32_t Ipv4Of(nl_addr* a) {
-  uint32_t v = 0;
-  if (a && nl_addr_get_family(a) == AF_INET && nl_addr_get_len(a) == 4) {
-    std::memcpy(&v, nl_addr_get_binary_addr(a), 4);
-  }
-  return v;
+  return networkOrder;
 }
 
 AddrPtr MakeIpv4(uint32_t networkOrder, uint32_t prefixLength) {
-  AddrPtr a(nl_addr_build(AF_INET, &networkOrder, 4));
-  if (a) nl_addr_set_prefixlen(a.get(), static_cast<int>(prefixLength));
-  return a;
+  AddrPtr address(nl_addr_build(AF_INET, &networkOrder, 4));
+  if (address) nl_addr_set_prefixlen(address.get(), static_cast<int>(prefixLength));
+  return address;
+}
+
+// A cache of the kernel's objects of one kind, or none when the dump fails.
+template <typename AllocCache>
+CachePtr DumpCache(const RouteSocket& socket, AllocCache allocCache) {
+  nl_cache* cache = nullptr;
+  if (!socket.get() || allocCache(socket.get(), &cache) != 0) return nullptr;
+  return CachePtr(cache);
 }
 
 // Link speed from the driver, in bits per second; 0 when it reports none.
 uint32_t LinkSpeed(int ioctlSocket, const std::string& name) {
   if (ioctlSocket < 0 || name.size() >= IFNAMSIZ) return 0;
-  ethtool_cmd cmd{};
-  cmd.cmd = ETHTOOL_GSET;
-  ifreq ifr{};
-  std::memcpy(ifr.ifr_name, name.c_str(), name.size());
-  ifr.ifr_data = reinterpret_cast<char*>(&cmd);
-  if (ioctl(ioctlSocket, SIOCETHTOOL, &ifr) != 0) return 0;
-  const uint32_t mbps = ethtool_cmd_speed(&cmd);
-  if (mbps == 0 || mbps == static_cast<uint32_t>(SPEED_UNKNOWN)) return 0;
-  const uint64_t bps = uint64_t{mbps} * 1000000u;
-  return bps > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(bps);
+  ethtool_cmd settings{};
+  settings.cmd = ETHTOOL_GSET;
+  ifreq request{};
+  std::memcpy(request.ifr_name, name.c_str(), name.size());
+  request.ifr_data = reinterpret_cast<char*>(&settings);
+  if (ioctl(ioctlSocket, SIOCETHTOOL, &request) != 0) return 0;
+  const uint32_t megabits = ethtool_cmd_speed(&settings);
+  if (megabits == 0 || megabits == static_cast<uint32_t>(SPEED_UNKNOWN)) return 0;
+  const uint64_t bits = uint64_t{megabits} * 1000000u;
+  return bits > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(bits);
 }
 
 struct LinkDump {
@@ -107,110 +102,149 @@ struct LinkDump {
   int ioctlSocket;
 };
 
+void CopyStats(const nlattr* stats, LinkRow& row) {
+  rtnl_link_stats64 counters{};
+  std::memcpy(&counters, nla_data(stats), std::min(sizeof counters, static_cast<std::size_t>(nla_len(stats))));
+  row.rxBytes = counters.rx_bytes;
+  row.rxPackets = counters.rx_packets;
+  row.rxMulticast = counters.multicast;
+  row.rxDropped = counters.rx_dropped;
+  row.rxErrors = counters.rx_errors;
+  row.rxNoHandler = counters.rx_nohandler;
+  row.txBytes = counters.tx_bytes;
+  row.txPackets = counters.tx_packets;
+  row.txDropped = counters.tx_dropped;
+  row.txErrors = counters.tx_errors;
+}
+
 // One RTM_NEWLINK message of the dump. libnl-route's own link parser reads
 // every attribute of every address family and costs more than the dump
 // itself; the table needs only these few.
-int ParseLink(nl_msg* msg, void* arg) {
+int ParseLink(nl_msg* message, void* arg) {
   auto* dump = static_cast<LinkDump*>(arg);
-  nlmsghdr* header = nlmsg_hdr(msg);
+  nlmsghdr* header = nlmsg_hdr(message);
   if (header->nlmsg_type != RTM_NEWLINK) return NL_OK;
-  nlattr* tb[IFLA_MAX + 1];
-  if (nlmsg_parse(header, sizeof(ifinfomsg), tb, IFLA_MAX, nullptr) < 0) return NL_SKIP;
+  nlattr* attributes[IFLA_MAX + 1];
+  if (nlmsg_parse(header, sizeof(ifinfomsg), attributes, IFLA_MAX, nullptr) < 0) return NL_SKIP;
   const auto* info = static_cast<const ifinfomsg*>(nlmsg_data(header));
-  LinkRow r;
-  r.index = info->ifi_index;
-  r.arpType = info->ifi_type;
-  r.flags = info->ifi_flags;
-  if (tb[IFLA_IFNAME]) r.name = nla_get_string(tb[IFLA_IFNAME]);
-  if (tb[IFLA_IFALIAS]) r.alias = nla_get_string(tb[IFLA_IFALIAS]);
-  if (tb[IFLA_ADDRESS]) {
-    r.hardwareAddress.assign(static_cast<const char*>(nla_data(tb[IFLA_ADDRESS])),
-                             static_cast<std::size_t>(nla_len(tb[IFLA_ADDRESS])));
+  LinkRow row;
+  row.index = info->ifi_index;
+  row.arpType = info->ifi_type;
+  row.flags = info->ifi_flags;
+  if (attributes[IFLA_IFNAME]) row.name = nla_get_string(attributes[IFLA_IFNAME]);
+  if (attributes[IFLA_IFALIAS]) row.alias = nla_get_string(attributes[IFLA_IFALIAS]);
+  if (const nlattr* hardware = attributes[IFLA_ADDRESS]) {
+    row.hardwareAddress.assign(static_cast<const char*>(nla_data(hardware)),
+                               static_cast<std::size_t>(nla_len(hardware)));
   }
-  if (tb[IFLA_MTU]) r.mtu = nla_get_u32(tb[IFLA_MTU]);
-  if (tb[IFLA_OPERSTATE]) r.operState = nla_get_u8(tb[IFLA_OPERSTATE]);
-  if (tb[IFLA_TXQLEN]) r.txQueueLength = nla_get_u32(tb[IFLA_TXQLEN]);
-  if (tb[IFLA_STATS64]) {
-    rtnl_link_stats64 st{};
-    std::memcpy(&st, nla_data(tb[IFLA_STATS64]),
-                std::min(sizeof st, static_cast<std::size_t>(nla_len(tb[IFLA_STATS64]))));
-    r.rxBytes = st.rx_bytes;
-    r.rxPackets = st.rx_packets;
-    r.rxMulticast = st.multicast;
-    r.rxDropped = st.rx_dropped;
-    r.rxErrors = st.rx_errors;
-    r.rxNoHandler = st.rx_nohandler;
-    r.txBytes = st.tx_bytes;
-    r.txPackets = st.tx_packets;
-    r.txDropped = st.tx_dropped;
-    r.txErrors = st.tx_errors;
-  }
-  r.speedBitsPerSecond = LinkSpeed(dump->ioctlSocket, r.name);
-  dump->rows->push_back(std::move(r));
+  if (attributes[IFLA_MTU]) row.mtu = nla_get_u32(attributes[IFLA_MTU]);
+  if (attributes[IFLA_OPERSTATE]) row.operState = nla_get_u8(attributes[IFLA_OPERSTATE]);
+  if (attributes[IFLA_TXQLEN]) row.txQueueLength = nla_get_u32(attributes[IFLA_TXQLEN]);
+  if (attributes[IFLA_STATS64]) CopyStats(attributes[IFLA_STATS64], row);
+  row.speedBitsPerSecond = LinkSpeed(dump->ioctlSocket, row.name);
+  dump->rows->push_back(std::move(row));
   return NL_OK;
 }
 
-class LinuxKernelSource : public KernelSource {
+AddressRow AddressRowOf(rtnl_addr* address) {
+  AddressRow row;
+  row.address = Ipv4Of(rtnl_addr_get_local(address));
+  row.interfaceIndex = rtnl_addr_get_ifindex(address);
+  row.prefixLength = static_cast<uint32_t>(rtnl_addr_get_prefixlen(address));
+  if (nl_addr* broadcast = rtnl_addr_get_broadcast(address)) {
+    row.hasBroadcast = true;
+    row.broadcast = Ipv4Of(broadcast);
+  }
+  return row;
+}
+
+RouteRow RouteRowOf(rtnl_route* route) {
+  RouteRow row;
+  nl_addr* destination = rtnl_route_get_dst(route);
+  row.destination = Ipv4Of(destination);
+  row.prefixLength = destination ? static_cast<uint32_t>(nl_addr_get_prefixlen(destination)) : 0;
+  row.priority = rtnl_route_get_priority(route);
+  row.protocol = rtnl_route_get_protocol(route);
+  row.scope = rtnl_route_get_scope(route);
+  row.tos = rtnl_route_get_tos(route);
+  row.preferredSource = Ipv4Of(rtnl_route_get_pref_src(route));
+  if (rtnl_route_get_nnexthops(route) > 0) {
+    rtnl_nexthop* nextHop = rtnl_route_nexthop_n(route, 0);
+    row.gateway = Ipv4Of(rtnl_route_nh_get_gateway(nextHop));
+    row.interfaceIndex = rtnl_route_nh_get_ifindex(nextHop);
+  }
+  return row;
+}
+
+// A unicast route of the main table with the row's identity (destination,
+// priority, protocol, scope, tos) and its one next hop; the preferred source
+// is the caller's to add. None when libnl cannot build it.
+RoutePtr BuildRoute(const RouteRow& fields) {
+  RoutePtr route(rtnl_route_alloc());
+  AddrPtr destination = MakeIpv4(fields.destination, fields.prefixLength);
+  if (!route || !destination) return nullptr;
+  rtnl_route_set_family(route.get(), AF_INET);
+  rtnl_route_set_table(route.get(), RT_TABLE_MAIN);
+  rtnl_route_set_type(route.get(), RTN_UNICAST);
+  rtnl_route_set_tos(route.get(), fields.tos);
+  rtnl_route_set_protocol(route.get(), fields.protocol);
+  rtnl_route_set_priority(route.get(), fields.priority);
+  rtnl_route_set_scope(route.get(), fields.scope);
+  if (rtnl_route_set_dst(route.get(), destination.get()) != 0) return nullptr;
+  rtnl_nexthop* nextHop = rtnl_route_nh_alloc();
+  if (!nextHop) return nullptr;
+  if (fields.interfaceIndex > 0) rtnl_route_nh_set_ifindex(nextHop, fields.interfaceIndex);
+  if (fields.gateway) {
+    AddrPtr gateway = MakeIpv4(fields.gateway, 32);
+    if (!gateway) {
+      rtnl_route_nh_free(nextHop);
+      return nullptr;
+    }
+    rtnl_route_nh_set_gateway(nextHop, gateway.get());
+  }
+  rtnl_route_add_nexthop(route.get(), nextHop);  // the route owns it from here
+  return route;
+}
+
+class LinuxKernel : public Kernel {
  public:
   bool ReadLinks(std::vector<LinkRow>& out) override {
-    RouteSocket sock;
-    if (!sock.get()) return false;
+    RouteSocket socket;
+    if (!socket.get()) return false;
     ifinfomsg request{};
     request.ifi_family = AF_UNSPEC;
-    if (nl_send_simple(sock.get(), RTM_GETLINK, NLM_F_DUMP, &request, sizeof request) < 0) return false;
-    FileDescriptor ioctlSocket(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (nl_send_simple(socket.get(), RTM_GETLINK, NLM_F_DUMP, &request, sizeof request) < 0) return false;
+    UniqueFd ioctlSocket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     out.clear();
-    LinkDump dump{&out, ioctlSocket.get()};
-    if (nl_socket_modify_cb(sock.get(), NL_CB_VALID, NL_CB_CUSTOM, ParseLink, &dump) != 0) return false;
-    return nl_recvmsgs_default(sock.get()) == 0;
+    LinkDump dump{&out, ioctlSocket.Get()};
+    if (nl_socket_modify_cb(socket.get(), NL_CB_VALID, NL_CB_CUSTOM, ParseLink, &dump) != 0) return false;
+    return nl_recvmsgs_default(socket.get()) == 0;
   }
 
   bool ReadAddresses(std::vector<AddressRow>& out) override {
-    RouteSocket sock;
-    nl_cache* raw = nullptr;
-    if (!sock.get() || rtnl_addr_alloc_cache(sock.get(), &raw) != 0) return false;
-    CachePtr cache(raw);
+    const RouteSocket socket;
+    const CachePtr cache = DumpCache(socket, rtnl_addr_alloc_cache);
+    if (!cache) return false;
     out.clear();
-    for (nl_object* o = nl_cache_get_first(cache.get()); o; o = nl_cache_get_next(o)) {
-      auto* a = reinterpret_cast<rtnl_addr*>(o);
-      if (rtnl_addr_get_family(a) != AF_INET) continue;
-      AddressRow r;
-      r.address = Ipv4Of(rtnl_addr_get_local(a));
-      r.interfaceIndex = rtnl_addr_get_ifindex(a);
-      r.prefixLength = static_cast<uint32_t>(rtnl_addr_get_prefixlen(a));
-      if (nl_addr* b = rtnl_addr_get_broadcast(a)) {
-        r.hasBroadcast = true;
-        r.broadcast = Ipv4Of(b);
-      }
-      out.push_back(r);
+    for (nl_object* object = nl_cache_get_first(cache.get()); object; object = nl_cache_get_next(object)) {
+      auto* address = reinterpret_cast<rtnl_addr*>(object);
+      if (rtnl_addr_get_family(address) == AF_INET) out.push_back(AddressRowOf(address));
     }
     return true;
   }
 
   bool ReadRoutes(std::vector<RouteRow>& out) override {
-    RouteSocket sock;
-    nl_cache* raw = nullptr;
-    if (!sock.get() || rtnl_route_alloc_cache(sock.get(), AF_INET, 0, &raw) != 0) return false;
-    CachePtr cache(raw);
+    const RouteSocket socket;
+    const CachePtr cache = DumpCache(socket, [](nl_sock* routeSocket, nl_cache** result) {
+      return rtnl_route_alloc_cache(routeSocket, AF_INET, 0, result);
+    });
+    if (!cache) return false;
     out.clear();
-    for (nl_object* o = nl_cache_get_first(cache.get()); o; o = nl_cache_get_next(o)) {
-      auto* route = reinterpret_cast<rtnl_route*>(o);
-      if (rtnl_route_get_table(route) != RT_TABLE_MAIN || rtnl_route_get_type(route) != RTN_UNICAST) continue;
-      RouteRow r;
-      nl_addr* dst = rtnl_route_get_dst(route);
-      r.destination = Ipv4Of(dst);
-      r.prefixLength = dst ? static_cast<uint32_t>(nl_addr_get_prefixlen(dst)) : 0;
-      r.priority = rtnl_route_get_priority(route);
-      r.protocol = rtnl_route_get_protocol(route);
-      r.scope = rtnl_route_get_scope(route);
-      r.tos = rtnl_route_get_tos(route);
-      r.preferredSource = Ipv4Of(rtnl_route_get_pref_src(route));
-      if (rtnl_route_get_nnexthops(route) > 0) {
-        rtnl_nexthop* nh = rtnl_route_nexthop_n(route, 0);
-        r.gateway = Ipv4Of(rtnl_route_nh_get_gateway(nh));
-        r.interfaceIndex = rtnl_route_nh_get_ifindex(nh);
+    for (nl_object* object = nl_cache_get_first(cache.get()); object; object = nl_cache_get_next(object)) {
+      auto* route = reinterpret_cast<rtnl_route*>(object);
+      if (rtnl_route_get_table(route) == RT_TABLE_MAIN && rtnl_route_get_type(route) == RTN_UNICAST) {
+        out.push_back(RouteRowOf(route));
       }
-      out.push_back(r);
     }
     return true;
   }
@@ -221,63 +255,34 @@ class LinuxKernelSource : public KernelSource {
     return ReadProcSnmpGroup(group, out);
   }
 
-  bool AddRoute(const RouteRequest& req) override {
-    RouteSocket sock;
-    RoutePtr route(rtnl_route_alloc());
-    AddrPtr dst = MakeIpv4(req.destination, req.prefixLength);
-    if (!sock.get() || !route || !dst) return false;
-    rtnl_route_set_family(route.get(), AF_INET);
-    rtnl_route_set_table(route.get(), RT_TABLE_MAIN);
-    rtnl_route_set_type(route.get(), RTN_UNICAST);
-    rtnl_route_set_tos(route.get(), 0);
-    rtnl_route_set_protocol(route.get(), RTPROT_STATIC);
-    rtnl_route_set_priority(route.get(), req.priority);
-    rtnl_route_set_scope(route.get(), req.gateway ? RT_SCOPE_UNIVERSE : RT_SCOPE_LINK);
-    if (rtnl_route_set_dst(route.get(), dst.get()) != 0) return false;
-    if (req.preferredSource) {
-      AddrPtr src = MakeIpv4(req.preferredSource, 32);
-      if (!src || rtnl_route_set_pref_src(route.get(), src.get()) != 0) return false;
+  bool AddRoute(const RouteRequest& request) override {
+    RouteRow fields;
+    fields.destination = request.destination;
+    fields.prefixLength = request.prefixLength;
+    fields.priority = request.priority;
+    fields.protocol = RTPROT_STATIC;
+    fields.scope = request.gateway ? RT_SCOPE_UNIVERSE : RT_SCOPE_LINK;
+    fields.tos = 0;
+    fields.gateway = request.gateway;
+    fields.interfaceIndex = request.interfaceIndex;
+    RouteSocket socket;
+    RoutePtr route = BuildRoute(fields);
+    if (!socket.get() || !route) return false;
+    if (request.preferredSource) {
+      AddrPtr source = MakeIpv4(request.preferredSource, 32);
+      if (!source || rtnl_route_set_pref_src(route.get(), source.get()) != 0) return false;
     }
-    rtnl_nexthop* nh = rtnl_route_nh_alloc();
-    if (!nh) return false;
-    if (req.interfaceIndex > 0) rtnl_route_nh_set_ifindex(nh, req.interfaceIndex);
-    if (req.gateway) {
-      AddrPtr gw = MakeIpv4(req.gateway, 32);
-      if (!gw) {
-        rtnl_route_nh_free(nh);
-        return false;
-      }
-      rtnl_route_nh_set_gateway(nh, gw.get());
-    }
-    rtnl_route_add_nexthop(route.get(), nh);  // the route owns it from here
-    return rtnl_route_add(sock.get(), route.get(), NLM_F_REPLACE) == 0;
+    return rtnl_route_add(socket.get(), route.get(), NLM_F_REPLACE) == 0;
   }
 
   bool DeleteRoute(const RouteRow& row) override {
-    RouteSocket sock;
-    RoutePtr route(rtnl_route_alloc());
-    AddrPtr dst = MakeIpv4(row.destination, row.prefixLength);
-    if (!sock.get() || !route || !dst) return false;
-    rtnl_route_set_family(route.get(), AF_INET);
-    rtnl_route_set_table(route.get(), RT_TABLE_MAIN);
-    rtnl_route_set_type(route.get(), RTN_UNICAST);
-    rtnl_route_set_tos(route.get(), row.tos);
-    rtnl_route_set_protocol(route.get(), row.protocol);
-    rtnl_route_set_priority(route.get(), row.priority);
-    rtnl_route_set_scope(route.get(), row.scope);
-    if (rtnl_route_set_dst(route.get(), dst.get()) != 0) return false;
-    rtnl_nexthop* nh = rtnl_route_nh_alloc();
-    if (!nh) return false;
-    if (row.interfaceIndex > 0) rtnl_route_nh_set_ifindex(nh, row.interfaceIndex);
-    if (row.gateway) {
-      AddrPtr gw = MakeIpv4(row.gateway, 32);
-      if (gw) rtnl_route_nh_set_gateway(nh, gw.get());
-    }
-    rtnl_route_add_nexthop(route.get(), nh);
-    return rtnl_route_delete(sock.get(), route.get(), 0) == 0;
+    RouteSocket socket;
+    RoutePtr route = BuildRoute(row);
+    if (!socket.get() || !route) return false;
+    return rtnl_route_delete(socket.get(), route.get(), 0) == 0;
   }
 };
 
 }  // namespace
 
-std::unique_ptr<KernelSource> MakeLinuxKernelSource() { return std::make_unique<LinuxKernelSource>(); }
+std::unique_ptr<Kernel> MakeLinuxKernel() { return std::make_unique<LinuxKernel>(); }

@@ -5,4 +5,4 @@
 
 #include "agent/KernelRows.h"
 
-std::unique_ptr<KernelSource> MakeLinuxKernelSource();
+std::unique_ptr<Kernel> MakeLinuxKernel();

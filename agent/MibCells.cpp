@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include "agent/RouteColumns.h"
+
 namespace {
 
 Oid OctetsOf(uint32_t networkOrder) {
@@ -110,19 +112,19 @@ Oid AddressIndex(const AddressRow& r) { return OctetsOf(r.address); }
 MibValue RouteCell(const RouteRowView& v, uint32_t column) {
   const RouteRow& r = v.route;
   switch (column) {
-    case 1: return MibValue::IpAddress(r.destination);
-    case 2: return MibValue::Integer(r.interfaceIndex);
-    case 3: return MibValue::Integer(static_cast<int32_t>(r.priority));
-    case 4:
-    case 5:
-    case 6:
-    case 12: return MibValue::Integer(-1);
-    case 7: return MibValue::IpAddress(v.nextHop);
-    case 8: return MibValue::Integer(r.gateway ? 4 : 3);  // indirect : direct
-    case 9: return MibValue::Integer(RouteProto(r.protocol));
-    case 10: return MibValue::Integer(0);
-    case 11: return MibValue::IpAddress(MaskOfPrefix(r.prefixLength));
-    case 13: return MibValue::NullObject();
+    case kIpRouteDest: return MibValue::IpAddress(r.destination);
+    case kIpRouteIfIndex: return MibValue::Integer(r.interfaceIndex);
+    case kIpRouteMetric1: return MibValue::Integer(static_cast<int32_t>(r.priority));
+    case kIpRouteMetric2:
+    case kIpRouteMetric3:
+    case kIpRouteMetric4:
+    case kIpRouteMetric5: return MibValue::Integer(-1);
+    case kIpRouteNextHop: return MibValue::IpAddress(v.nextHop);
+    case kIpRouteType: return MibValue::Integer(r.gateway ? kIpRouteTypeIndirect : kIpRouteTypeDirect);
+    case kIpRouteProto: return MibValue::Integer(RouteProto(r.protocol));
+    case kIpRouteAge: return MibValue::Integer(0);
+    case kIpRouteMask: return MibValue::IpAddress(MaskOfPrefix(r.prefixLength));
+    case kIpRouteInfo: return MibValue::NullObject();
     default: return {};
   }
 }

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "agent/MibCells.h"
+#include "agent/RouteColumns.h"
 
 namespace {
 
@@ -65,18 +66,18 @@ struct ScalarField {
   Kind kind;
 };
 
-std::unique_ptr<TableData> LoadScalars(KernelSource& kernel, const char* group,
+std::unique_ptr<TableData> LoadScalars(Kernel& kernel, const char* group,
                                        const std::vector<ScalarField>& fields) {
   SnmpCounters counters;
   if (!kernel.ReadCounters(group, counters)) return nullptr;
   std::vector<std::pair<uint32_t, MibValue>> values;
-  for (const auto& f : fields) {
-    const auto it = counters.find(f.name);
-    const int64_t v = it == counters.end() ? 0 : it->second;
-    switch (f.kind) {
-      case Kind::kInteger: values.emplace_back(f.column, MibValue::Integer(static_cast<int32_t>(v))); break;
-      case Kind::kCounter: values.emplace_back(f.column, MibValue::Counter(static_cast<uint64_t>(v))); break;
-      case Kind::kGauge: values.emplace_back(f.column, MibValue::Gauge(static_cast<uint32_t>(v))); break;
+  for (const auto& field : fields) {
+    const auto found = counters.find(field.name);
+    const int64_t count = found == counters.end() ? 0 : found->second;
+    switch (field.kind) {
+      case Kind::kInteger: values.emplace_back(field.column, MibValue::Integer(static_cast<int32_t>(count))); break;
+      case Kind::kCounter: values.emplace_back(field.column, MibValue::Counter(static_cast<uint64_t>(count))); break;
+      case Kind::kGauge: values.emplace_back(field.column, MibValue::Gauge(static_cast<uint32_t>(count))); break;
     }
   }
   return std::make_unique<ScalarTable>(std::move(values));
@@ -119,33 +120,33 @@ std::vector<uint32_t> ColumnRange(uint32_t last) {
   return c;
 }
 
-std::unique_ptr<TableData> LoadInterfaceCount(KernelSource& kernel) {
+std::unique_ptr<TableData> LoadInterfaceCount(Kernel& kernel) {
   std::vector<LinkRow> links;
   if (!kernel.ReadLinks(links)) return nullptr;
   return std::make_unique<ScalarTable>(std::vector<std::pair<uint32_t, MibValue>>{
       {1, MibValue::Integer(static_cast<int32_t>(links.size()))}});
 }
 
-std::unique_ptr<TableData> LoadInterfaces(KernelSource& kernel) {
+std::unique_ptr<TableData> LoadInterfaces(Kernel& kernel) {
   std::vector<LinkRow> links;
   if (!kernel.ReadLinks(links)) return nullptr;
   return MakeInterfaceTable(std::move(links));
 }
 
-std::unique_ptr<TableData> LoadAddresses(KernelSource& kernel) {
+std::unique_ptr<TableData> LoadAddresses(Kernel& kernel) {
   std::vector<AddressRow> addresses;
   if (!kernel.ReadAddresses(addresses)) return nullptr;
   return MakeAddressTable(std::move(addresses));
 }
 
-std::unique_ptr<TableData> LoadRoutes(KernelSource& kernel) {
+std::unique_ptr<TableData> LoadRoutes(Kernel& kernel) {
   std::vector<RouteRow> routes;
   std::vector<AddressRow> addresses;
   if (!kernel.ReadRoutes(routes) || !kernel.ReadAddresses(addresses)) return nullptr;
   return MakeRouteTable(routes, addresses);
 }
 
-std::unique_ptr<TableData> LoadTcp(KernelSource& kernel) {
+std::unique_ptr<TableData> LoadTcp(Kernel& kernel) {
   std::vector<TcpRow> connections;
   if (!kernel.ReadTcp(connections)) return nullptr;
   return MakeTcpTable(std::move(connections));
@@ -155,9 +156,9 @@ std::unique_ptr<TableData> LoadTcp(KernelSource& kernel) {
 
 bool FindRouteRow(const std::vector<RouteRow>& routes, uint32_t destination, RouteRow& row) {
   bool found = false;
-  for (const auto& r : routes) {
-    if (r.destination == destination && (!found || r.priority < row.priority)) {
-      row = r;
+  for (const auto& route : routes) {
+    if (route.destination == destination && (!found || route.priority < row.priority)) {
+      row = route;
       found = true;
     }
   }
@@ -176,23 +177,22 @@ std::unique_ptr<TableData> MakeRouteTable(const std::vector<RouteRow>& routes,
                                           const std::vector<AddressRow>& addresses) {
   // One row per destination: its route of lowest metric, the first of equals.
   std::map<uint32_t, const RouteRow*> best;
-  for (const auto& r : routes) {
-    auto [it, inserted] = best.try_emplace(r.destination, &r);
-    if (!inserted && r.priority < it->second->priority) it->second = &r;
+  for (const auto& route : routes) {
+    auto [kept, inserted] = best.try_emplace(route.destination, &route);
+    if (!inserted && route.priority < kept->second->priority) kept->second = &route;
   }
   std::vector<RouteRowView> rows;
   for (const auto& [destination, route] : best) {
-    const RouteRow& r = *route;
-    RouteRowView v{r, r.gateway};
-    if (!r.gateway) {
+    RouteRowView view{*route, route->gateway};
+    if (!route->gateway) {
       // A direct route's next hop is the agent's own address on that interface.
-      v.nextHop = r.preferredSource;
-      for (const auto& a : addresses) {
-        if (v.nextHop) break;
-        if (a.interfaceIndex == r.interfaceIndex) v.nextHop = a.address;
+      view.nextHop = route->preferredSource;
+      for (const auto& own : addresses) {
+        if (view.nextHop) break;
+        if (own.interfaceIndex == route->interfaceIndex) view.nextHop = own.address;
       }
     }
-    rows.push_back(v);
+    rows.push_back(view);
   }
   return std::make_unique<RowTable<RouteRowView>>(std::move(rows), RouteIndex, RouteCell);
 }
@@ -205,13 +205,15 @@ const std::vector<MibSection>& MibSections() {
   static const std::vector<MibSection> sections = {
       {kInterfacesGroup, {1}, LoadInterfaceCount},
       {kIfEntry, ColumnRange(22), LoadInterfaces},
-      {kIpGroup, ColumnsOf(kIpFields), [](KernelSource& k) { return LoadScalars(k, "Ip", kIpFields); }},
+      {kIpGroup, ColumnsOf(kIpFields), [](Kernel& kernel) { return LoadScalars(kernel, "Ip", kIpFields); }},
       {kIpAddrEntry, ColumnRange(5), LoadAddresses},
-      {kIpRouteEntry, ColumnRange(13), LoadRoutes},
-      {kTcpGroup, ColumnsOf(kTcpFieldsBefore), [](KernelSource& k) { return LoadScalars(k, "Tcp", kTcpFieldsBefore); }},
+      {kIpRouteEntry, ColumnRange(kIpRouteColumns), LoadRoutes},
+      {kTcpGroup, ColumnsOf(kTcpFieldsBefore),
+       [](Kernel& kernel) { return LoadScalars(kernel, "Tcp", kTcpFieldsBefore); }},
       {kTcpConnEntry, ColumnRange(5), LoadTcp},
-      {kTcpGroup, ColumnsOf(kTcpFieldsAfter), [](KernelSource& k) { return LoadScalars(k, "Tcp", kTcpFieldsAfter); }},
-      {kUdpGroup, ColumnsOf(kUdpFields), [](KernelSource& k) { return LoadScalars(k, "Udp", kUdpFields); }},
+      {kTcpGroup, ColumnsOf(kTcpFieldsAfter),
+       [](Kernel& kernel) { return LoadScalars(kernel, "Tcp", kTcpFieldsAfter); }},
+      {kUdpGroup, ColumnsOf(kUdpFields), [](Kernel& kernel) { return LoadScalars(kernel, "Udp", kUdpFields); }},
   };
   return sections;
 }

@@ -25,7 +25,7 @@ struct MibSection {
   Oid prefix;                     // the table's entry, or the scalars' group
   std::vector<uint32_t> columns;  // ascending
   // Null when the kernel could not be read.
-  std::unique_ptr<TableData> (*load)(KernelSource& kernel);
+  std::unique_ptr<TableData> (*load)(Kernel& kernel);
 };
 
 // The sections in MIB order; their ranges do not overlap.

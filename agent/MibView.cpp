@@ -40,7 +40,7 @@ void NameOf(const MibSection& s, uint32_t column, OidView index, Oid& name) {
 
 }  // namespace
 
-MibView::MibView(KernelSource& kernel, std::chrono::milliseconds lifetime)
+MibView::MibView(Kernel& kernel, std::chrono::milliseconds lifetime)
     : kernel_(kernel), lifetime_(lifetime) {
   for (const auto& s : MibSections()) snapshots_.push_back({&s, LowOf(s), HighOf(s), nullptr, {}, {}, 0, 0});
 }

@@ -15,7 +15,7 @@ enum class MibLookup { kFound, kNoSuchName, kKernelError };
 
 class MibView {
  public:
-  explicit MibView(KernelSource& kernel,
+  explicit MibView(Kernel& kernel,
                    std::chrono::milliseconds lifetime = std::chrono::milliseconds(300));
 
   MibLookup Get(OidView name, MibValue& value);
@@ -37,7 +37,7 @@ class MibView {
   bool Refresh(Snapshot& s, OidView name, bool inside);
   bool Continues(const Snapshot& s, OidView name) const;
 
-  KernelSource& kernel_;
+  Kernel& kernel_;
   std::chrono::milliseconds lifetime_;
   std::vector<Snapshot> snapshots_;
 };

@@ -7,148 +7,202 @@
 
 #include "agent/MibCells.h"
 #include "agent/MibTables.h"
+#include "agent/RouteColumns.h"
 #include "agent/SnmpTypes.h"
 
 namespace {
 
-constexpr std::size_t kRouteNameLength = 14;  // ipRouteEntry, column, four octets
+// ipRouteEntry.column.d1.d2.d3.d4: the column, then the destination's octets.
+constexpr std::size_t kColumnAt = 9;
+constexpr std::size_t kDestinationAt = 10;
+constexpr std::size_t kRouteNameLength = kDestinationAt + 4;
 
+// What the bindings of one destination ask of its row.
 struct RowWrite {
-  uint32_t destination = 0;
-  int32_t firstBinding = 0;  // 1-based
+  uint32_t destination = 0;  // network byte order
+  int32_t firstBinding = 0;  // 1-based: the binding that answers for the row
   std::optional<uint32_t> dest, mask, nextHop;
   std::optional<int32_t> ifIndex, metric1, type;
 };
 
-bool AddressValue(const MibValue& v, uint32_t& out) {
-  if (v.tag != kAsnIpAddress || v.bytes.size() < 4) return false;
-  std::memcpy(&out, v.bytes.data(), 4);
+// The main table as the SET found it.
+struct RouteTableState {
+  std::vector<RouteRow> routes;
+  std::vector<AddressRow> addresses;
+};
+
+// One change to the kernel's main table, with the binding that answers for it.
+struct RouteChange {
+  bool remove = false;
+  RouteRow existing;     // the route to delete
+  RouteRequest request;  // the route to make or replace
+  int32_t binding = 0;
+};
+
+SetResult Fail(int32_t status, int32_t index) { return {status, index}; }
+bool Failed(const SetResult& result) { return result.errorStatus != kSnmpNoError; }
+
+bool AddressValue(const MibValue& value, uint32_t& out) {
+  if (value.tag != kAsnIpAddress || value.bytes.size() < 4) return false;
+  std::memcpy(&out, value.bytes.data(), 4);
   return true;
 }
 
-bool IntegerValue(const MibValue& v, int32_t& out) {
-  if (v.tag != kAsnInteger) return false;
-  out = static_cast<int32_t>(v.number);
+bool IntegerValue(const MibValue& value, int32_t& out) {
+  if (value.tag != kAsnInteger) return false;
+  out = static_cast<int32_t>(value.number);
   return true;
 }
 
 // Prefix length of a contiguous mask, or -1.
 int PrefixOfMask(uint32_t networkOrder) {
-  const uint32_t m = ntohl(networkOrder);
-  const uint32_t inverted = ~m;
+  const uint32_t mask = ntohl(networkOrder);
+  const uint32_t inverted = ~mask;
   if ((inverted & (inverted + 1)) != 0) return -1;
-  return __builtin_popcount(m);
+  return __builtin_popcount(mask);
 }
 
-SetResult Fail(int32_t status, int32_t index) { return {status, index}; }
+// The destination a binding's name gives, or none when it names no row.
+std::optional<uint32_t> DestinationOf(const Oid& name) {
+  if (name.size() != kRouteNameLength || !OidStartsWith(name, kIpRouteEntry)) return std::nullopt;
+  uint8_t octets[4];
+  for (std::size_t k = 0; k < 4; ++k) {
+    if (name[kDestinationAt + k] > 255) return std::nullopt;
+    octets[k] = static_cast<uint8_t>(name[kDestinationAt + k]);
+  }
+  uint32_t destination;
+  std::memcpy(&destination, octets, 4);
+  return destination;
+}
+
+RowWrite& RowOf(std::vector<RowWrite>& rows, uint32_t destination, int32_t binding) {
+  for (auto& row : rows) {
+    if (row.destination == destination) return row;
+  }
+  return rows.emplace_back(RowWrite{destination, binding, {}, {}, {}, {}, {}, {}});
+}
+
+// Takes one binding's value into its row.
+SetResult TakeColumn(RowWrite& row, uint32_t column, const MibValue& value, int32_t binding) {
+  uint32_t address = 0;
+  int32_t number = 0;
+  bool typed = true;
+  switch (column) {
+    case kIpRouteDest: typed = AddressValue(value, address); row.dest = address; break;
+    case kIpRouteIfIndex: typed = IntegerValue(value, number); row.ifIndex = number; break;
+    case kIpRouteMetric1: typed = IntegerValue(value, number); row.metric1 = number; break;
+    case kIpRouteMetric2:
+    case kIpRouteMetric3:
+    case kIpRouteMetric4:
+    case kIpRouteMetric5: typed = IntegerValue(value, number); break;  // the kernel has one metric
+    case kIpRouteNextHop: typed = AddressValue(value, address); row.nextHop = address; break;
+    case kIpRouteType: typed = IntegerValue(value, number); row.type = number; break;
+    case kIpRouteMask: typed = AddressValue(value, address); row.mask = address; break;
+    default: return Fail(kSnmpNotWritable, binding);
+  }
+  return typed ? SetResult{} : Fail(kSnmpBadValue, binding);
+}
+
+// The bindings sorted into one write per destination row, in the order of
+// each row's first binding; every name, column and value type checked.
+SetResult GroupBindingsByRow(const std::vector<std::pair<Oid, MibValue>>& bindings, std::vector<RowWrite>& rows) {
+  for (std::size_t i = 0; i < bindings.size(); ++i) {
+    const auto& [name, value] = bindings[i];
+    const int32_t binding = static_cast<int32_t>(i + 1);
+    const std::optional<uint32_t> destination = DestinationOf(name);
+    if (!destination) return Fail(kSnmpNoSuchName, binding);
+    RowWrite& row = RowOf(rows, *destination, binding);
+    if (const SetResult taken = TakeColumn(row, name[kColumnAt], value, binding); Failed(taken)) return taken;
+  }
+  return {};
+}
+
+// Where a made route leads: a next hop that is one of our own addresses means
+// "on that interface"; another one is a gateway; without one, the interface.
+bool SetRouteTarget(uint32_t nextHop, int32_t ifIndex, const std::vector<AddressRow>& addresses,
+                    RouteRequest& request) {
+  const AddressRow* own = nullptr;
+  for (const auto& address : addresses) {
+    if (nextHop && address.address == nextHop) own = &address;
+  }
+  if (own) {
+    request.interfaceIndex = own->interfaceIndex;
+    request.preferredSource = own->address;
+  } else if (nextHop) {
+    request.gateway = nextHop;
+    request.interfaceIndex = ifIndex > 0 ? ifIndex : 0;
+  } else if (ifIndex > 0) {
+    request.interfaceIndex = ifIndex;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The route a row's write makes or replaces; what the write leaves out comes
+// from the row's current route, or from the defaults of a new one.
+SetResult PlanRouteMaking(const RowWrite& row, const RouteRow* existing, const std::vector<AddressRow>& addresses,
+                          RouteRequest& request) {
+  const SetResult badValue = Fail(kSnmpBadValue, row.firstBinding);
+  if (row.dest && *row.dest != row.destination) return badValue;
+  request.destination = row.destination;
+  if (row.mask) {
+    const int prefix = PrefixOfMask(*row.mask);
+    if (prefix < 0) return badValue;
+    request.prefixLength = static_cast<uint32_t>(prefix);
+  } else {
+    request.prefixLength = existing ? existing->prefixLength : (row.destination == 0 ? 0 : 32);
+  }
+  if ((row.destination & ~MaskOfPrefix(request.prefixLength)) != 0) return badValue;
+  const int32_t metric = row.metric1.value_or(existing ? static_cast<int32_t>(existing->priority) : 0);
+  request.priority = metric > 0 ? static_cast<uint32_t>(metric) : 0;
+  const int32_t ifIndex = row.ifIndex.value_or(existing ? existing->interfaceIndex : 0);
+  const uint32_t nextHop = row.nextHop.value_or(existing ? existing->gateway : 0);
+  if (!SetRouteTarget(nextHop, ifIndex, addresses, request)) return badValue;
+  return {};
+}
+
+// What one row's write does: delete the row's route (ipRouteType invalid) or
+// make one. A missing type keeps the row's kind.
+SetResult PlanRow(const RowWrite& row, const RouteTableState& table, RouteChange& change) {
+  change.binding = row.firstBinding;
+  RouteRow existing;
+  const bool exists = FindRouteRow(table.routes, row.destination, existing);
+  const int32_t type =
+      row.type.value_or(exists && !existing.gateway ? kIpRouteTypeDirect : kIpRouteTypeIndirect);
+  if (type < kIpRouteTypeOther || type > kIpRouteTypeIndirect) return Fail(kSnmpBadValue, row.firstBinding);
+  if (type == kIpRouteTypeInvalid) {
+    if (!exists) return Fail(kSnmpNoSuchName, row.firstBinding);
+    change.remove = true;
+    change.existing = existing;
+    return {};
+  }
+  return PlanRouteMaking(row, exists ? &existing : nullptr, table.addresses, change.request);
+}
+
+// The changes in order; the first one the kernel refuses ends the SET.
+SetResult ApplyChanges(Kernel& kernel, const std::vector<RouteChange>& changes) {
+  for (const auto& change : changes) {
+    const bool done = change.remove ? kernel.DeleteRoute(change.existing) : kernel.AddRoute(change.request);
+    if (!done) return Fail(kSnmpGenErr, change.binding);
+  }
+  return {};
+}
 
 }  // namespace
 
-SetResult ApplyRouteSet(KernelSource& kernel, const std::vector<std::pair<Oid, MibValue>>& bindings) {
+SetResult ApplyRouteSet(Kernel& kernel, const std::vector<std::pair<Oid, MibValue>>& bindings) {
   std::vector<RowWrite> rows;
-  for (std::size_t i = 0; i < bindings.size(); ++i) {
-    const auto& [name, value] = bindings[i];
-    const int32_t index = static_cast<int32_t>(i + 1);
-    if (name.size() != kRouteNameLength || !OidStartsWith(name, kIpRouteEntry)) {
-      return Fail(kSnmpNoSuchName, index);
-    }
-    uint8_t octets[4];
-    for (int k = 0; k < 4; ++k) {
-      if (name[10 + k] > 255) return Fail(kSnmpNoSuchName, index);
-      octets[k] = static_cast<uint8_t>(name[10 + k]);
-    }
-    uint32_t destination;
-    std::memcpy(&destination, octets, 4);
-    RowWrite* row = nullptr;
-    for (auto& r : rows) {
-      if (r.destination == destination) row = &r;
-    }
-    if (!row) {
-      rows.push_back({destination, index, {}, {}, {}, {}, {}, {}});
-      row = &rows.back();
-    }
-    uint32_t address = 0;
-    int32_t number = 0;
-    bool typed = true;
-    switch (name[9]) {
-      case 1: typed = AddressValue(value, address); row->dest = address; break;
-      case 2: typed = IntegerValue(value, number); row->ifIndex = number; break;
-      case 3: typed = IntegerValue(value, number); row->metric1 = number; break;
-      case 4:
-      case 5:
-      case 6:
-      case 12: typed = IntegerValue(value, number); break;  // other metrics: not used here
-      case 7: typed = AddressValue(value, address); row->nextHop = address; break;
-      case 8: typed = IntegerValue(value, number); row->type = number; break;
-      case 11: typed = AddressValue(value, address); row->mask = address; break;
-      default: return Fail(kSnmpNotWritable, index);
-    }
-    if (!typed) return Fail(kSnmpBadValue, index);
-  }
+  if (const SetResult grouped = GroupBindingsByRow(bindings, rows); Failed(grouped)) return grouped;
 
-  std::vector<RouteRow> routes;
-  std::vector<AddressRow> addresses;
-  if (!kernel.ReadRoutes(routes) || !kernel.ReadAddresses(addresses)) return Fail(kSnmpGenErr, 1);
+  RouteTableState table;
+  if (!kernel.ReadRoutes(table.routes) || !kernel.ReadAddresses(table.addresses)) return Fail(kSnmpGenErr, 1);
 
-  struct Change {
-    bool remove;
-    RouteRow existing;
-    RouteRequest request;
-    int32_t binding;
-  };
-  std::vector<Change> changes;
-  for (const auto& w : rows) {
-    RouteRow existing;
-    const bool exists = FindRouteRow(routes, w.destination, existing);
-    const int32_t type = w.type.value_or(exists && !existing.gateway ? 3 : 4);
-    if (type < 1 || type > 4) return Fail(kSnmpBadValue, w.firstBinding);
-    if (type == 2) {
-      if (!exists) return Fail(kSnmpNoSuchName, w.firstBinding);
-      changes.push_back({true, existing, {}, w.firstBinding});
-      continue;
-    }
-    if (w.dest && *w.dest != w.destination) return Fail(kSnmpBadValue, w.firstBinding);
-    RouteRequest req;
-    req.destination = w.destination;
-    if (w.mask) {
-      const int prefix = PrefixOfMask(*w.mask);
-      if (prefix < 0) return Fail(kSnmpBadValue, w.firstBinding);
-      req.prefixLength = static_cast<uint32_t>(prefix);
-    } else {
-      req.prefixLength = exists ? existing.prefixLength : (w.destination == 0 ? 0 : 32);
-    }
-    if ((w.destination & ~MaskOfPrefix(req.prefixLength)) != 0) return Fail(kSnmpBadValue, w.firstBinding);
-    const int32_t metric = w.metric1.value_or(exists ? static_cast<int32_t>(existing.priority) : 0);
-    req.priority = metric > 0 ? static_cast<uint32_t>(metric) : 0;
-    int32_t ifIndex = w.ifIndex.value_or(exists ? existing.interfaceIndex : 0);
-    uint32_t nextHop = 0;
-    if (w.nextHop) {
-      nextHop = *w.nextHop;
-    } else if (exists) {
-      nextHop = existing.gateway;
-    }
-    // A next hop that is one of our own addresses means "on that interface".
-    const AddressRow* own = nullptr;
-    for (const auto& a : addresses) {
-      if (nextHop && a.address == nextHop) own = &a;
-    }
-    if (own) {
-      req.interfaceIndex = own->interfaceIndex;
-      req.preferredSource = own->address;
-    } else if (nextHop) {
-      req.gateway = nextHop;
-      req.interfaceIndex = ifIndex > 0 ? ifIndex : 0;
-    } else if (ifIndex > 0) {
-      req.interfaceIndex = ifIndex;
-    } else {
-      return Fail(kSnmpBadValue, w.firstBinding);
-    }
-    changes.push_back({false, {}, req, w.firstBinding});
+  std::vector<RouteChange> changes;
+  for (const auto& row : rows) {
+    RouteChange change;
+    if (const SetResult planned = PlanRow(row, table, change); Failed(planned)) return planned;
+    changes.push_back(change);
   }
-
-  for (const auto& c : changes) {
-    const bool done = c.remove ? kernel.DeleteRoute(c.existing) : kernel.AddRoute(c.request);
-    if (!done) return Fail(kSnmpGenErr, c.binding);
-  }
-  return {};
+  return ApplyChanges(kernel, changes);
 }

@@ -17,4 +17,4 @@ struct SetResult {
 
 // Checks every binding before it changes anything; the kernel's answer to
 // each change then decides the result.
-SetResult ApplyRouteSet(KernelSource& kernel, const std::vector<std::pair<Oid, MibValue>>& bindings);
+SetResult ApplyRouteSet(Kernel& kernel, const std::vector<std::pair<Oid, MibValue>>& bindings);

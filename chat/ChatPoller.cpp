@@ -3,9 +3,9 @@
 #include "chat/ChatReplies.h"
 #include "chat/ChatUrls.h"
 
-ChatRequest MakeChatRequest(std::string userAgentText) {
-  return [userAgent = std::move(userAgentText)](const std::string& url) {
-    return HttpGet(url, 1, userAgent.c_str());
+ChatRequest MakeChatRequest(std::string userAgentText, HttpGetOptions options) {
+  return [userAgent = std::move(userAgentText), options = std::move(options)](const std::string& url) {
+    return HttpGet(url, 1, userAgent.c_str(), options);
   };
 }
 

@@ -40,8 +40,8 @@ class ChatPollListener {
 // Sends one chat request; none when there is no response (HttpGet's contract).
 using ChatRequest = std::function<HttpResponse*(const std::string& url)>;
 
-// HttpGet with a chunk limit of 1 and the program's user-agent text.
-ChatRequest MakeChatRequest(std::string userAgentText);
+// HttpGet with these options, a chunk limit of 1 and the program's user-agent text.
+ChatRequest MakeChatRequest(std::string userAgentText, HttpGetOptions options);
 
 class ChatPoller {
  public:

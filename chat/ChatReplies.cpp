@@ -9,8 +9,10 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Records end with "<br>" (letters in either case) and one character more.
+constexpr std::string_view kBreak = "<br>";
+
 bool StartsWithBreak(std::string_view text, std::size_t at) {
-  static constexpr std::string_view kBreak = "<br>";
   if (text.size() - at < kBreak.size()) {
     return false;
   }
@@ -24,7 +26,7 @@ bool StartsWithBreak(std::string_view text, std::size_t at) {
 
 // Past a "<br>" and the one character after it.
 std::size_t SkipBreak(std::string_view text, std::size_t at) {
-  return std::min(text.size(), at + 5);
+  return std::min(text.size(), at + kBreak.size() + 1);
 }
 
 std::string WithCrLfBreaks(std::string_view text) {
@@ -45,6 +47,58 @@ constexpr int kRecordFields = 5;
 constexpr int kIdField = 2;
 constexpr int kTextField = 3;
 constexpr int kSenderField = 4;
+
+// The nick names, each ended by '#', up to the first "<br>". Where the records
+// start (past the "<br>" and the character after it); none without a "<br>".
+std::optional<std::size_t> ParseNickList(std::string_view body, std::vector<std::string>& nickNames) {
+  std::size_t nameStart = 0;
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    if (body[i] == '#') {
+      nickNames.emplace_back(body.substr(nameStart, i - nameStart));
+      nameStart = i + 1;
+    } else if (StartsWithBreak(body, i)) {
+      return SkipBreak(body, i);
+    }
+  }
+  return std::nullopt;
+}
+
+// A record of five fields or more becomes a message; a shorter one shows nothing.
+void AddMessage(const std::vector<std::string_view>& fields, std::vector<ChatMessageRecord>& messages) {
+  if (fields.size() < kRecordFields) {
+    return;
+  }
+  std::string line(fields[kSenderField]);
+  line += '>';
+  line += fields[kTextField];
+  line += "\r\n";
+  messages.push_back(ChatMessageRecord{ReadDecimal(fields[kIdField]), WithCrLfBreaks(line)});
+}
+
+// The records: fields ended by '#', each record ended by "<br>" and the
+// character after it. The cursor follows every id field that ends.
+void ParseRecords(std::string_view records, ChatPollReply& reply) {
+  std::vector<std::string_view> fields;
+  std::size_t fieldStart = 0;
+  std::size_t i = 0;
+  while (i < records.size()) {
+    if (records[i] == '#') {
+      const std::string_view field = records.substr(fieldStart, i - fieldStart);
+      if (fields.size() == kIdField) {
+        reply.cursor = ReadDecimal(field);
+      }
+      fields.push_back(field);
+      fieldStart = ++i;
+    } else if (StartsWithBreak(records, i)) {
+      AddMessage(fields, reply.messages);
+      fields.clear();
+      i = SkipBreak(records, i);
+      fieldStart = i;
+    } else {
+      ++i;
+    }
+  }
+}
 
 }  // namespace
 
@@ -80,47 +134,9 @@ std::optional<int32_t> ParseJoinReply(std::string_view body) {
 
 ChatPollReply ParsePollReply(std::string_view body) {
   ChatPollReply reply;
-  std::size_t i = 0;
-  std::size_t nameStart = 0;
-  bool inNickList = true;
-  for (; i < body.size() && inNickList; ++i) {
-    if (body[i] == '#') {
-      reply.nickNames.emplace_back(body.substr(nameStart, i - nameStart));
-      nameStart = i + 1;
-    } else if (StartsWithBreak(body, i)) {
-      inNickList = false;
-      i = SkipBreak(body, i) - 1;  // the loop's step lands past the skipped character
-    }
-  }
-  if (inNickList) {
-    return reply;  // no "<br>": names only
-  }
-
-  std::vector<std::string_view> fields;
-  std::size_t fieldStart = i;
-  while (i < body.size()) {
-    if (body[i] == '#') {
-      const std::string_view field = body.substr(fieldStart, i - fieldStart);
-      if (fields.size() == kIdField) {
-        reply.cursor = ReadDecimal(field);
-      }
-      fields.push_back(field);
-      fieldStart = ++i;
-    } else if (StartsWithBreak(body, i)) {
-      // A record ended before its five fields shows nothing.
-      if (fields.size() >= kRecordFields) {
-        std::string line(fields[kSenderField]);
-        line += '>';
-        line += fields[kTextField];
-        line += "\r\n";
-        reply.messages.push_back(ChatMessageRecord{ReadDecimal(fields[kIdField]), WithCrLfBreaks(line)});
-      }
-      fields.clear();
-      i = SkipBreak(body, i);
-      fieldStart = i;
-    } else {
-      ++i;
-    }
+  const std::optional<std::size_t> recordsStart = ParseNickList(body, reply.nickNames);
+  if (recordsStart) {
+    ParseRecords(body.substr(*recordsStart), reply);
   }
   return reply;
 }

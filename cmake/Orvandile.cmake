@@ -21,10 +21,14 @@ if(ORV_FUZZ)
   set(ORV_NORMAL_BUILD OFF)
 endif()
 
-# orv_library(name SOURCES ... [DEPS ...] [PUBLIC_DEPS ...] [SHARED] [QT])
+include(${CMAKE_CURRENT_LIST_DIR}/LogicLibraries.cmake)
+
+# orv_library(name SOURCES ... [DEPS ...] [PUBLIC_DEPS ...] [SHARED] [QT] [UI])
 # A static library (or module) for one folder; include paths start at the root.
+# QT runs moc. UI makes it a ui library, which may hold widgets; any other
+# library is a logic library and may not link Qt Widgets.
 function(orv_library name)
-  cmake_parse_arguments(A "SHARED;MODULE;QT" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
+  cmake_parse_arguments(A "SHARED;MODULE;QT;UI" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
   if(A_MODULE)
     add_library(${name} MODULE ${A_SOURCES})
     set_target_properties(${name} PROPERTIES PREFIX "")
@@ -37,6 +41,9 @@ function(orv_library name)
   target_compile_options(${name} PRIVATE ${ORV_WARNINGS})
   if(A_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+  if(NOT A_UI)
+    orv_register_logic_library(${name})
   endif()
   if(A_DEPS)
     target_link_libraries(${name} PRIVATE ${A_DEPS})
@@ -126,6 +133,26 @@ function(orv_test name)
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake "${properties}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
                ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+endfunction()
+
+# orv_python_test(name MODULE module LABELS ... [TIMEOUT seconds] [PYTHONPATH dir ...])
+# A Python unittest module run from its folder, with the source and build
+# folders in its environment and the shared helpers (tests/support) on its path.
+function(orv_python_test name)
+  cmake_parse_arguments(A "" "MODULE;TIMEOUT" "LABELS;PYTHONPATH" ${ARGN})
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(path ${A_PYTHONPATH} ${PROJECT_SOURCE_DIR}/tests/support)
+  list(JOIN path ":" path)
+  set(timeout 120)
+  if(A_TIMEOUT)
+    set(timeout ${A_TIMEOUT})
+  endif()
+  add_test(NAME ${name} COMMAND ${Python3_EXECUTABLE} -m unittest -v ${A_MODULE}
+           WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  set(environment PYTHONPATH=${path} ORV_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+                  ORV_BINARY_DIR=${PROJECT_BINARY_DIR} PYTHONDONTWRITEBYTECODE=1)
+  set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}" TIMEOUT ${timeout}
+                       ENVIRONMENT "${environment}")
 endfunction()
 
 # orv_benchmark(name SOURCES ... DEPS ...): a Google Benchmark program run by ./run bench.

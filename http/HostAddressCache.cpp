@@ -18,9 +18,3 @@ std::size_t HostAddressCache::Size() const {
   std::lock_guard<std::mutex> guard(lock_);
   return entries_.size();
 }
-
-HostAddressCache& ProcessHostAddressCache() {
-  // Never destroyed, so that a worker still fetching at exit finds it intact.
-  static HostAddressCache* const cache = new HostAddressCache;
-  return *cache;
-}

@@ -1,6 +1,7 @@
 #pragma once
 // Host name text -> IPv4 address, filled as hosts are first used and kept for
-// the whole run: an entry is never removed, replaced or refreshed.
+// the whole run: an entry is never removed, replaced or refreshed. The
+// program has one, which every HttpGet of the run is handed (HttpGetOptions).
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,3 @@ class HostAddressCache {
   mutable std::mutex lock_;
   std::map<std::string, uint32_t> entries_;  // keys compare as exact bytes
 };
-
-// The cache every HttpGet of the process shares.
-HostAddressCache& ProcessHostAddressCache();

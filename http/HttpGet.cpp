@@ -23,19 +23,21 @@ ReceiveChain::Allocate AllocatorOf(const HttpGetOptions& options) {
 // The cached address of the host text, else a fresh look-up that is cached
 // when it succeeds. The cache's lock is not held while resolving.
 std::optional<uint32_t> FindHostAddress(const std::string& host, const HttpGetOptions& options) {
-  HostAddressCache& cache = options.cache != nullptr ? *options.cache : ProcessHostAddressCache();
-  if (std::optional<uint32_t> cached = cache.Find(host)) {
-    return cached;
+  HostAddressCache* const cache = options.cache;
+  if (cache != nullptr) {
+    if (std::optional<uint32_t> cached = cache->Find(host)) {
+      return cached;
+    }
   }
   std::optional<uint32_t> resolved =
       options.resolver ? options.resolver(host) : ResolveHostAddress(host, options.lookupTimeout);
-  if (resolved) {
-    cache.Add(host, *resolved);
+  if (resolved && cache != nullptr) {
+    cache->Add(host, *resolved);
   }
   return resolved;
 }
 
-bool Receive(const UniqueSocket& socket, ReceiveChunk& chunk) {
+bool Receive(const UniqueFd& socket, ReceiveChunk& chunk) {
   const ssize_t received = ReceiveOnce(socket, chunk.bytes, sizeof chunk.bytes);
   if (received < 0) {
     return false;
@@ -45,7 +47,7 @@ bool Receive(const UniqueSocket& socket, ReceiveChunk& chunk) {
 }
 
 // Receives until an end condition; false on a receive error or short memory.
-bool ReceiveReply(const UniqueSocket& socket, int32_t chunkLimit, ReceiveChain& chain) {
+bool ReceiveReply(const UniqueFd& socket, int32_t chunkLimit, ReceiveChain& chain) {
   if (!Receive(socket, chain.First())) {
     return false;
   }
@@ -101,10 +103,6 @@ bool StatusRefuses(const HttpResponse& response) {
 
 }  // namespace
 
-HttpResponse* HttpGet(std::string_view url, int32_t chunkLimit, const char* userAgent) {
-  return HttpGet(url, chunkLimit, userAgent, HttpGetOptions{});
-}
-
 HttpResponse* HttpGet(std::string_view url, int32_t chunkLimit, const char* userAgent,
                       const HttpGetOptions& options) {
   std::optional<HttpUrlParts> parts = SplitHttpUrl(url);
@@ -120,7 +118,7 @@ HttpResponse* HttpGet(std::string_view url, int32_t chunkLimit, const char* user
   ReceiveChain chain(allocate);
   // An unknown host is not a failure here: it gives an empty response.
   if (std::optional<uint32_t> address = FindHostAddress(parts->host, options)) {
-    const UniqueSocket socket =
+    const UniqueFd socket =
         ConnectTcp(*address, kHttpPort, options.connectTimeout, options.receiveTimeout);
     if (!socket.Valid()) {
       return nullptr;

@@ -29,12 +29,13 @@ inline constexpr std::size_t kRequestBufferSize = 1024;
 inline constexpr std::chrono::milliseconds kDefaultConnectTimeout{10000};
 inline constexpr std::chrono::milliseconds kDefaultReceiveTimeout{20000};
 
-// What the plain HttpGet uses; tests and special callers may change it.
+// How one HttpGet goes about its request. The program's options carry the
+// run's host cache and the default time-outs; tests change what they need.
 struct HttpGetOptions {
   std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout;
   std::chrono::milliseconds receiveTimeout = kDefaultReceiveTimeout;  // each receive call
   std::chrono::milliseconds lookupTimeout = kDefaultLookupTimeout;
-  HostAddressCache* cache = nullptr;  // none: ProcessHostAddressCache()
+  HostAddressCache* cache = nullptr;  // none: each request resolves its host afresh
   HostResolver resolver;              // empty: ResolveHostAddress
   // Every block of the reply and the record itself; empty: std::malloc. Blocks
   // are released with std::free, so a replacement must hand out malloc memory.
@@ -48,7 +49,6 @@ struct HttpGetOptions {
 // when the host cannot be resolved or the server closes without a byte. A
 // request that would not fit kRequestBufferSize, or whose URL or user agent
 // holds a CR, LF or zero byte, is not sent: none.
-HttpResponse* HttpGet(std::string_view url, int32_t chunkLimit, const char* userAgent = nullptr);
 HttpResponse* HttpGet(std::string_view url, int32_t chunkLimit, const char* userAgent,
                       const HttpGetOptions& options);
 

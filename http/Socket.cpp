@@ -53,25 +53,10 @@ bool FinishConnect(int fd, Clock::time_point deadline) {
 
 }  // namespace
 
-UniqueSocket& UniqueSocket::operator=(UniqueSocket&& other) noexcept {
-  if (this != &other) {
-    UniqueSocket dropped(std::exchange(fd_, other.Release()));
-  }
-  return *this;
-}
-
-UniqueSocket::~UniqueSocket() {
-  if (fd_ >= 0) {
-    close(fd_);
-  }
-}
-
-int UniqueSocket::Release() { return std::exchange(fd_, -1); }
-
-UniqueSocket ConnectTcp(uint32_t address, uint16_t port, std::chrono::milliseconds connectTimeout,
+UniqueFd ConnectTcp(uint32_t address, uint16_t port, std::chrono::milliseconds connectTimeout,
                         std::chrono::milliseconds ioTimeout) {
   const auto deadline = Clock::now() + connectTimeout;
-  UniqueSocket socket(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  UniqueFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   if (!socket.Valid()) {
     return {};
   }
@@ -92,7 +77,7 @@ UniqueSocket ConnectTcp(uint32_t address, uint16_t port, std::chrono::millisecon
   return socket;
 }
 
-ssize_t SendOnce(const UniqueSocket& socket, const char* bytes, std::size_t count) {
+ssize_t SendOnce(const UniqueFd& socket, const char* bytes, std::size_t count) {
   ssize_t sent;
   do {
     sent = send(socket.Get(), bytes, count, MSG_NOSIGNAL);
@@ -100,7 +85,7 @@ ssize_t SendOnce(const UniqueSocket& socket, const char* bytes, std::size_t coun
   return sent;
 }
 
-ssize_t ReceiveOnce(const UniqueSocket& socket, char* bytes, std::size_t capacity) {
+ssize_t ReceiveOnce(const UniqueFd& socket, char* bytes, std::size_t capacity) {
   ssize_t received;
   do {
     received = recv(socket.Get(), bytes, capacity, 0);

@@ -13,7 +13,7 @@
 #include <new>
 #include <thread>
 
-#include "keepalive/SocketHandle.h"
+#include "platform/UniqueFd.h"
 #include "platform/clock/TickCount.h"
 
 namespace {
@@ -85,6 +85,48 @@ std::unique_ptr<uint8_t[]> ZeroFilledBuffer() {
   return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[kPingBufferSize]());
 }
 
+enum class EchoOutcome { kAnswered, kTimedOut, kFailed };
+
+// A send or receive that failed: a time-out is written and the burst goes on
+// with its next request; any other error is written and ends the burst.
+EchoOutcome FailedCall(const char* call) {
+  if (IsTimeout(errno)) {
+    std::printf("timed out\n");
+    return EchoOutcome::kTimedOut;
+  }
+  std::fprintf(stderr, "%s failed: %d\n", call, errno);
+  return EchoOutcome::kFailed;
+}
+
+// The send time, the sequence number and the checksum of the next request.
+void StampEchoRequest(uint8_t* request, uint16_t sequence) {
+  StoreNative<uint16_t>(request + kChecksumOffset, 0);
+  StoreNative<uint32_t>(request + kTimestampOffset, GetTickCount());
+  StoreNative<uint16_t>(request + kSequenceOffset, sequence);
+  StoreNative<uint16_t>(request + kChecksumOffset, InternetChecksum(request, kEchoRequestSize));
+}
+
+// One request sent and one datagram received (and written out) for it.
+EchoOutcome EchoOnce(int socket, const uint8_t* request, uint8_t* answer, const sockaddr_in& destination) {
+  const ssize_t sent = sendto(socket, request, kEchoRequestSize, 0, reinterpret_cast<const sockaddr*>(&destination),
+                              sizeof destination);
+  if (sent < 0) {
+    return FailedCall("sendto");
+  }
+  if (sent < kEchoRequestSize) {
+    std::printf("Wrote %d bytes\n", static_cast<int>(sent));
+  }
+  sockaddr_in sender{};
+  socklen_t senderLength = sizeof sender;
+  const ssize_t received =
+      recvfrom(socket, answer, kPingBufferSize, 0, reinterpret_cast<sockaddr*>(&sender), &senderLength);
+  if (received < 0) {
+    return FailedCall("recvfrom");
+  }
+  DecodeEchoReply(answer, static_cast<int>(received), sender);
+  return EchoOutcome::kAnswered;
+}
+
 }  // namespace
 
 uint16_t EchoIdentifier() { return static_cast<uint16_t>(getpid() & 0xFFFF); }
@@ -144,16 +186,16 @@ void DecodeEchoReply(const uint8_t* buffer, int received, const sockaddr_in& sen
 }
 
 int PingHost(const std::string& host, int requests) {
-  SocketHandle socket(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
-  if (!socket.valid()) {
+  UniqueFd socket(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
+  if (!socket.Valid()) {
     std::fprintf(stderr, "WSASocket() failed: %d\n", errno);
     return 0;
   }
-  if (!SetTimeout(socket.get(), SO_RCVTIMEO)) {
+  if (!SetTimeout(socket.Get(), SO_RCVTIMEO)) {
     std::fprintf(stderr, "failed to set recv timeout: %d\n", errno);
     return 0;
   }
-  if (!SetTimeout(socket.get(), SO_SNDTIMEO)) {
+  if (!SetTimeout(socket.Get(), SO_SNDTIMEO)) {
     std::fprintf(stderr, "failed to set send timeout: %d\n", errno);
     return 0;
   }
@@ -171,40 +213,14 @@ int PingHost(const std::string& host, int requests) {
   FillEchoRequest(request.get(), kEchoRequestSize);
   uint16_t sequence = 0;
   for (int i = 0; i < requests; ++i) {
-    StoreNative<uint16_t>(request.get() + kChecksumOffset, 0);
-    StoreNative<uint32_t>(request.get() + kTimestampOffset, GetTickCount());
-    StoreNative<uint16_t>(request.get() + kSequenceOffset, sequence++);
-    StoreNative<uint16_t>(request.get() + kChecksumOffset,
-                          InternetChecksum(request.get(), kEchoRequestSize));
-
-    const ssize_t sent = sendto(socket.get(), request.get(), kEchoRequestSize, 0,
-                                reinterpret_cast<const sockaddr*>(&destination), sizeof destination);
-    if (sent < 0) {
-      if (IsTimeout(errno)) {
-        std::printf("timed out\n");
-        continue;
-      }
-      std::fprintf(stderr, "sendto failed: %d\n", errno);
+    StampEchoRequest(request.get(), sequence++);
+    const EchoOutcome outcome = EchoOnce(socket.Get(), request.get(), answer.get(), destination);
+    if (outcome == EchoOutcome::kFailed) {
       return 0;
     }
-    if (sent < kEchoRequestSize) {
-      std::printf("Wrote %d bytes\n", static_cast<int>(sent));
+    if (outcome == EchoOutcome::kAnswered) {
+      std::this_thread::sleep_for(kPauseAfterAnswer);
     }
-
-    sockaddr_in sender{};
-    socklen_t senderLength = sizeof sender;
-    const ssize_t received = recvfrom(socket.get(), answer.get(), kPingBufferSize, 0,
-                                      reinterpret_cast<sockaddr*>(&sender), &senderLength);
-    if (received < 0) {
-      if (IsTimeout(errno)) {
-        std::printf("timed out\n");
-        continue;
-      }
-      std::fprintf(stderr, "recvfrom failed: %d\n", errno);
-      return 0;
-    }
-    DecodeEchoReply(answer.get(), static_cast<int>(received), sender);
-    std::this_thread::sleep_for(kPauseAfterAnswer);
   }
   return 1;
 }

@@ -28,14 +28,14 @@ TimeServerClient::TimeServerClient(MessageTarget& window, SystemClock& clock,
 void TimeServerClient::OnStartTimeExchange(const std::string& timeServer) {
   // The new socket exists before the old one closes, so the two never share a
   // descriptor number and a late event of the old one cannot pass for the new one's.
-  SocketHandle socket(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP));
+  UniqueFd socket(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP));
   events_.reset();
   timeSocket_ = std::move(socket);
   receivedBytes_ = 0;
-  if (!timeSocket_.valid()) {
+  if (!timeSocket_.Valid()) {
     return;
   }
-  events_ = std::make_unique<AsyncSocketEvents>(timeSocket_.get(), window_, kTimeSocketMessage,
+  events_ = std::make_unique<AsyncSocketEvents>(timeSocket_.Get(), window_, kTimeSocketMessage,
                                                 connectTimeout_);
 
   sockaddr_in server{};
@@ -43,14 +43,14 @@ void TimeServerClient::OnStartTimeExchange(const std::string& timeServer) {
   server.sin_port = htons(kTimeProtocolPort);
   // A host name gives INADDR_NONE, to which the connect fails.
   server.sin_addr.s_addr = inet_addr(timeServer.c_str());
-  if (connect(timeSocket_.get(), reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0 &&
+  if (connect(timeSocket_.Get(), reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0 &&
       errno != EINPROGRESS) {
     events_->PostConnectFailure(errno);
   }
 }
 
 void TimeServerClient::OnTimeSocketEvent(WPARAM wParam, LPARAM lParam) {
-  if (!timeSocket_.valid() || wParam != static_cast<WPARAM>(timeSocket_.get())) {
+  if (!timeSocket_.Valid() || wParam != static_cast<WPARAM>(timeSocket_.Get())) {
     return;
   }
   switch (SelectEvent(lParam)) {
@@ -67,7 +67,7 @@ void TimeServerClient::OnTimeSocketEvent(WPARAM wParam, LPARAM lParam) {
 
 void TimeServerClient::OnConnected() {
   unsigned char peeked[sizeof timeValue_];
-  const ssize_t result = recv(timeSocket_.get(), peeked, sizeof peeked, MSG_PEEK);
+  const ssize_t result = recv(timeSocket_.Get(), peeked, sizeof peeked, MSG_PEEK);
   // Connected with nothing to read yet is not a failure: the answer comes as a read event.
   if (result < 0 && !WouldBlock(errno)) {
     PostFailure(-1, kPeekFailed);
@@ -76,7 +76,7 @@ void TimeServerClient::OnConnected() {
 }
 
 void TimeServerClient::OnReadable() {
-  const ssize_t result = recv(timeSocket_.get(), timeValue_ + receivedBytes_,
+  const ssize_t result = recv(timeSocket_.Get(), timeValue_ + receivedBytes_,
                               sizeof timeValue_ - static_cast<size_t>(receivedBytes_), 0);
   if (result < 0) {
     PostFailure(-1, kReadFailed);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "keepalive/AsyncSocketEvents.h"
-#include "keepalive/SocketHandle.h"
+#include "platform/UniqueFd.h"
 #include "platform/clock/SystemClock.h"
 #include "platform/ui/Messages.h"
 
@@ -28,7 +28,7 @@ class TimeServerClient {
   void OnTimeSocketEvent(WPARAM wParam, LPARAM lParam);
 
   // The socket of the exchange under way, or -1.
-  int timeSocket() const { return timeSocket_.get(); }
+  int timeSocket() const { return timeSocket_.Get(); }
 
  private:
   void OnConnected();
@@ -41,7 +41,7 @@ class TimeServerClient {
   MessageTarget& window_;
   SystemClock& clock_;
   std::chrono::milliseconds connectTimeout_;
-  SocketHandle timeSocket_;
+  UniqueFd timeSocket_;
   // Watches timeSocket_; declared after it, so it stops watching before the socket closes.
   std::unique_ptr<AsyncSocketEvents> events_;
   unsigned char timeValue_[4] = {};

@@ -5,12 +5,12 @@
 
 #include "netinfo/MibWalk.h"
 
-int MibReadAddresses(InterfaceEntry* interfaces, int count) {
+int MibReadAddresses(MibAccess& mib, InterfaceEntry* interfaces, int count) {
   if (count < 0) count = 0;
   // One working record per interface, not one per address.
   std::unique_ptr<AddressEntry[]> work(new (std::nothrow) AddressEntry[static_cast<std::size_t>(count) + 1]());
   if (!work) return 0;
-  MibWalk walk(kIpAddrEntryPrefix);
+  MibWalk walk(mib, kIpAddrEntryPrefix);
   uint32_t previousColumn = 1;
   int row = 0;
   for (;;) {

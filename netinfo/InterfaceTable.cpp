@@ -54,8 +54,8 @@ void StoreColumn(InterfaceEntry& e, uint32_t column, const MibWalk& walk) {
 
 }  // namespace
 
-int MibCountInterfaces() {
-  MibWalk walk(kIfIndexColumn);
+int MibCountInterfaces(MibAccess& mib) {
+  MibWalk walk(mib, kIfIndexColumn);
   int count = 0;
   for (;;) {
     if (!walk.Next()) return 0;
@@ -64,8 +64,8 @@ int MibCountInterfaces() {
   }
 }
 
-int MibReadInterfaces(InterfaceEntry* interfaces, int capacity) {
-  MibWalk walk(kIfIndexColumn);
+int MibReadInterfaces(MibAccess& mib, InterfaceEntry* interfaces, int capacity) {
+  MibWalk walk(mib, kIfIndexColumn);
   uint32_t previousColumn = 1;
   int row = 0;
   for (;;) {

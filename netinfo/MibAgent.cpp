@@ -8,8 +8,6 @@
 #include <cstring>
 #include <ctime>
 
-MibAgent mibAgent;
-
 namespace {
 
 void* BuiltInAlloc(uint32_t bytes) { return std::calloc(1, bytes ? bytes : 1); }
@@ -38,53 +36,59 @@ Fn Resolve(void* module, const char* name) {
 }  // namespace
 
 std::string MibAgentPath() {
-  const char* chosen = std::getenv(kMibAgentVariable);
+  // In a process with raised privileges no variable may choose a module.
+  const char* chosen = secure_getenv(kMibAgentVariable);
   if (chosen && *chosen) return chosen;
   return ExecutableFolder() + "/" + kMibAgentFileName;
 }
 
-int MibOpen() {
-  mibAgent.agentModule = dlopen(MibAgentPath().c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!mibAgent.agentModule) return 0;
-  mibAgent.snmpExtensionInit = Resolve<SnmpExtensionInitFn>(mibAgent.agentModule, kSnmpExtensionInitName);
-  mibAgent.snmpExtensionQuery = Resolve<SnmpExtensionQueryFn>(mibAgent.agentModule, kSnmpExtensionQueryName);
-  if (!mibAgent.snmpExtensionInit || !mibAgent.snmpExtensionQuery) return 0;
+int MibOpen(MibAgent& agent, const std::string& path) {
+  agent.agentModule = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!agent.agentModule) return 0;
+  agent.snmpExtensionInit = Resolve<SnmpExtensionInitFn>(agent.agentModule, kSnmpExtensionInitName);
+  agent.snmpExtensionQuery = Resolve<SnmpExtensionQueryFn>(agent.agentModule, kSnmpExtensionQueryName);
+  if (!agent.snmpExtensionInit || !agent.snmpExtensionQuery) return 0;
 
   // No snmpapi library exists here: the built-in allocation, release and uptime serve.
-  mibAgent.snmpapiModule = nullptr;
-  mibAgent.snmpUtilMemAlloc = BuiltInAlloc;
-  mibAgent.snmpUtilMemFree = BuiltInFree;
-  mibAgent.snmpSvcGetUptime = BuiltInUptime;
+  agent.snmpapiModule = nullptr;
+  agent.snmpUtilMemAlloc = BuiltInAlloc;
+  agent.snmpUtilMemFree = BuiltInFree;
+  agent.snmpSvcGetUptime = BuiltInUptime;
 
-  const uint32_t uptime = mibAgent.snmpSvcGetUptime();
-  return mibAgent.snmpExtensionInit(uptime, &mibAgent.trapEvent, &mibAgent.supportedView) ? 1 : 0;
+  const uint32_t uptime = agent.snmpSvcGetUptime();
+  return agent.snmpExtensionInit(uptime, &agent.trapEvent, &agent.supportedView) ? 1 : 0;
 }
 
-int MibClose() {
-  if (mibAgent.agentModule) dlclose(mibAgent.agentModule);
-  mibAgent.agentModule = nullptr;
-  if (mibAgent.snmpapiModule) dlclose(mibAgent.snmpapiModule);
-  mibAgent.snmpapiModule = nullptr;
-  mibAgent.snmpExtensionInit = nullptr;
-  mibAgent.snmpExtensionQuery = nullptr;
+int MibClose(MibAgent& agent) {
+  if (agent.agentModule) dlclose(agent.agentModule);
+  agent.agentModule = nullptr;
+  if (agent.snmpapiModule) dlclose(agent.snmpapiModule);
+  agent.snmpapiModule = nullptr;
+  agent.snmpExtensionInit = nullptr;
+  agent.snmpExtensionQuery = nullptr;
   return 1;
 }
 
-void* MibAlloc(uint32_t bytes) {
-  return mibAgent.snmpUtilMemAlloc ? mibAgent.snmpUtilMemAlloc(bytes) : BuiltInAlloc(bytes);
-}
+void* MibAgent::Alloc(uint32_t bytes) { return snmpUtilMemAlloc ? snmpUtilMemAlloc(bytes) : BuiltInAlloc(bytes); }
 
-void MibFree(void* memory) {
-  if (mibAgent.snmpUtilMemFree) {
-    mibAgent.snmpUtilMemFree(memory);
+void MibAgent::Free(void* memory) {
+  if (snmpUtilMemFree) {
+    snmpUtilMemFree(memory);
   } else {
     BuiltInFree(memory);
   }
 }
 
-bool MibInitName(AsnObjectIdentifier* name, uint32_t count, const uint32_t* ids) {
+bool MibAgent::Query(uint8_t requestType, SnmpVarBindList* bindings) {
+  if (!snmpExtensionQuery) return false;
+  int32_t errorStatus = 0;
+  int32_t errorIndex = 0;
+  return snmpExtensionQuery(requestType, bindings, &errorStatus, &errorIndex);
+}
+
+bool MibInitName(MibAccess& mib, AsnObjectIdentifier* name, uint32_t count, const uint32_t* ids) {
   name->idLength = count;
-  name->ids = static_cast<uint32_t*>(MibAlloc(count * 4));
+  name->ids = static_cast<uint32_t*>(mib.Alloc(count * 4));
   if (!name->ids) {
     name->idLength = 0;
     return false;
@@ -93,21 +97,14 @@ bool MibInitName(AsnObjectIdentifier* name, uint32_t count, const uint32_t* ids)
   return true;
 }
 
-void MibFreeBinding(SnmpVarBind* binding) {
-  if (binding->name.ids) MibFree(binding->name.ids);
+void MibFreeBinding(MibAccess& mib, SnmpVarBind* binding) {
+  if (binding->name.ids) mib.Free(binding->name.ids);
   binding->name.ids = nullptr;
   binding->name.idLength = 0;
   AsnAny& v = binding->value;
   if (AsnIsStringLike(v.asnType) && v.asnValue.string.dynamic && v.asnValue.string.stream) {
-    MibFree(v.asnValue.string.stream);
+    mib.Free(v.asnValue.string.stream);
     v.asnValue.string.stream = nullptr;
     v.asnValue.string.dynamic = 0;
   }
-}
-
-bool MibQuery(uint8_t requestType, SnmpVarBindList* bindings) {
-  if (!mibAgent.snmpExtensionQuery) return false;
-  int32_t errorStatus = 0;
-  int32_t errorIndex = 0;
-  return mibAgent.snmpExtensionQuery(requestType, bindings, &errorStatus, &errorIndex);
 }

@@ -6,13 +6,22 @@
 #include <string>
 
 #include "agent/SnmpTypes.h"
+#include "netinfo/MibAccess.h"
 
 // The agent module's file name, looked for beside the executable;
 // $ORVANDILE_MIB_AGENT names another file.
 inline constexpr const char* kMibAgentFileName = "orvandile-mib.so";
 inline constexpr const char* kMibAgentVariable = "ORVANDILE_MIB_AGENT";
 
-struct MibAgent {
+// One loaded agent. The program opens one at start and closes it at exit;
+// its entry points are only read between the two, from any thread.
+class MibAgent final : public MibAccess {
+ public:
+  bool Query(uint8_t requestType, SnmpVarBindList* bindings) override;
+  // Through the agent's entry points, or their built-in replacements.
+  void* Alloc(uint32_t bytes) override;
+  void Free(void* memory) override;
+
   void* agentModule = nullptr;
   // No snmpapi library exists here; the built-in replacements below are used.
   void* snmpapiModule = nullptr;
@@ -26,25 +35,17 @@ struct MibAgent {
   AsnObjectIdentifier supportedView{};
 };
 
-// The one process-wide agent. Written by MibOpen and MibClose only.
-extern MibAgent mibAgent;
-
-// 1 when the agent is loaded and its initialisation succeeded, else 0.
-int MibOpen();
+// Loads the module at path into agent: 1 when it is loaded and its
+// initialisation succeeded, else 0.
+int MibOpen(MibAgent& agent, const std::string& path);
 // Always 1.
-int MibClose();
-// Where MibOpen loads the agent from.
+int MibClose(MibAgent& agent);
+// Where the program loads its agent from: beside the executable, or the file
+// $ORVANDILE_MIB_AGENT names, unless the process runs with raised privileges.
 std::string MibAgentPath();
 
 // Fills a name with a copy of count sub-identifiers in agent memory.
 // False when memory runs out: the name is then empty.
-bool MibInitName(AsnObjectIdentifier* name, uint32_t count, const uint32_t* ids);
+bool MibInitName(MibAccess& mib, AsnObjectIdentifier* name, uint32_t count, const uint32_t* ids);
 // Releases the name and, for a dynamic string-like value, its bytes.
-void MibFreeBinding(SnmpVarBind* binding);
-
-// Agent memory, through the agent's entry points or their replacements.
-void* MibAlloc(uint32_t bytes);
-void MibFree(void* memory);
-
-// Sends one request. False without an agent or when the agent says so.
-bool MibQuery(uint8_t requestType, SnmpVarBindList* bindings);
+void MibFreeBinding(MibAccess& mib, SnmpVarBind* binding);

@@ -6,17 +6,17 @@
 
 #include "netinfo/MibAgent.h"
 
-MibWalk::MibWalk(std::initializer_list<uint32_t> start) {
+MibWalk::MibWalk(MibAccess& mib, std::initializer_list<uint32_t> start) : mib_(mib) {
   const std::vector<uint32_t> ids(start);
-  ready_ = MibInitName(&binding_.name, static_cast<uint32_t>(ids.size()), ids.data());
+  ready_ = MibInitName(mib_, &binding_.name, static_cast<uint32_t>(ids.size()), ids.data());
 }
 
-MibWalk::~MibWalk() { MibFreeBinding(&binding_); }
+MibWalk::~MibWalk() { MibFreeBinding(mib_, &binding_); }
 
 bool MibWalk::Next() {
   if (!ready_) return false;
   SnmpVarBindList list{&binding_, 1};
-  return MibQuery(kSnmpGetNext, &list);
+  return mib_.Query(kSnmpGetNext, &list);
 }
 
 uint32_t MibWalk::SubId(uint32_t position) const {

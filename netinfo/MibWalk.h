@@ -6,10 +6,11 @@
 #include <initializer_list>
 
 #include "agent/SnmpTypes.h"
+#include "netinfo/MibAccess.h"
 
 class MibWalk {
  public:
-  explicit MibWalk(std::initializer_list<uint32_t> start);
+  MibWalk(MibAccess& mib, std::initializer_list<uint32_t> start);
   ~MibWalk();
   MibWalk(const MibWalk&) = delete;
   MibWalk& operator=(const MibWalk&) = delete;
@@ -30,6 +31,7 @@ class MibWalk {
   uint32_t Ipv4() const;
 
  private:
+  MibAccess& mib_;
   SnmpVarBind binding_{};
   bool ready_ = false;
 };

@@ -15,17 +15,17 @@ uint32_t ClassBNetworkOf(uint32_t address) { return address & kClassBMask; }
 
 // Without a known server a host route would be one to 0.0.0.0, the default
 // route's own destination, so it is left out.
-void AddServerRoute(uint32_t serverAddress, uint32_t cardGateway) {
-  if (serverAddress != 0) MibAddRoute(serverAddress, kHostMask, cardGateway);
+void AddServerRoute(MibAccess& mib, uint32_t serverAddress, uint32_t cardGateway) {
+  if (serverAddress != 0) MibAddRoute(mib, serverAddress, kHostMask, cardGateway);
 }
 
-void DeleteServerRoute(uint32_t serverAddress) {
-  if (serverAddress != 0) MibDeleteRoute(serverAddress);
+void DeleteServerRoute(MibAccess& mib, uint32_t serverAddress) {
+  if (serverAddress != 0) MibDeleteRoute(mib, serverAddress);
 }
 
-void SendDefaultRouteTo(uint32_t nextHop) {
-  MibDeleteRoute(0);
-  MibAddRoute(0, 0, nextHop);
+void SendDefaultRouteTo(MibAccess& mib, uint32_t nextHop) {
+  MibDeleteRoute(mib, 0);
+  MibAddRoute(mib, 0, 0, nextHop);
 }
 
 }  // namespace
@@ -35,36 +35,37 @@ uint32_t CardGatewayOf(const InterfaceEntry* interfaces, int interfaceCount, int
   return interfaces[cardSelected].address.defaultGateway;
 }
 
-void ApplySessionUpPlan(uint32_t serverAddress, uint32_t cardGateway, uint32_t clientAddress,
+void ApplySessionUpPlan(MibAccess& mib, uint32_t serverAddress, uint32_t cardGateway, uint32_t clientAddress,
                         const RoutePlanOptions& options) {
   if (options.rtc) return;
-  if (RoutesServerThroughCable(options)) AddServerRoute(serverAddress, cardGateway);
+  if (RoutesServerThroughCable(options)) AddServerRoute(mib, serverAddress, cardGateway);
   if (options.routeLocal) {
-    MibAddRoute(kNetwork193, kClassBMask, cardGateway);
-    MibAddRoute(ClassBNetworkOf(cardGateway), kClassBMask, cardGateway);
+    MibAddRoute(mib, kNetwork193, kClassBMask, cardGateway);
+    MibAddRoute(mib, ClassBNetworkOf(cardGateway), kClassBMask, cardGateway);
   }
-  SendDefaultRouteTo(clientAddress);
+  SendDefaultRouteTo(mib, clientAddress);
 }
 
-void ApplySessionDownPlan(uint32_t serverAddress, uint32_t cardGateway, const RoutePlanOptions& options) {
+void ApplySessionDownPlan(MibAccess& mib, uint32_t serverAddress, uint32_t cardGateway,
+                          const RoutePlanOptions& options) {
   if (options.rtc) return;
-  if (RoutesServerThroughCable(options)) DeleteServerRoute(serverAddress);
-  SendDefaultRouteTo(cardGateway);
+  if (RoutesServerThroughCable(options)) DeleteServerRoute(mib, serverAddress);
+  SendDefaultRouteTo(mib, cardGateway);
 }
 
-void ApplyNewCardPlan(uint32_t serverAddress, uint32_t newCardGateway, uint32_t clientAddress,
+void ApplyNewCardPlan(MibAccess& mib, uint32_t serverAddress, uint32_t newCardGateway, uint32_t clientAddress,
                       const RoutePlanOptions& options) {
   if (options.rtc) return;
-  if (RoutesServerThroughCable(options)) DeleteServerRoute(serverAddress);
-  MibDeleteRoute(0);
-  ApplySessionUpPlan(serverAddress, newCardGateway, clientAddress, options);
+  if (RoutesServerThroughCable(options)) DeleteServerRoute(mib, serverAddress);
+  MibDeleteRoute(mib, 0);
+  ApplySessionUpPlan(mib, serverAddress, newCardGateway, clientAddress, options);
 }
 
-void ApplyResetPlan(uint32_t builtInGateway, const RoutePlanOptions& options) {
+void ApplyResetPlan(MibAccess& mib, uint32_t builtInGateway, const RoutePlanOptions& options) {
   if (options.rtc) return;
-  SendDefaultRouteTo(builtInGateway);
+  SendDefaultRouteTo(mib, builtInGateway);
 }
 
-void ApplyKillAolPlan(uint32_t builtInGateway) { SendDefaultRouteTo(builtInGateway); }
+void ApplyKillAolPlan(MibAccess& mib, uint32_t builtInGateway) { SendDefaultRouteTo(mib, builtInGateway); }
 
-void ApplyEndOfUserSessionPlan(uint32_t builtInGateway) { SendDefaultRouteTo(builtInGateway); }
+void ApplyEndOfUserSessionPlan(MibAccess& mib, uint32_t builtInGateway) { SendDefaultRouteTo(mib, builtInGateway); }

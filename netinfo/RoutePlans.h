@@ -9,6 +9,7 @@
 
 #include "netinfo/InterfaceEntry.h"
 #include "netinfo/Ipv4.h"
+#include "netinfo/MibAccess.h"
 
 struct RoutePlanOptions {
   int32_t isNtFamily = 0;        // 0 on Linux
@@ -28,19 +29,20 @@ uint32_t CardGatewayOf(const InterfaceEntry* interfaces, int interfaceCount, int
 // Session up: host route to the server through the cable gateway (not on an
 // NT-family system unless ForceRouteDialer), the local networks with
 // RouteLocal, then the default route to the client address.
-void ApplySessionUpPlan(uint32_t serverAddress, uint32_t cardGateway, uint32_t clientAddress,
+void ApplySessionUpPlan(MibAccess& mib, uint32_t serverAddress, uint32_t cardGateway, uint32_t clientAddress,
                         const RoutePlanOptions& options);
 // Session down: the server's host route goes, the default route goes back to
 // the cable gateway.
-void ApplySessionDownPlan(uint32_t serverAddress, uint32_t cardGateway, const RoutePlanOptions& options);
+void ApplySessionDownPlan(MibAccess& mib, uint32_t serverAddress, uint32_t cardGateway,
+                          const RoutePlanOptions& options);
 // Cable card changed during a run that has had a session: the old server
 // route and the default route go, then session up with the new card's gateway.
-void ApplyNewCardPlan(uint32_t serverAddress, uint32_t newCardGateway, uint32_t clientAddress,
+void ApplyNewCardPlan(MibAccess& mib, uint32_t serverAddress, uint32_t newCardGateway, uint32_t clientAddress,
                       const RoutePlanOptions& options);
 // Reset button: the default route to the built-in gateway.
-void ApplyResetPlan(uint32_t builtInGateway, const RoutePlanOptions& options);
+void ApplyResetPlan(MibAccess& mib, uint32_t builtInGateway, const RoutePlanOptions& options);
 // After AOL was killed (Kill AOL button): the default route to the built-in
 // gateway, in phone-modem mode too.
-void ApplyKillAolPlan(uint32_t builtInGateway);
+void ApplyKillAolPlan(MibAccess& mib, uint32_t builtInGateway);
 // The user's session ending while AOL runs: as after Kill AOL.
-void ApplyEndOfUserSessionPlan(uint32_t builtInGateway);
+void ApplyEndOfUserSessionPlan(MibAccess& mib, uint32_t builtInGateway);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "agent/RouteColumns.h"
 #include "netinfo/MibWalk.h"
 
 namespace {
@@ -46,8 +47,8 @@ int TakeInterfaceIndex(int row, const SnmpVarBind* b, void* context) {
 
 }  // namespace
 
-int MibWalkRouteColumn(uint32_t column, void* context, MibRouteRowCallback callback) {
-  MibWalk walk(kIpRouteEntryPrefix);
+int MibWalkRouteColumn(MibAccess& mib, uint32_t column, void* context, MibRouteRowCallback callback) {
+  MibWalk walk(mib, kIpRouteEntryPrefix);
   uint32_t previousColumn = 1;
   int row = 0;
   for (;;) {
@@ -63,11 +64,11 @@ int MibWalkRouteColumn(uint32_t column, void* context, MibRouteRowCallback callb
   }
 }
 
-int MibFindDefaultGateway(InterfaceEntry* interfaces, int count) {
+int MibFindDefaultGateway(MibAccess& mib, InterfaceEntry* interfaces, int count) {
   DefaultRouteSearch search{-1, 0, -1, interfaces};
-  MibWalkRouteColumn(1, &search, FindDefaultRow);      // ipRouteDest
-  MibWalkRouteColumn(7, &search, TakeNextHop);         // ipRouteNextHop
-  MibWalkRouteColumn(2, &search, TakeInterfaceIndex);  // ipRouteIfIndex
+  MibWalkRouteColumn(mib, kIpRouteDest, &search, FindDefaultRow);
+  MibWalkRouteColumn(mib, kIpRouteNextHop, &search, TakeNextHop);
+  MibWalkRouteColumn(mib, kIpRouteIfIndex, &search, TakeInterfaceIndex);
   if (search.interfaceIndex == -1) return 0;
   for (int i = 0; i < count; ++i) {
     if (interfaces[i].interfaceIndex == search.interfaceIndex) {

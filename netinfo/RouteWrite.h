@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
+#include "netinfo/MibAccess.h"
+
 // Creates or overwrites the destination's row: 1 when the agent accepted it.
-int MibAddRoute(uint32_t destination, uint32_t mask, uint32_t nextHop);
+int MibAddRoute(MibAccess& mib, uint32_t destination, uint32_t mask, uint32_t nextHop);
 // Invalidates the destination's row (GET of its type, then SET to 2):
 // 1 when both requests were accepted.
-int MibDeleteRoute(uint32_t destination);
+int MibDeleteRoute(MibAccess& mib, uint32_t destination);

@@ -21,13 +21,13 @@ void MibFreeTcpConnections(TcpConnectionList* list) {
   list->sentinel.next = &list->sentinel;
 }
 
-int MibReadTcpConnections(TcpConnectionList* list) {
+int MibReadTcpConnections(MibAccess& mib, TcpConnectionList* list) {
   // Nodes a caller left behind would be lost by emptying the links alone.
   MibFreeTcpConnections(list);
   TcpConnection* const sentinel = &list->sentinel;
   TcpConnection* cursor = sentinel;
   uint32_t previousColumn = 1;
-  MibWalk walk(kTcpConnStateColumn);
+  MibWalk walk(mib, kTcpConnStateColumn);
   for (;;) {
     if (!walk.Next()) return 0;
     if (walk.Length() < 10) return 1;

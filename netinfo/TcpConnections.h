@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "netinfo/MibAccess.h"
+
 struct TcpConnection {
   TcpConnection* previous;
   TcpConnection* next;
@@ -31,6 +33,6 @@ struct TcpConnectionList {
 
 // Reads the table into the list. 1 when the walk ended normally, 0 when a
 // query failed or a node could not be made (the nodes read so far stay).
-int MibReadTcpConnections(TcpConnectionList* list);
+int MibReadTcpConnections(MibAccess& mib, TcpConnectionList* list);
 // Frees every node and leaves the list empty.
 void MibFreeTcpConnections(TcpConnectionList* list);

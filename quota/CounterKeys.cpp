@@ -20,14 +20,6 @@ std::string SentValueName(int day) {
   return name;
 }
 
-std::optional<uint32_t> ReadCounterValue(HKEY monthKey, const std::string& name) {
-  DWORD type = REG_NONE;
-  DWORD value = 0;
-  DWORD size = sizeof value;
-  if (RegQueryValueEx(monthKey, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value),
-                      &size) != ERROR_SUCCESS ||
-      type != REG_DWORD || size != sizeof value) {
-    return std::nullopt;
-  }
-  return value;
+std::optional<uint32_t> ReadCounterValue(const RegKey& monthKey, const std::string& name) {
+  return monthKey.ReadNumber(name, REG_DWORD);
 }

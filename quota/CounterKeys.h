@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/registry/Registry.h"
+#include "platform/registry/RegKey.h"
 
 // "Software\Orvandile\Stats\07-2001" for July 2001.
 std::string MonthKeyPath(int month, int year);
@@ -15,4 +15,4 @@ std::string ReceivedValueName(int day);
 std::string SentValueName(int day);
 
 // A day's stored byte count: a 4-byte REG_DWORD, or nothing.
-std::optional<uint32_t> ReadCounterValue(HKEY monthKey, const std::string& name);
+std::optional<uint32_t> ReadCounterValue(const RegKey& monthKey, const std::string& name);

@@ -2,18 +2,12 @@
 
 #include <optional>
 
-#include "platform/registry/Registry.h"
 #include "quota/CounterKeys.h"
 
 namespace {
 
 bool SameDate(const LocalDate& a, const LocalDate& b) {
   return a.day == b.day && a.month == b.month && a.year == b.year;
-}
-
-LONG WriteDword(HKEY key, const std::string& name, uint32_t value) {
-  return RegSetValueEx(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                       sizeof value);
 }
 
 }  // namespace
@@ -34,9 +28,8 @@ uint32_t DailyCounters::Advance(Direction& direction, uint32_t octets) {
 
 void DailyCounters::AdoptStoredValues(const LocalDate& today, uint32_t inOctets,
                                       uint32_t outOctets) {
-  HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_CURRENT_USER, MonthKeyPath(today.month, today.year).c_str(), 0, KEY_READ,
-                   &key) != ERROR_SUCCESS) {
+  const RegKey key = RegKey::Open(MonthKeyPath(today.month, today.year));
+  if (!key.open()) {
     return;
   }
   // Both copies read the same card counters: adding the stored value would
@@ -47,20 +40,15 @@ void DailyCounters::AdoptStoredValues(const LocalDate& today, uint32_t inOctets,
   if (const std::optional<uint32_t> stored = ReadCounterValue(key, SentValueName(today.day))) {
     out_.base = outOctets - *stored;
   }
-  RegCloseKey(key);
 }
 
 int DailyCounters::WriteDayValues(const LocalDate& today) const {
-  HKEY key = nullptr;
-  DWORD disposition = 0;
-  if (RegCreateKeyEx(HKEY_CURRENT_USER, MonthKeyPath(today.month, today.year).c_str(), 0, "",
-                     REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
-                     &disposition) != ERROR_SUCCESS) {
+  const RegKey key = RegKey::Create(MonthKeyPath(today.month, today.year));
+  if (!key.open()) {
     return 0;  // written again by the next busy update
   }
-  WriteDword(key, ReceivedValueName(today.day), in_.day);
-  const LONG second = WriteDword(key, SentValueName(today.day), out_.day);
-  RegCloseKey(key);
+  key.WriteNumber(ReceivedValueName(today.day), in_.day);
+  const LONG second = key.WriteNumber(SentValueName(today.day), out_.day);
   return second == ERROR_SUCCESS ? 1 : 0;
 }
 

@@ -2,20 +2,18 @@
 
 #include <cstdint>
 
-#include "platform/registry/Registry.h"
 #include "quota/CounterKeys.h"
 
 namespace {
 
 // The value in whole megabytes, kept in 16 bits; 0 when it cannot be read.
-uint16_t ReadMegabytes(HKEY key, const std::string& name) {
+uint16_t ReadMegabytes(const RegKey& key, const std::string& name) {
   return static_cast<uint16_t>(ReadCounterValue(key, name).value_or(0) >> 20);
 }
 
 void ReadMonth(TrafficTable& table, int month, int year, int lastDay) {
-  HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_CURRENT_USER, MonthKeyPath(month, year).c_str(), 0, KEY_READ, &key) !=
-      ERROR_SUCCESS) {
+  const RegKey key = RegKey::Open(MonthKeyPath(month, year));
+  if (!key.open()) {
     return;
   }
   for (int day = 1; day <= lastDay; ++day) {
@@ -23,7 +21,6 @@ void ReadMonth(TrafficTable& table, int month, int year, int lastDay) {
     record.ownIn = ReadMegabytes(key, ReceivedValueName(day));
     record.ownOut = ReadMegabytes(key, SentValueName(day));
   }
-  RegCloseKey(key);
 }
 
 // Days without a value carry the total of the day before; 16-bit sums wrap.
@@ -47,5 +44,3 @@ void LoadOwnCounters(TrafficTable& table, const LocalDate& today) {
     MakeRunningTotals(table, month);
   }
 }
-
-void LoadOwnCounters() { LoadOwnCounters(ProcessTrafficTable(), SystemLocalCalendar().Today()); }

@@ -8,6 +8,3 @@
 #include "quota/TrafficTable.h"
 
 void LoadOwnCounters(TrafficTable& table, const LocalDate& today);
-
-// The process-wide table, for today's local date.
-void LoadOwnCounters();

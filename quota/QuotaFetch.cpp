@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/ui/ShowMessageOnce.h"
 #include "quota/QuotaPageParser.h"
 #include "quota/QuotaSettings.h"
 #include "quota/QuotaTokens.h"
@@ -12,15 +11,20 @@
 
 namespace {
 
-// How one month ended: parsed, or the message that stops the fetch.
+// How one month ended.
 struct MonthOutcome {
-  bool parsed = false;
-  bool stopped = false;  // cut short by a reset or the program's end; nothing shown
+  enum State {
+    kParsed,
+    kFailed,   // the message is shown once and stops the fetch
+    kStopped,  // cut short by a reset or the program's end; nothing shown
+  };
+  State state = kParsed;
   std::string message;
 };
 
-MonthOutcome Failure(std::string message) { return MonthOutcome{false, false, std::move(message)}; }
-MonthOutcome Stopped() { return MonthOutcome{false, true, {}}; }
+MonthOutcome Parsed() { return MonthOutcome{MonthOutcome::kParsed, {}}; }
+MonthOutcome Failure(std::string message) { return MonthOutcome{MonthOutcome::kFailed, std::move(message)}; }
+MonthOutcome Stopped() { return MonthOutcome{MonthOutcome::kStopped, {}}; }
 
 // A reset overtook the fetch, or the program is ending.
 bool MustStop(const QuotaFetchJob& job) {
@@ -62,7 +66,7 @@ MonthOutcome FetchMonth(QuotaFetchJob& job, const std::string& host, const std::
   if (result < 0) {
     return Failure(QuotaParseMessage(result));
   }
-  return MonthOutcome{true, false, {}};
+  return Parsed();
 }
 
 // Fetches every month; true when all twelve were parsed.
@@ -74,7 +78,7 @@ bool FetchAllMonths(QuotaFetchJob& job) {
   if (!ReadModemNumber(modemNumber)) {
     if (!MustStop(job) &&
         job.flags.modemMessagePending.exchange(0, std::memory_order_acq_rel) != 0) {
-      MessageBoxA(kQuotaNoModemMessage, kQuotaNoModemTitle, MB_OK | MB_ICONERROR);
+      MessageBoxA(job.boxes.presenter, kQuotaNoModemMessage, kQuotaNoModemTitle, MB_OK | MB_ICONERROR);
     }
     return false;
   }
@@ -84,14 +88,16 @@ bool FetchAllMonths(QuotaFetchJob& job) {
       return false;
     }
     const MonthOutcome outcome = FetchMonth(job, host, login, modemNumber, month);
-    if (outcome.stopped) {
-      return false;
-    }
-    if (!outcome.parsed) {
-      if (!MustStop(job)) {
-        ShowMessageOnce(outcome.message, 1, MB_ICONERROR);
-      }
-      return false;
+    switch (outcome.state) {
+      case MonthOutcome::kParsed:
+        break;
+      case MonthOutcome::kFailed:
+        if (!MustStop(job)) {
+          ShowMessageOnce(job.boxes, outcome.message, 1, MB_ICONERROR);
+        }
+        return false;
+      case MonthOutcome::kStopped:
+        return false;
     }
   }
   return true;
@@ -99,7 +105,11 @@ bool FetchAllMonths(QuotaFetchJob& job) {
 
 }  // namespace
 
-HttpResponse* GetQuotaPage(const std::string& url) { return HttpGet(url, kNoChunkLimit, nullptr); }
+QuotaPageGetter MakeQuotaPageGetter(HttpGetOptions options) {
+  return [options = std::move(options)](const std::string& url) {
+    return HttpGet(url, kNoChunkLimit, nullptr, options);
+  };
+}
 
 int ParseQuotaPage(const char* page, int length, int month, TrafficTable& table,
                    const QuotaFileFinder& findFile) {

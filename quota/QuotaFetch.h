@@ -8,6 +8,7 @@
 
 #include "http/HttpGet.h"
 #include "platform/clock/Waiter.h"
+#include "platform/ui/ShowMessageOnce.h"
 #include "quota/QuotaFlags.h"
 #include "quota/TrafficTable.h"
 
@@ -26,8 +27,8 @@ using QuotaPageGetter = std::function<HttpResponse*(const std::string& url)>;
 // Full path of a data file, or empty (SearchPath's contract).
 using QuotaFileFinder = std::function<std::string(const std::string& fileName)>;
 
-// HttpGet with no chunk limit and its default user agent.
-HttpResponse* GetQuotaPage(const std::string& url);
+// HttpGet with these options, no chunk limit and its default user agent.
+QuotaPageGetter MakeQuotaPageGetter(HttpGetOptions options);
 // SearchPath.
 std::string FindQuotaFile(const std::string& fileName);
 
@@ -36,11 +37,14 @@ std::string FindQuotaFile(const std::string& fileName);
 int ParseQuotaPage(const char* page, int length, int month, TrafficTable& table,
                    const QuotaFileFinder& findFile = FindQuotaFile);
 
+// What one fetch works with. The program's parts come from its bundle and
+// last the whole run, so that a fetch thread left running at exit finds them.
 struct QuotaFetchJob {
   TrafficTable& table;
   QuotaFlags& flags;
   Waiter& waiter;
-  QuotaPageGetter getPage = GetQuotaPage;
+  MessageBoxes boxes;
+  QuotaPageGetter getPage;
   QuotaFileFinder findFile = FindQuotaFile;
   // True once the program is ending: the fetch then stops before its next
   // request or message box (a box waits on the UI thread, which may be gone).

@@ -11,17 +11,6 @@ struct QuotaFetchStarter::Run {
   bool finished = false;  // guarded by lock
 };
 
-namespace {
-
-QuotaFetchJob ProcessJob(StoppableWaiter& waiter) {
-  return QuotaFetchJob{ProcessTrafficTable(), ProcessQuotaFlags(), waiter};
-}
-
-}  // namespace
-
-QuotaFetchStarter::QuotaFetchStarter()
-    : ownWaiter_(std::make_shared<StoppableWaiter>()), job_(ProcessJob(*ownWaiter_)) {}
-
 QuotaFetchStarter::QuotaFetchStarter(QuotaFetchJob job) : job_(std::move(job)) {}
 
 QuotaFetchStarter::~QuotaFetchStarter() {
@@ -29,9 +18,6 @@ QuotaFetchStarter::~QuotaFetchStarter() {
     return;
   }
   run_->stopping.store(true, std::memory_order_release);
-  if (ownWaiter_) {
-    ownWaiter_->Stop();
-  }
   std::unique_lock<std::mutex> guard(run_->lock);
   // Never wait long: the thread may be in a message box that needs this thread.
   if (run_->ended.wait_for(guard, kFetchStopWait, [this] { return run_->finished; })) {
@@ -43,7 +29,7 @@ QuotaFetchStarter::~QuotaFetchStarter() {
   }
 }
 
-bool QuotaFetchStarter::OnTimer(bool sessionSeen) {
+bool QuotaFetchStarter::TickFindsQuotasReady(bool sessionSeen) {
   if (!sessionSeen) {
     return false;
   }
@@ -56,8 +42,8 @@ bool QuotaFetchStarter::OnTimer(bool sessionSeen) {
     QuotaFetchJob job = job_;
     const std::shared_ptr<Run>& run = run_;
     job.stopRequested = [run] { return run->stopping.load(std::memory_order_acquire); };
-    // The thread keeps its own copies: the job, the run and the pauses.
-    fetchThread_ = std::thread([job, run, waiter = ownWaiter_]() mutable {
+    // The thread keeps its own copies of the job and the run.
+    fetchThread_ = std::thread([job, run]() mutable {
       QuotaFetchThread(job);
       std::lock_guard<std::mutex> guard(run->lock);
       run->finished = true;

@@ -3,38 +3,38 @@
 // once a session has been seen and tells when the figures are ready; the
 // quota window's reset (message 1125) asks for a fresh fetch.
 //
-//   OnTimer(sessionSeen)  every tick of timer 5 (2000 ms). True when
-//                         quotasReady is set: enable button 1021 and menu
-//                         item 3503 ("Afficher les &quotas..."), stop the timer.
+//   TickFindsQuotasReady(sessionSeen)  every tick of timer 5 (2000 ms): starts
+//                         a fetch when none runs and none is done. True when
+//                         the tick finds quotasReady set: enable button 1021
+//                         and menu item 3503 ("Afficher les &quotas..."), stop
+//                         the timer.
 //   OnReset()             on message 1125: grey the item ("Recherche des
 //                         quotas en cours"), disable the button, call this,
 //                         and set timer 5 again.
 //
 // At most one fetch thread runs at a time. The destructor tells the thread to
-// stop and waits for it a short while; a thread still inside a request or a
-// message box then ends on its own, holding only what it shares with nobody
-// but the process-wide table and flags.
+// stop and waits for it a short while; a thread still inside a request, a
+// pause or a message box then ends on its own, holding only the job's parts,
+// which last the whole run. The program stops its pauses as it ends, before
+// the starter goes, so that no pause keeps the thread.
 
 #include <chrono>
 #include <memory>
 #include <thread>
 
-#include "platform/clock/Waiter.h"
 #include "quota/QuotaFetch.h"
 
 inline constexpr std::chrono::milliseconds kFetchStopWait{2000};
 
 class QuotaFetchStarter {
  public:
-  // The process-wide table and flags, HttpGet, SearchPath and real pauses.
-  QuotaFetchStarter();
-  // Tests give their own parts, which must outlive the fetch (see WaitForFetch).
+  // The job's parts must outlive the fetch (tests see to it with WaitForFetch).
   explicit QuotaFetchStarter(QuotaFetchJob job);
   ~QuotaFetchStarter();
   QuotaFetchStarter(const QuotaFetchStarter&) = delete;
   QuotaFetchStarter& operator=(const QuotaFetchStarter&) = delete;
 
-  bool OnTimer(bool sessionSeen);
+  bool TickFindsQuotasReady(bool sessionSeen);
   void OnReset();
 
   // Waits for the fetch thread of the last start, if any, to end.
@@ -43,7 +43,6 @@ class QuotaFetchStarter {
  private:
   struct Run;  // what the thread of one start shares with the starter
 
-  std::shared_ptr<StoppableWaiter> ownWaiter_;  // when the job uses the built-in pauses
   QuotaFetchJob job_;
   std::shared_ptr<Run> run_;
   std::thread fetchThread_;

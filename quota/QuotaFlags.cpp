@@ -23,8 +23,3 @@ void QuotaFlags::Reset() {
     restartRequested_.store(true, std::memory_order_release);
   }
 }
-
-QuotaFlags& ProcessQuotaFlags() {
-  static QuotaFlags flags;
-  return flags;
-}

@@ -8,7 +8,8 @@
 //   modemMessagePending  cleared the first time a fetch finds no modem number.
 //
 // Stores are release, loads acquire: the ISP figures of the TrafficTable are
-// complete and visible once quotasReady reads set.
+// complete and visible once quotasReady reads set. One set for the whole run,
+// beside the table in the program's bundle of services.
 
 #include <atomic>
 #include <mutex>
@@ -38,6 +39,3 @@ class QuotaFlags {
   std::mutex transition_;  // one of FinishFetch and Reset at a time
   std::atomic<bool> restartRequested_{false};
 };
-
-// The flags of the run.
-QuotaFlags& ProcessQuotaFlags();

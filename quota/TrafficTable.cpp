@@ -30,8 +30,3 @@ void TrafficTable::ClearOwn() {
     }
   }
 }
-
-TrafficTable& ProcessTrafficTable() {
-  static TrafficTable table;
-  return table;
-}

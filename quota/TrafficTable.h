@@ -1,7 +1,8 @@
 #pragma once
 // The month table of daily megabyte totals: twelve months by 31 days, each
 // value a running total from day 1 of its month. The ISP's figures and the
-// program's own counts stand side by side.
+// program's own counts stand side by side. The program has one for the whole
+// run, in its bundle of services; tests make their own.
 //
 // Threads: the quota fetch thread writes only the isp fields, the UI thread
 // only the own fields; each field is its own object, so the two never touch
@@ -37,6 +38,3 @@ class TrafficTable {
  private:
   std::array<std::array<DayTraffic, kDaysInTableMonth>, kMonthsInTable> days_{};
 };
-
-// The one table of the run, zero at start.
-TrafficTable& ProcessTrafficTable();

@@ -8,69 +8,69 @@
 WindowHandle AolAutomation::FindAolMainWindow() {
   // Every window had a class where AOL ran; here a window without one would
   // match an empty name, and be taken for AOL (and killed with it).
-  const std::string& frameClass = settings_.AolString(kAolFrameName);
+  const std::string& frameClass = session_.settings.AolString(kAolFrameName);
   if (frameClass.empty()) return kNoWindow;
-  return windows_.FindWindow(frameClass, std::nullopt);
+  return session_.windows.FindWindow(frameClass, std::nullopt);
 }
 
 void AolAutomation::FindAolWindows(WindowHandle aolMainWindow) {
-  for (WindowHandle window : windows_.Descendants(aolMainWindow)) ClassifyAolWindow(window);
+  for (WindowHandle window : session_.windows.Descendants(aolMainWindow)) ClassifyAolWindow(window);
 }
 
 bool AolAutomation::ClassifyAolWindow(WindowHandle window) {
-  const std::string caption = windows_.Caption(window);
-  const std::string className = windows_.ClassName(window);
+  const std::string caption = session_.windows.Caption(window);
+  const std::string className = session_.windows.ClassName(window);
   if (!caption.empty()) {
-    const bool signOnCaption = BeginsWith(caption, settings_.AolString(kAolConnectionString)) ||
-                               BeginsWith(caption, settings_.AolString(kAolDeConnectionString));
-    const std::string& welcome = settings_.AolString(kAolConnectionedString);
+    const bool signOnCaption = BeginsWith(caption, session_.settings.AolString(kAolConnectionString)) ||
+                               BeginsWith(caption, session_.settings.AolString(kAolDeConnectionString));
+    const std::string& welcome = session_.settings.AolString(kAolConnectionedString);
     if (signOnCaption && BeginsWith(className, kAolChildClass)) {
-      if (state_.launchPending) {
-        state_.typePasswordPending = 1;
-        state_.launchPending = 0;
+      if (session_.state.launchPending) {
+        session_.state.typePasswordPending = 1;
+        session_.state.launchPending = 0;
       }
-      aol_.signOnWindow = window;
+      session_.aol.signOnWindow = window;
     } else if (BeginsWith(caption, welcome) ||
                BeginsWith(WithoutFirstCharacter(caption), welcome)) {
-      state_.connectedCaptionSeen = 1;
+      session_.state.connectedCaptionSeen = 1;
     } else if (BeginsWith(caption, kPasswordSavedNotice) &&
                BeginsWith(className, kAolStaticClass)) {
-      aol_.passwordSavedSeen = 1;
+      session_.aol.passwordSavedSeen = 1;
     }
     return true;
   }
-  if (BeginsWith(className, kAolEditClass) && aol_.signOnWindow != kNoWindow &&
-      windows_.Parent(window) == aol_.signOnWindow) {
-    aol_.passwordSavedSeen = 0;
-    aol_.passwordEdit = window;
+  if (BeginsWith(className, kAolEditClass) && session_.aol.signOnWindow != kNoWindow &&
+      session_.windows.Parent(window) == session_.aol.signOnWindow) {
+    session_.aol.passwordSavedSeen = 0;
+    session_.aol.passwordEdit = window;
   }
   return true;
 }
 
 bool AolAutomation::TypePassword() {
-  const WindowHandle field = aol_.passwordEdit;
-  windows_.SetFocus(field);
-  return windows_.TypeText(field, DecodeUtf8(settings_.password) + U'\r');
+  const WindowHandle field = session_.aol.passwordEdit;
+  session_.windows.SetFocus(field);
+  return session_.windows.TypeText(field, DecodeUtf8(session_.settings.password) + U'\r');
 }
 
 void AolAutomation::ToggleAolWindow() {
   const WindowHandle aol = FindAolMainWindow();
   if (aol == kNoWindow) return;
   const char* text = kShowAolText;
-  if (windows_.IsVisible(aol)) {
-    windows_.Hide(aol);
+  if (session_.windows.IsVisible(aol)) {
+    session_.windows.Hide(aol);
   } else {
-    windows_.Show(aol);
-    windows_.BringToForeground(aol);
+    session_.windows.Show(aol);
+    session_.windows.BringToForeground(aol);
     text = kHideAolText;
   }
-  surface_.SetShowAolButtonText(text);
-  surface_.SetShowAolMenuText(text);
+  session_.surface.SetShowAolButtonText(text);
+  session_.surface.SetShowAolMenuText(text);
 }
 
 bool AolAutomation::KillAolProcess(WindowHandle aolMainWindow) {
-  const int pid = windows_.OwnerProcessId(aolMainWindow);
+  const int pid = session_.windows.OwnerProcessId(aolMainWindow);
   // Never a pid that would reach more than one process, nor ourselves.
-  if (pid > 1 && pid != getpid()) processes_.Kill(pid);
-  return windows_.Close(aolMainWindow);
+  if (pid > 1 && pid != getpid()) session_.processes.Kill(pid);
+  return session_.windows.Close(aolMainWindow);
 }

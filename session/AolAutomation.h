@@ -4,21 +4,14 @@
 // type the password; show or hide AOL; end it.
 
 #include "platform/windows/WindowSystem.h"
-#include "session/AolWindows.h"
-#include "session/MainWindowSurface.h"
-#include "session/ProcessControl.h"
-#include "session/SessionState.h"
-#include "settings/Settings.h"
+#include "session/SessionContext.h"
 
 inline constexpr const char* kShowAolText = "Affiche AOL";
 inline constexpr const char* kHideAolText = "Cache AOL";
 
 class AolAutomation {
  public:
-  AolAutomation(WindowSystem& windows, ProcessControl& processes, MainWindowSurface& surface,
-                const Settings& settings, SessionState& state, AolWindows& aol)
-      : windows_(windows), processes_(processes), surface_(surface), settings_(settings),
-        state_(state), aol_(aol) {}
+  explicit AolAutomation(const SessionContext& session) : session_(session) {}
 
   // AOL's main window: a top-level window of the class AOLFrameName, any caption.
   WindowHandle FindAolMainWindow();
@@ -36,10 +29,5 @@ class AolAutomation {
   bool KillAolProcess(WindowHandle aolMainWindow);
 
  private:
-  WindowSystem& windows_;
-  ProcessControl& processes_;
-  MainWindowSurface& surface_;
-  const Settings& settings_;
-  SessionState& state_;
-  AolWindows& aol_;
+  const SessionContext session_;
 };

@@ -10,37 +10,33 @@ void Run(const std::function<void()>& hook) {
 
 }  // namespace
 
-SessionSupervisor::SessionSupervisor(WindowSystem& windows, ProcessControl& processes,
-                                     MainWindowSurface& surface, const Settings& settings,
-                                     SessionState& state, AolWindows& aol, SessionHooks& hooks)
-    : windows_(windows), processes_(processes), surface_(surface), settings_(settings),
-      state_(state), aol_(aol), hooks_(hooks),
-      automation_(windows, processes, surface, settings, state, aol) {}
+SessionSupervisor::SessionSupervisor(const SessionContext& session, SessionHooks& hooks)
+    : session_(session), hooks_(hooks), automation_(session) {}
 
 bool SessionSupervisor::Tick() {
   UpdateBannerPointer();
-  if (state_.supervisorStopped) return false;
-  if (settings_.hide != 0 && state_.minimizedOnce == 0) {
-    surface_.Iconify();
-    state_.minimizedOnce = 1;
+  if (session_.state.supervisorStopped) return false;
+  if (session_.settings.hide != 0 && session_.state.minimizedOnce == 0) {
+    session_.surface.Iconify();
+    session_.state.minimizedOnce = 1;
   }
   const WindowHandle aol = automation_.FindAolMainWindow();
-  if (aol != kNoWindow && windows_.IsWindow(aol)) {
+  if (aol != kNoWindow && session_.windows.IsWindow(aol)) {
     // An empty text would match every untitled window of other programs.
-    const std::string& failureCaption = settings_.AolString(kAolConnectionErrorString);
+    const std::string& failureCaption = session_.settings.AolString(kAolConnectionErrorString);
     const WindowHandle failureBox =
-        failureCaption.empty() ? kNoWindow : windows_.FindWindow(std::nullopt, failureCaption);
+        failureCaption.empty() ? kNoWindow : session_.windows.FindWindow(std::nullopt, failureCaption);
     if (failureBox != kNoWindow) {
       CloseFailureBox(failureBox);
-    } else if (state_.typePasswordPending) {
+    } else if (session_.state.typePasswordPending) {
       TypeDuePassword(aol);
-    } else if (state_.launchPending) {
+    } else if (session_.state.launchPending) {
       AwaitSignOn(aol);
     } else {
       Watch(aol);
     }
   } else {
-    state_.confirmCountdown = kConfirmTicks;
+    session_.state.confirmCountdown = kConfirmTicks;
     StartAolIfAsked();
   }
   TakeWorkerResults();
@@ -48,81 +44,81 @@ bool SessionSupervisor::Tick() {
 }
 
 void SessionSupervisor::UpdateBannerPointer() {
-  if (surface_.BannerScreenRect().Contains(surface_.PointerPosition())) {
-    surface_.SetPointer(PointerShape::kHand);
-    state_.bannerHandCursor = 1;
+  if (session_.surface.BannerScreenRect().Contains(session_.surface.PointerPosition())) {
+    session_.surface.SetPointer(PointerShape::kHand);
+    session_.state.bannerHandCursor = 1;
     return;
   }
-  if (state_.bannerHandCursor) surface_.SetPointer(PointerShape::kArrow);
-  state_.bannerHandCursor = 0;
+  if (session_.state.bannerHandCursor) session_.surface.SetPointer(PointerShape::kArrow);
+  session_.state.bannerHandCursor = 0;
 }
 
-void SessionSupervisor::CloseFailureBox(WindowHandle box) { windows_.Close(box); }
+void SessionSupervisor::CloseFailureBox(WindowHandle box) { session_.windows.Close(box); }
 
 void SessionSupervisor::TypeDuePassword(WindowHandle aol) {
-  aol_.passwordSavedSeen = 0;
-  if (windows_.IsWindow(aol)) automation_.FindAolWindows(aol);
-  if (!settings_.password.empty() && aol_.passwordSavedSeen == 0 &&
-      windows_.IsWindow(aol_.passwordEdit)) {
+  session_.aol.passwordSavedSeen = 0;
+  if (session_.windows.IsWindow(aol)) automation_.FindAolWindows(aol);
+  if (!session_.settings.password.empty() && session_.aol.passwordSavedSeen == 0 &&
+      session_.windows.IsWindow(session_.aol.passwordEdit)) {
     // Nothing of a password the keyboard could not make whole reached AOL,
     // which still waits for it: the next tick tries again.
     if (!automation_.TypePassword() && ++failedPasswordTypings_ < kPasswordTypingTries) {
-      state_.launchPending = 0;
+      session_.state.launchPending = 0;
       return;
     }
   }
   failedPasswordTypings_ = 0;
-  state_.typePasswordPending = 0;
-  state_.launchPending = 0;
+  session_.state.typePasswordPending = 0;
+  session_.state.launchPending = 0;
 }
 
 void SessionSupervisor::AwaitSignOn(WindowHandle aol) {
-  if (settings_.hideAol != 0) {
-    if (windows_.IsWindow(aol)) windows_.Hide(aol);
-    surface_.SetShowAolButtonText(kShowAolText);
+  if (session_.settings.hideAol != 0) {
+    if (session_.windows.IsWindow(aol)) session_.windows.Hide(aol);
+    session_.surface.SetShowAolButtonText(kShowAolText);
   }
-  state_.typePasswordPending = 0;
+  session_.state.typePasswordPending = 0;
   automation_.FindAolWindows(aol);
 }
 
 void SessionSupervisor::Watch(WindowHandle aol) {
-  state_.connectedCaptionSeen = 0;
+  session_.state.connectedCaptionSeen = 0;
   automation_.FindAolWindows(aol);
-  if (state_.connectedCaptionSeen && state_.confirmCountdown == 0) {
-    if (state_.sessionActive == 0) {
+  if (session_.state.connectedCaptionSeen && session_.state.confirmCountdown == 0) {
+    if (session_.state.sessionActive == 0) {
       Run(hooks_.OnSessionRecognised);
-      state_.sessionActive = 1;
+      session_.state.sessionActive = 1;
     }
     return;
   }
-  if (state_.connectedCaptionSeen) --state_.confirmCountdown;
-  if (state_.sessionActive) {
+  if (session_.state.connectedCaptionSeen) --session_.state.confirmCountdown;
+  if (session_.state.sessionActive) {
     Run(hooks_.OnSessionEnded);
-    state_.sessionActive = 0;
-    state_.typePasswordPending = 0;
-    state_.launchPending = 1;
-    state_.confirmCountdown = kConfirmTicks;
+    session_.state.sessionActive = 0;
+    session_.state.typePasswordPending = 0;
+    session_.state.launchPending = 1;
+    session_.state.confirmCountdown = kConfirmTicks;
   }
 }
 
 void SessionSupervisor::StartAolIfAsked() {
-  if (settings_.autoStart == 0 || state_.launchDone != 0) return;
+  if (session_.settings.autoStart == 0 || session_.state.launchDone != 0) return;
   // A failed start is not retried in this run, as the launch cannot tell.
-  processes_.Spawn(AolCommandLine(settings_));
-  state_.launchPending = 1;
-  state_.launchDone = 1;
+  session_.processes.Spawn(AolCommandLine(session_.settings));
+  session_.state.launchPending = 1;
+  session_.state.launchDone = 1;
 }
 
 void SessionSupervisor::TakeWorkerResults() {
-  if (state_.discoveryDone.load(std::memory_order_acquire)) {
+  if (session_.state.discoveryDone.load(std::memory_order_acquire)) {
     Run(hooks_.OnAddressesKnown);
-    state_.discoveryDone.store(0, std::memory_order_relaxed);
-    state_.sessionActive = 1;
-    state_.launchDone = 1;
+    session_.state.discoveryDone.store(0, std::memory_order_relaxed);
+    session_.state.sessionActive = 1;
+    session_.state.launchDone = 1;
   }
-  if (state_.publicAddressDone.load(std::memory_order_acquire)) {
+  if (session_.state.publicAddressDone.load(std::memory_order_acquire)) {
     Run(hooks_.OnPublicAddressKnown);
-    state_.publicAddressDone.store(0, std::memory_order_relaxed);
-    state_.sessionSeen = 1;
+    session_.state.publicAddressDone.store(0, std::memory_order_relaxed);
+    session_.state.sessionSeen = 1;
   }
 }

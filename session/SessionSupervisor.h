@@ -6,12 +6,8 @@
 
 #include "platform/windows/WindowSystem.h"
 #include "session/AolAutomation.h"
-#include "session/AolWindows.h"
-#include "session/MainWindowSurface.h"
-#include "session/ProcessControl.h"
+#include "session/SessionContext.h"
 #include "session/SessionHooks.h"
-#include "session/SessionState.h"
-#include "settings/Settings.h"
 
 // Ticks on which a password that could not be typed whole is tried, before
 // the user is left to type it himself.
@@ -19,9 +15,7 @@ inline constexpr int kPasswordTypingTries = 3;
 
 class SessionSupervisor {
  public:
-  SessionSupervisor(WindowSystem& windows, ProcessControl& processes, MainWindowSurface& surface,
-                    const Settings& settings, SessionState& state, AolWindows& aol,
-                    SessionHooks& hooks);
+  SessionSupervisor(const SessionContext& session, SessionHooks& hooks);
 
   // One tick. False when it stopped early because the supervisor is stopped
   // (the timer message then gets no default processing).
@@ -38,12 +32,7 @@ class SessionSupervisor {
   void StartAolIfAsked();
   void TakeWorkerResults();
 
-  WindowSystem& windows_;
-  ProcessControl& processes_;
-  MainWindowSurface& surface_;
-  const Settings& settings_;
-  SessionState& state_;
-  AolWindows& aol_;
+  const SessionContext session_;
   SessionHooks& hooks_;
   AolAutomation automation_;
   int failedPasswordTypings_ = 0;  // in a row, for the sign-on window in view

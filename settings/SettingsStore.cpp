@@ -1,52 +1,78 @@
 #include "settings/SettingsStore.h"
 
+#include "platform/registry/RegKey.h"
 #include "settings/SettingText.h"
-#include "settings/SettingsKey.h"
 
 #include <optional>
 #include <string>
 
 namespace {
 
+// The loader's buffer: a text and its terminator.
+constexpr DWORD kTextBufferSize = kMaxSettingText + 1;
+
+// A number is read straight into its member; a missing one leaves it alone.
+void ReadNumber(const RegKey& key, const char* name, int32_t& member) {
+  if (std::optional<uint32_t> number = key.ReadNumber(name)) member = static_cast<int32_t>(*number);
+}
+
+// The text up to its first zero byte, or nothing when the value is missing
+// or does not fit the buffer.
+std::optional<std::string> ReadText(const RegKey& key, const char* name) {
+  std::optional<std::string> text = key.ReadText(name, kTextBufferSize);
+  if (!text) return std::nullopt;
+  return LimitSettingText(*text);
+}
+
+// Every stored byte but the terminator: a scrambled text may hold zeros.
+std::optional<std::string> ReadScrambled(const RegKey& key, const char* name) {
+  std::optional<RegValue> value = key.ReadValue(name, kTextBufferSize);
+  if (!value) return std::nullopt;
+  std::string& bytes = value->bytes;
+  if (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();
+  if (bytes.size() > kMaxSettingText) bytes.resize(kMaxSettingText);
+  return std::move(bytes);
+}
+
 // HAtomUrl, the AOL window strings and the server hosts keep their defaults
 // when the value cannot be read.
-void ReadKeepingDefault(const SettingsKey& key, const char* name, std::string& member) {
-  if (std::optional<std::string> text = key.ReadText(name)) member = *text;
+void ReadKeepingDefault(const RegKey& key, const char* name, std::string& member) {
+  if (std::optional<std::string> text = ReadText(key, name)) member = *text;
 }
 
 // The other texts take whatever the read left in the emptied buffer, so a
 // missing value makes them empty.
-void ReadOrEmpty(const SettingsKey& key, const char* name, std::string& member) {
-  member = key.ReadText(name).value_or(std::string());
+void ReadOrEmpty(const RegKey& key, const char* name, std::string& member) {
+  member = ReadText(key, name).value_or(std::string());
 }
 
-void ReadScrambledOrEmpty(const SettingsKey& key, const char* name, std::string& member) {
-  member = UnscrambleText(key.ReadScrambled(name).value_or(std::string()));
+void ReadScrambledOrEmpty(const RegKey& key, const char* name, std::string& member) {
+  member = UnscrambleText(ReadScrambled(key, name).value_or(std::string()));
 }
 
-void WriteText(const SettingsKey& key, const char* name, const std::string& text) {
+void WriteText(const RegKey& key, const char* name, const std::string& text) {
   key.WriteText(name, LimitSettingText(text));
 }
 
 // The whole scrambled form is written, zero bytes included, so that the load
 // (which reads by the stored size) gets every byte back.
-void WriteScrambled(const SettingsKey& key, const char* name, const std::string& clear) {
+void WriteScrambled(const RegKey& key, const char* name, const std::string& clear) {
   key.WriteText(name, ScrambleText(LimitSettingText(clear)));
 }
 
 }  // namespace
 
 void LoadSettings(Settings& s) {
-  SettingsKey key = SettingsKey::Open(kSettingsKey);
+  const RegKey key = RegKey::Open(kSettingsKey, KEY_ALL_ACCESS);
   if (!key.open()) return;
 
-  key.ReadNumber("ChatConf", s.chatConf);
-  key.ReadNumber("DoPing", s.doPing);
-  key.ReadNumber("PingTime", s.pingTime);
-  key.ReadNumber("ChatID", s.chatID);
+  ReadNumber(key, "ChatConf", s.chatConf);
+  ReadNumber(key, "DoPing", s.doPing);
+  ReadNumber(key, "PingTime", s.pingTime);
+  ReadNumber(key, "ChatID", s.chatID);
   ReadOrEmpty(key, "PingUrl", s.pingUrl);
-  key.ReadNumber("DoHAtom", s.doHAtom);
-  key.ReadNumber("HAtomTime", s.hAtomTime);
+  ReadNumber(key, "DoHAtom", s.doHAtom);
+  ReadNumber(key, "HAtomTime", s.hAtomTime);
   ReadKeepingDefault(key, "HAtomUrl", s.hAtomUrl);
   ReadKeepingDefault(key, "AOLAdapterName", s.aolStrings[kAolAdapterName]);
   ReadKeepingDefault(key, "AOLDialerHost", s.aolStrings[kAolDialerHost]);
@@ -56,16 +82,16 @@ void LoadSettings(Settings& s) {
   ReadKeepingDefault(key, "AOLDeConnectionString", s.aolStrings[kAolDeConnectionString]);
   ReadKeepingDefault(key, "AOLConnectionErrorString", s.aolStrings[kAolConnectionErrorString]);
   ReadKeepingDefault(key, "AOLExeName", s.aolStrings[kAolExeName]);
-  key.ReadNumber("CardSelected", s.cardSelected);
-  key.ReadNumber("AutoStart", s.autoStart);
-  key.ReadNumber("RTC", s.rtc);
-  key.ReadNumber("AllwaysOnTop", s.allwaysOnTop);
-  key.ReadNumber("HideAol", s.hideAol);
-  key.ReadNumber("Hide", s.hide);
-  key.ReadNumber("ForceRouteDialer", s.forceRouteDialer);
-  key.ReadNumber("RouteLocal", s.routeLocal);
-  key.ReadNumber("SavePassword", s.savePassword);
-  key.ReadNumber("Haltwick", s.haltwick);
+  ReadNumber(key, "CardSelected", s.cardSelected);
+  ReadNumber(key, "AutoStart", s.autoStart);
+  ReadNumber(key, "RTC", s.rtc);
+  ReadNumber(key, "AllwaysOnTop", s.allwaysOnTop);
+  ReadNumber(key, "HideAol", s.hideAol);
+  ReadNumber(key, "Hide", s.hide);
+  ReadNumber(key, "ForceRouteDialer", s.forceRouteDialer);
+  ReadNumber(key, "RouteLocal", s.routeLocal);
+  ReadNumber(key, "SavePassword", s.savePassword);
+  ReadNumber(key, "Haltwick", s.haltwick);
   ReadOrEmpty(key, "AOLPath", s.aolPath);
   ReadOrEmpty(key, "Login", s.login);
   ReadOrEmpty(key, "ModemNumber", s.modemNumber);
@@ -80,7 +106,7 @@ void LoadSettings(Settings& s) {
 }
 
 void SaveSettings(const Settings& s, const std::array<uint8_t, 6>* cardMac) {
-  SettingsKey key = SettingsKey::Create(kSettingsKey);
+  const RegKey key = RegKey::Create(kSettingsKey);
   if (!key.open()) return;
 
   key.WriteNumber("ChatConf", s.chatConf);
@@ -93,7 +119,7 @@ void SaveSettings(const Settings& s, const std::array<uint8_t, 6>* cardMac) {
   WriteText(key, "HAtomUrl", s.hAtomUrl);
   key.WriteNumber("CardSelected", s.cardSelected);
   if (s.cardSelected != -1 && cardMac != nullptr)
-    key.WriteBinary("CardMACSelected", cardMac->data(), cardMac->size());
+    key.WriteValue("CardMACSelected", {REG_BINARY, std::string(cardMac->begin(), cardMac->end())});
   key.WriteNumber("AllwaysOnTop", s.allwaysOnTop);
   key.WriteNumber("AutoStart", s.autoStart);
   key.WriteNumber("RTC", s.rtc);

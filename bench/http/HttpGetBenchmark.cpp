@@ -40,8 +40,11 @@ std::string PageReply(std::size_t bodySize) {
 
 void FetchWithHttpGet(benchmark::State& state, const Page& page) {
   const std::string url = std::string("http://") + page.address + "/page.html";
+  HostAddressCache cache;
+  HttpGetOptions options;
+  options.cache = &cache;
   for (auto _ : state) {
-    HttpResponsePtr response(HttpGet(url, kNoChunkLimit));
+    HttpResponsePtr response(HttpGet(url, kNoChunkLimit, nullptr, options));
     if (response == nullptr || static_cast<std::size_t>(response->length) < page.bodySize) {
       state.SkipWithError("HttpGet fetched no whole page");
       return;

@@ -63,12 +63,11 @@ bool EnterWorldOf(int interfaces) {
   return true;
 }
 
-bool OpenAgent() {
-  static const int opened = [] {
-    setenv(kMibAgentVariable, AGENT_PATH, 1);
-    return MibOpen();
-  }();
-  return opened == 1;
+// The agent of the benchmark, opened on first use and kept for the other runs.
+MibAgent* OpenAgent() {
+  static MibAgent agent;
+  static const int opened = MibOpen(agent, AGENT_PATH);
+  return opened == 1 ? &agent : nullptr;
 }
 
 // One RTM_GETLINK dump on a fresh socket, as the agent does per walk.
@@ -110,7 +109,7 @@ bool Prepare(benchmark::State& state, int interfaces) {
     state.SkipWithError("needs root for a private network namespace with its interfaces");
     return false;
   }
-  if (!OpenAgent()) {
+  if (OpenAgent() == nullptr) {
     state.SkipWithError("the agent module did not open");
     return false;
   }
@@ -143,7 +142,7 @@ void BM_MibReadInterfaces(benchmark::State& state) {
   const int interfaces = static_cast<int>(state.range(0));
   if (!Prepare(state, interfaces)) return;
   std::vector<InterfaceEntry> table(static_cast<size_t>(interfaces));
-  for (auto _ : state) benchmark::DoNotOptimize(MibReadInterfaces(table.data(), interfaces));
+  for (auto _ : state) benchmark::DoNotOptimize(MibReadInterfaces(*OpenAgent(), table.data(), interfaces));
   state.SetComplexityN(interfaces);
 }
 
@@ -158,7 +157,7 @@ void BM_MibReadToRawDumpRatio(benchmark::State& state) {
     const auto t0 = Clock::now();
     benchmark::DoNotOptimize(RawLinkDump());
     const auto t1 = Clock::now();
-    benchmark::DoNotOptimize(MibReadInterfaces(table.data(), interfaces));
+    benchmark::DoNotOptimize(MibReadInterfaces(*OpenAgent(), table.data(), interfaces));
     const auto t2 = Clock::now();
     raw += t1 - t0;
     mib += t2 - t1;

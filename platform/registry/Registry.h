@@ -9,13 +9,9 @@
 // one transaction. Safe to call from any thread; each open key has its own
 // database connection.
 
-#include <cstdint>
 #include <string>
 
-using DWORD = uint32_t;
-using LONG = int32_t;
-using BYTE = uint8_t;
-using REGSAM = uint32_t;
+#include "platform/WinTypes.h"
 
 struct RegistryKey;
 using HKEY = RegistryKey*;

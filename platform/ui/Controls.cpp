@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -10,21 +9,48 @@
 #include <QSlider>
 #include <QTextCursor>
 
-#include "platform/ui/ReportListView.h"
 #include "platform/ui/UpDownControl.h"
+#include "platform/ui/WidgetText.h"
 
 namespace {
-
-QString ToQt(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-std::string ToUtf8(const QString& text) {
-  const QByteArray bytes = text.toUtf8();
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
 
 template <typename T>
 T* As(const CWnd& wnd) {
   return qobject_cast<T*>(wnd.GetSafeWidget());
+}
+
+// Combo boxes and list boxes keep their items alike (QComboBox and
+// QListWidget share these calls); error is CB_ERR or LB_ERR.
+template <typename Items>
+int AddItem(Items* items, const std::string& text, int error) {
+  if (!items) {
+    return error;
+  }
+  items->addItem(ToQt(text));
+  return items->count() - 1;
+}
+
+// At index, or last when index is out of range.
+template <typename Items>
+int InsertItem(Items* items, int index, const std::string& text, int error) {
+  if (!items) {
+    return error;
+  }
+  const int row = index < 0 || index > items->count() ? items->count() : index;
+  items->insertItem(row, ToQt(text));
+  return row;
+}
+
+template <typename Items>
+void ClearItems(Items* items) {
+  if (items) {
+    items->clear();
+  }
+}
+
+template <typename Items>
+int CountItems(const Items* items) {
+  return items ? items->count() : 0;
 }
 
 }  // namespace
@@ -94,35 +120,15 @@ void CEdit::ScrollCaret() {
 
 // --- combo boxes
 
-int CComboBox::AddString(const std::string& text) {
-  auto* combo = As<QComboBox>(*this);
-  if (!combo) {
-    return CB_ERR;
-  }
-  combo->addItem(ToQt(text));
-  return combo->count() - 1;
-}
+int CComboBox::AddString(const std::string& text) { return AddItem(As<QComboBox>(*this), text, CB_ERR); }
 
 int CComboBox::InsertString(int index, const std::string& text) {
-  auto* combo = As<QComboBox>(*this);
-  if (!combo) {
-    return CB_ERR;
-  }
-  const int row = index < 0 || index > combo->count() ? combo->count() : index;
-  combo->insertItem(row, ToQt(text));
-  return row;
+  return InsertItem(As<QComboBox>(*this), index, text, CB_ERR);
 }
 
-void CComboBox::ResetContent() {
-  if (auto* combo = As<QComboBox>(*this)) {
-    combo->clear();
-  }
-}
+void CComboBox::ResetContent() { ClearItems(As<QComboBox>(*this)); }
 
-int CComboBox::GetCount() const {
-  auto* combo = As<QComboBox>(*this);
-  return combo ? combo->count() : 0;
-}
+int CComboBox::GetCount() const { return CountItems(As<QComboBox>(*this)); }
 
 int CComboBox::GetCurSel() const {
   auto* combo = As<QComboBox>(*this);
@@ -149,21 +155,15 @@ std::string CComboBox::GetLBText(int index) const {
 
 // --- list boxes
 
-int CListBox::AddString(const std::string& text) {
-  return static_cast<int>(WindowProc(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
-}
+int CListBox::AddString(const std::string& text) { return AddItem(As<QListWidget>(*this), text, LB_ERR); }
 
 int CListBox::InsertString(int index, const std::string& text) {
-  return static_cast<int>(
-      WindowProc(LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str())));
+  return InsertItem(As<QListWidget>(*this), index, text, LB_ERR);
 }
 
-void CListBox::ResetContent() { WindowProc(LB_RESETCONTENT, 0, 0); }
+void CListBox::ResetContent() { ClearItems(As<QListWidget>(*this)); }
 
-int CListBox::GetCount() const {
-  auto* list = As<QListWidget>(*this);
-  return list ? list->count() : 0;
-}
+int CListBox::GetCount() const { return CountItems(As<QListWidget>(*this)); }
 
 int CListBox::GetCurSel() const {
   auto* list = As<QListWidget>(*this);
@@ -185,159 +185,6 @@ std::string CListBox::GetText(int index) const {
     return {};
   }
   return ToUtf8(list->item(index)->text());
-}
-
-// --- report list views
-
-QTableWidget* CListCtrl::Table() const { return As<QTableWidget>(*this); }
-
-uint32_t CListCtrl::SetExtendedStyle(uint32_t styles) {
-  auto* view = As<ReportListView>(*this);
-  if (!view) {
-    return 0;
-  }
-  const uint32_t old = view->ExtendedStyle();
-  view->SetExtendedStyle(styles);
-  return old;
-}
-
-uint32_t CListCtrl::GetExtendedStyle() const {
-  auto* view = As<ReportListView>(*this);
-  return view ? view->ExtendedStyle() : 0;
-}
-
-int CListCtrl::InsertColumn(int column, const std::string& heading, int /*format*/, int width) {
-  QTableWidget* table = Table();
-  if (!table) {
-    return -1;
-  }
-  const int at = column < 0 || column > table->columnCount() ? table->columnCount() : column;
-  table->insertColumn(at);
-  auto* header = new QTableWidgetItem(ToQt(heading));
-  header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  table->setHorizontalHeaderItem(at, header);
-  if (width >= 0) {
-    table->setColumnWidth(at, width);
-  }
-  return at;
-}
-
-bool CListCtrl::SetColumnWidth(int column, int width) {
-  auto* view = As<ReportListView>(*this);
-  if (!view || column < 0 || column >= view->columnCount()) {
-    return false;
-  }
-  if (width == LVSCW_AUTOSIZE_USEHEADER) {
-    // The last column fills what the others leave, as Windows does.
-    if (column == view->columnCount() - 1) {
-      int used = 0;
-      for (int c = 0; c < column; ++c) {
-        used += view->columnWidth(c);
-      }
-      width = std::max(view->HeaderTextWidth(column), view->viewport()->width() - used);
-    } else {
-      width = view->HeaderTextWidth(column);
-    }
-  } else if (width == LVSCW_AUTOSIZE) {
-    view->resizeColumnToContents(column);
-    return true;
-  }
-  view->setColumnWidth(column, width);
-  return true;
-}
-
-int CListCtrl::GetColumnWidth(int column) const {
-  QTableWidget* table = Table();
-  return table ? table->columnWidth(column) : 0;
-}
-
-int CListCtrl::GetColumnCount() const {
-  QTableWidget* table = Table();
-  return table ? table->columnCount() : 0;
-}
-
-std::string CListCtrl::GetColumnHeading(int column) const {
-  QTableWidget* table = Table();
-  const QTableWidgetItem* header = table ? table->horizontalHeaderItem(column) : nullptr;
-  return header ? ToUtf8(header->text()) : std::string();
-}
-
-int CListCtrl::InsertItem(int index, const std::string& text) {
-  QTableWidget* table = Table();
-  if (!table) {
-    return -1;
-  }
-  const int row = index < 0 || index > table->rowCount() ? table->rowCount() : index;
-  table->insertRow(row);
-  table->setItem(row, 0, new QTableWidgetItem(ToQt(text)));
-  return row;
-}
-
-bool CListCtrl::SetItemText(int item, int subItem, const std::string& text) {
-  QTableWidget* table = Table();
-  if (!table || item < 0 || item >= table->rowCount() || subItem < 0 || subItem >= table->columnCount()) {
-    return false;
-  }
-  if (QTableWidgetItem* cell = table->item(item, subItem)) {
-    cell->setText(ToQt(text));
-  } else {
-    table->setItem(item, subItem, new QTableWidgetItem(ToQt(text)));
-  }
-  return true;
-}
-
-std::string CListCtrl::GetItemText(int item, int subItem) const {
-  QTableWidget* table = Table();
-  const QTableWidgetItem* cell = table ? table->item(item, subItem) : nullptr;
-  return cell ? ToUtf8(cell->text()) : std::string();
-}
-
-int CListCtrl::GetItemCount() const {
-  QTableWidget* table = Table();
-  return table ? table->rowCount() : 0;
-}
-
-bool CListCtrl::DeleteAllItems() {
-  QTableWidget* table = Table();
-  if (!table) {
-    return false;
-  }
-  table->setRowCount(0);
-  return true;
-}
-
-bool CListCtrl::SetItemState(int item, UINT state, UINT mask) {
-  QTableWidget* table = Table();
-  if (!table || item < 0 || item >= table->rowCount()) {
-    return false;
-  }
-  if ((mask & LVIS_SELECTED) != 0) {
-    if ((state & LVIS_SELECTED) != 0) {
-      table->selectRow(item);
-    } else {
-      table->selectionModel()->select(table->model()->index(item, 0),
-                                      QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-    }
-  }
-  if ((mask & LVIS_FOCUSED) != 0 && (state & LVIS_FOCUSED) != 0) {
-    table->setCurrentCell(item, 0, QItemSelectionModel::NoUpdate);
-  }
-  return true;
-}
-
-UINT CListCtrl::GetItemState(int item, UINT mask) const {
-  QTableWidget* table = Table();
-  if (!table || item < 0 || item >= table->rowCount()) {
-    return 0;
-  }
-  UINT state = 0;
-  if (table->selectionModel()->isRowSelected(item, QModelIndex())) {
-    state |= LVIS_SELECTED;
-  }
-  if (table->currentRow() == item) {
-    state |= LVIS_FOCUSED;
-  }
-  return state & mask;
 }
 
 // --- sliders
@@ -384,6 +231,12 @@ void CSpinButtonCtrl::SetRange(int lower, int upper) {
   if (auto* upDown = As<UpDownControl>(*this)) {
     upDown->SetRange(lower, upper);
   }
+}
+
+void CSpinButtonCtrl::GetRange(int& lower, int& upper) const {
+  auto* upDown = As<UpDownControl>(*this);
+  lower = upDown ? upDown->Lower() : 0;
+  upper = upDown ? upDown->Upper() : 0;
 }
 
 void CSpinButtonCtrl::SetPos(int position) {

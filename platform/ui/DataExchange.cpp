@@ -47,7 +47,7 @@ void DDX_Text(CDataExchange* dx, int id, int& value) {
   bool ok = false;
   const int number = QString::fromStdString(item->GetWindowText()).trimmed().toInt(&ok);
   if (!ok) {
-    AfxMessageBox("Entrez un entier.", MB_ICONEXCLAMATION);
+    AfxMessageBox(dx->Dialog()->GetPresenters().messageBoxes, "Entrez un entier.", MB_ICONEXCLAMATION);
     if (QWidget* widget = item->GetSafeWidget()) {
       widget->setFocus();
     }

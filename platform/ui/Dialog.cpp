@@ -6,8 +6,6 @@
 
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/DialogWindow.h"
-#include "platform/ui/MessageBox.h"
-#include "platform/ui/ModalPresenter.h"
 #include "platform/ui/ResourceSource.h"
 
 // Turns the controls' events into the dialog's messages.
@@ -58,10 +56,14 @@ Qt::WindowFlags FlagsFor(const DialogTemplate& dialogTemplate) {
 
 }  // namespace
 
-CDialog::CDialog(UINT templateId, CWnd* parent) : CDialog(TemplateById(templateId), parent) {}
+CDialog::CDialog(UINT templateId, const Presenters& presenters, CWnd* parent)
+    : CDialog(TemplateById(templateId), presenters, parent) {}
 
-CDialog::CDialog(const DialogTemplate& dialogTemplate, CWnd* parent)
-    : events_(std::make_unique<DialogEvents>(*this)), template_(dialogTemplate), parent_(parent) {}
+CDialog::CDialog(const DialogTemplate& dialogTemplate, const Presenters& presenters, CWnd* parent)
+    : events_(std::make_unique<DialogEvents>(*this)),
+      template_(dialogTemplate),
+      presenters_(presenters),
+      parent_(parent) {}
 
 CDialog::~CDialog() {
   timers_.clear();
@@ -126,7 +128,7 @@ INT_PTR CDialog::DoModal() {
   CreateWindowFromTemplate(parent_);
   SendMessage(WM_INITDIALOG, 0, 0);
   if (!ended_) {
-    CurrentModalPresenter().RunModal(*this);
+    presenters_.modal.RunModal(*this);
   }
   if (!ended_) {
     ended_ = true;

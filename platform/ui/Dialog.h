@@ -1,6 +1,6 @@
 #pragma once
 // CDialog: a dialog made from a template, run modally through the modal
-// presenter or created modeless. It hears its controls as numbered
+// presenter it is handed or created modeless. It hears its controls as numbered
 // commands and notifications, keeps its timers, takes posted and sent
 // messages from any thread, and exchanges data with its controls.
 
@@ -16,6 +16,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/DialogUnits.h"
+#include "platform/ui/Presenters.h"
 #include "platform/ui/Wnd.h"
 
 class DialogWindow;
@@ -30,9 +31,10 @@ struct NotifyInfo {
 
 class CDialog : public CWnd {
  public:
-  // The template comes from the installed resources.
-  explicit CDialog(UINT templateId, CWnd* parent = nullptr);
-  explicit CDialog(const DialogTemplate& dialogTemplate, CWnd* parent = nullptr);
+  // The template comes from the installed resources. The presenters run the
+  // dialog modally and show its boxes; they must outlive it.
+  CDialog(UINT templateId, const Presenters& presenters, CWnd* parent = nullptr);
+  CDialog(const DialogTemplate& dialogTemplate, const Presenters& presenters, CWnd* parent = nullptr);
   ~CDialog() override;
 
   // Runs the dialog modally and returns what EndDialog was given.
@@ -53,6 +55,7 @@ class CDialog : public CWnd {
   // The widget made for the template's control at index, or null.
   QWidget* ControlWidget(std::size_t index) const;
   const DialogTemplate& Template() const { return template_; }
+  const Presenters& GetPresenters() const { return presenters_; }
   const DialogUnits& Units() const;
   DialogWindow* Window() const { return window_; }
 
@@ -99,6 +102,7 @@ class CDialog : public CWnd {
   std::unique_ptr<class DialogEvents> events_;
 
   DialogTemplate template_;
+  Presenters presenters_;
   CWnd* parent_;
   DialogWindow* window_ = nullptr;
   std::unique_ptr<DialogUnits> units_;

@@ -4,11 +4,6 @@
 
 #include "platform/ui/Wnd.h"
 
-namespace {
-QtFolderBrowserPresenter qtPresenter;
-FolderBrowserPresenter* installed = nullptr;
-}  // namespace
-
 std::optional<std::string> QtFolderBrowserPresenter::BrowseForFolder(CWnd* owner, const std::string& title) {
   QFileDialog dialog(owner ? owner->GetSafeWidget() : nullptr, QString::fromStdString(title));
   dialog.setObjectName(QStringLiteral("folderBrowser"));
@@ -19,10 +14,4 @@ std::optional<std::string> QtFolderBrowserPresenter::BrowseForFolder(CWnd* owner
     return std::nullopt;
   }
   return dialog.selectedFiles().constFirst().toStdString();
-}
-
-void SetFolderBrowserPresenter(FolderBrowserPresenter* presenter) { installed = presenter; }
-
-std::optional<std::string> BrowseForFolder(CWnd* owner, const std::string& title) {
-  return (installed ? *installed : static_cast<FolderBrowserPresenter&>(qtPresenter)).BrowseForFolder(owner, title);
 }

@@ -18,7 +18,3 @@ class QtFolderBrowserPresenter : public FolderBrowserPresenter {
  public:
   std::optional<std::string> BrowseForFolder(CWnd* owner, const std::string& title) override;
 };
-
-// Installs the presenter used from now on (not owned); null restores the Qt one.
-void SetFolderBrowserPresenter(FolderBrowserPresenter* presenter);
-std::optional<std::string> BrowseForFolder(CWnd* owner, const std::string& title);

@@ -1,11 +1,11 @@
 #pragma once
 // Message boxes with the Windows button sets and icons. Every box goes
-// through the current presenter: the program installs the Qt one, tests
-// install their own so that no test ever waits on a real window.
+// through a presenter that its caller is handed: the Qt one in the program,
+// a test's own in tests, so that no test ever waits on a real window.
 
 #include <string>
 
-using UINT = unsigned int;
+#include "platform/WinTypes.h"
 
 // Button sets.
 constexpr UINT MB_OK = 0x00000000;
@@ -42,13 +42,10 @@ class MessageBoxPresenter {
   virtual int Show(const std::string& text, const std::string& caption, UINT style) = 0;
 };
 
-// Installs the presenter used from now on (not owned); null restores the
-// default, which shows nothing and answers IDOK.
-void SetMessageBoxPresenter(MessageBoxPresenter* presenter);
-MessageBoxPresenter* CurrentMessageBoxPresenter();
-
 // The framework's box: the application's name as caption.
-int AfxMessageBox(const std::string& text, UINT style = MB_OK, UINT helpContext = 0);
+int AfxMessageBox(MessageBoxPresenter& presenter, const std::string& text, UINT style = MB_OK,
+                  UINT helpContext = 0);
 
 // A box with a caption of the caller's.
-int MessageBoxA(const std::string& text, const std::string& caption, UINT style);
+int MessageBoxA(MessageBoxPresenter& presenter, const std::string& text, const std::string& caption,
+                UINT style);

@@ -1,12 +1,7 @@
 #pragma once
 // Numbered window messages, as the program's parts exchange them.
 
-#include <cstdint>
-
-using UINT = uint32_t;
-using WPARAM = uintptr_t;
-using LPARAM = intptr_t;
-using LRESULT = intptr_t;
+#include "platform/WinTypes.h"
 
 // Something that receives numbered messages: the dialog windows implement it.
 // PostMessage queues the message for the receiver's thread and returns at

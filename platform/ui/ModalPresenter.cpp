@@ -5,11 +5,6 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogWindow.h"
 
-namespace {
-QtModalPresenter qtPresenter;
-ModalPresenter* installed = nullptr;
-}  // namespace
-
 void QtModalPresenter::RunModal(CDialog& dialog) {
   DialogWindow* window = dialog.Window();
   if (window == nullptr || dialog.IsEnded()) {
@@ -25,7 +20,3 @@ void QtModalPresenter::RunModal(CDialog& dialog) {
     loop.exec(QEventLoop::DialogExec);  // EndDialog ends it
   }
 }
-
-void SetModalPresenter(ModalPresenter* presenter) { installed = presenter; }
-
-ModalPresenter& CurrentModalPresenter() { return installed ? *installed : qtPresenter; }

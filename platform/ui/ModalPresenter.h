@@ -1,7 +1,7 @@
 #pragma once
 // Who runs a modal dialog: the Qt presenter spins an event loop until the
-// dialog ends; tests install their own, which drives the dialog and returns
-// without waiting on a window.
+// dialog ends; a test hands its dialogs one that drives the dialog and
+// returns without waiting on a window.
 
 class CDialog;
 
@@ -17,7 +17,3 @@ class QtModalPresenter : public ModalPresenter {
  public:
   void RunModal(CDialog& dialog) override;
 };
-
-// Installs the presenter used from now on (not owned); null restores the Qt one.
-void SetModalPresenter(ModalPresenter* presenter);
-ModalPresenter& CurrentModalPresenter();

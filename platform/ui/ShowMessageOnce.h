@@ -1,8 +1,30 @@
 #pragma once
+// Message boxes that a text shows once per run.
+
+#include <mutex>
+#include <set>
 #include <string>
 
 #include "platform/ui/MessageBox.h"
 
+// The texts shown once so far: one set for the whole run, which never
+// shrinks. Safe to use from any thread.
+class ShownTexts {
+ public:
+  // True when the text was not there yet; it is there from now on.
+  bool Add(const std::string& text);
+
+ private:
+  std::mutex lock_;
+  std::set<std::string> texts_;
+};
+
+// Where a part's boxes go: the presenter that shows them and the run's texts.
+struct MessageBoxes {
+  MessageBoxPresenter& presenter;
+  ShownTexts& shown;
+};
+
 // Shows a message box; with `once` set, a text already shown in this run
 // (compared byte for byte) is not shown again and the call returns 1.
-int ShowMessageOnce(const std::string& text, int once, UINT style);
+int ShowMessageOnce(const MessageBoxes& boxes, const std::string& text, int once, UINT style);

@@ -7,16 +7,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-namespace {
-
 QString ToQt(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::string ToUtf8(const QString& text) {
   const QByteArray bytes = text.toUtf8();
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
-
-}  // namespace
 
 void SetWidgetText(QWidget* widget, const std::string& text) {
   if (widget == nullptr) {

@@ -4,11 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/ui/Messages.h"
-
-using INT_PTR = intptr_t;
-using UINT_PTR = uintptr_t;
-using BOOL = int;
+#include "platform/WinTypes.h"
 
 constexpr UINT WM_NULL = 0x0000;
 constexpr UINT WM_CREATE = 0x0001;

@@ -1,10 +1,9 @@
 #include "platform/ui/Wnd.h"
 
-#include <QListWidget>
-#include <cstring>
+#include <optional>
 
+#include "platform/ui/ControlMessages.h"
 #include "platform/ui/UiThread.h"
-#include "platform/ui/UpDownControl.h"
 #include "platform/ui/WidgetText.h"
 
 namespace {
@@ -119,48 +118,15 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (widget == nullptr) {
     return 0;
   }
-  const char* text = reinterpret_cast<const char*>(lParam);
-  if (auto* list = qobject_cast<QListWidget*>(widget)) {
-    switch (message) {
-      case LB_RESETCONTENT:
-        list->clear();
-        return 0;
-      case LB_ADDSTRING:
-        list->addItem(QString::fromUtf8(text));
-        return list->count() - 1;
-      case LB_INSERTSTRING: {
-        const int at = static_cast<int>(static_cast<intptr_t>(wParam));
-        const int row = at < 0 || at > list->count() ? list->count() : at;
-        list->insertItem(row, QString::fromUtf8(text));
-        return row;
-      }
-      case LB_GETCOUNT:
-        return list->count();
-      default:
-        break;
-    }
-  }
-  if (auto* upDown = qobject_cast<UpDownControl*>(widget)) {
-    switch (message) {
-      case UDM_SETRANGE:  // low word the upper bound, high word the lower one
-        upDown->SetRange(static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lParam))),
-                         static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam))));
-        return 0;
-      case UDM_GETRANGE:
-        return MAKELPARAM(static_cast<uint16_t>(upDown->Upper()), static_cast<uint16_t>(upDown->Lower()));
-      case UDM_SETPOS:
-        upDown->SetPos(static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam))));
-        return 0;
-      case UDM_GETPOS:
-        return upDown->Pos();
-      default:
-        break;
-    }
+  if (const std::optional<LRESULT> result = ControlMessage(widget, message, wParam, lParam)) {
+    return *result;
   }
   switch (message) {
-    case WM_SETTEXT:
+    case WM_SETTEXT: {
+      const char* text = reinterpret_cast<const char*>(lParam);
       SetWidgetText(widget, text != nullptr ? std::string(text) : std::string());
       return 1;
+    }
     case WM_GETTEXTLENGTH:
       return static_cast<LRESULT>(GetWidgetText(widget).size());
     default:

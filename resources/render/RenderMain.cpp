@@ -9,6 +9,7 @@
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogWindow.h"
+#include "platform/ui/QtPresenters.h"
 #include "platform/ui/ResourceSource.h"
 #include "platform/ui/WindowsLook.h"
 #include "resources/ProgramResources.h"
@@ -50,7 +51,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  CDialog dialog(*found);
+  QtPresenters presenters;
+  CDialog dialog(*found, presenters.Get());
   dialog.Create(nullptr, true);
   std::vector<std::unique_ptr<CWnd>> extras;
   if (sample) {

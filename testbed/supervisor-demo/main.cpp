@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
       [&] { console.Say("session ended; awaiting AOL's sign-on window"); },
       [&] { console.Say("addresses known"); },
       [&] { console.Say("public address known"); }};
-  SessionSupervisor supervisor(windows, launcher, surface, settings, state, aol, hooks);
+  SessionSupervisor supervisor({windows, launcher, surface, settings, state, aol}, hooks);
 
   console.Say("supervisor started; AOL is " + settings.aolPath + "/aolsim, screen name " +
               settings.login);

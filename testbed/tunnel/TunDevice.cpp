@@ -14,33 +14,25 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/UniqueFd.h"
+
 namespace {
 
 std::string Reason(const std::string& what) { return what + ": " + std::strerror(errno); }
 
-class Socket {
- public:
-  Socket(int domain, int type, int protocol) : fd_(socket(domain, type | SOCK_CLOEXEC, protocol)) {}
-  ~Socket() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
+UniqueFd OpenSocket(int domain, int type, int protocol) {
+  return UniqueFd(socket(domain, type | SOCK_CLOEXEC, protocol));
+}
 
 // RTM_NEWLINK with IFLA_IFALIAS: ioctl has no call for the alias.
 bool SetAlias(int ifindex, const std::string& alias, std::string* error) {
-  Socket nl(AF_NETLINK, SOCK_RAW, NETLINK_ROUTE);
-  if (nl.fd() < 0) {
+  const UniqueFd nl = OpenSocket(AF_NETLINK, SOCK_RAW, NETLINK_ROUTE);
+  if (nl.Get() < 0) {
     *error = Reason("netlink socket");
     return false;
   }
   timeval timeout{2, 0};
-  setsockopt(nl.fd(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  setsockopt(nl.Get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
 
   alignas(nlmsghdr) char buffer[512] = {};
   auto* header = reinterpret_cast<nlmsghdr*>(buffer);
@@ -57,12 +49,12 @@ bool SetAlias(int ifindex, const std::string& alias, std::string* error) {
   std::memcpy(reinterpret_cast<char*>(attribute) + RTA_LENGTH(0), alias.c_str(), alias.size() + 1);
   header->nlmsg_len = NLMSG_ALIGN(header->nlmsg_len) + RTA_ALIGN(attribute->rta_len);
 
-  if (send(nl.fd(), buffer, header->nlmsg_len, 0) < 0) {
+  if (send(nl.Get(), buffer, header->nlmsg_len, 0) < 0) {
     *error = Reason("netlink send");
     return false;
   }
   alignas(nlmsghdr) char reply[1024];
-  const ssize_t got = recv(nl.fd(), reply, sizeof reply, 0);
+  const ssize_t got = recv(nl.Get(), reply, sizeof reply, 0);
   if (got < static_cast<ssize_t>(NLMSG_LENGTH(sizeof(nlmsgerr)))) {
     *error = Reason("netlink reply");
     return false;
@@ -80,8 +72,8 @@ bool SetAlias(int ifindex, const std::string& alias, std::string* error) {
 
 bool SetAddressAndUp(const std::string& name, const std::string& address, int prefixLength,
                      std::string* error) {
-  Socket inet(AF_INET, SOCK_DGRAM, 0);
-  if (inet.fd() < 0) {
+  const UniqueFd inet = OpenSocket(AF_INET, SOCK_DGRAM, 0);
+  if (inet.Get() < 0) {
     *error = Reason("socket");
     return false;
   }
@@ -94,23 +86,23 @@ bool SetAddressAndUp(const std::string& name, const std::string& address, int pr
     return false;
   }
   std::memcpy(&request.ifr_addr, &in, sizeof in);
-  if (ioctl(inet.fd(), SIOCSIFADDR, &request) < 0) {
+  if (ioctl(inet.Get(), SIOCSIFADDR, &request) < 0) {
     *error = Reason("setting the address");
     return false;
   }
   const uint32_t mask = prefixLength >= 32 ? 0xFFFFFFFFu : ~(0xFFFFFFFFu >> prefixLength);
   in.sin_addr.s_addr = htonl(mask);
   std::memcpy(&request.ifr_netmask, &in, sizeof in);
-  if (ioctl(inet.fd(), SIOCSIFNETMASK, &request) < 0) {
+  if (ioctl(inet.Get(), SIOCSIFNETMASK, &request) < 0) {
     *error = Reason("setting the netmask");
     return false;
   }
-  if (ioctl(inet.fd(), SIOCGIFFLAGS, &request) < 0) {
+  if (ioctl(inet.Get(), SIOCGIFFLAGS, &request) < 0) {
     *error = Reason("reading the flags");
     return false;
   }
   request.ifr_flags = static_cast<short>(request.ifr_flags | IFF_UP | IFF_RUNNING);
-  if (ioctl(inet.fd(), SIOCSIFFLAGS, &request) < 0) {
+  if (ioctl(inet.Get(), SIOCSIFFLAGS, &request) < 0) {
     *error = Reason("bringing the interface up");
     return false;
   }
@@ -118,10 +110,10 @@ bool SetAddressAndUp(const std::string& name, const std::string& address, int pr
 }
 
 int InterfaceIndex(const std::string& name) {
-  Socket inet(AF_INET, SOCK_DGRAM, 0);
+  const UniqueFd inet = OpenSocket(AF_INET, SOCK_DGRAM, 0);
   ifreq request{};
   std::strncpy(request.ifr_name, name.c_str(), IFNAMSIZ - 1);
-  if (inet.fd() < 0 || ioctl(inet.fd(), SIOCGIFINDEX, &request) < 0) return -1;
+  if (inet.Get() < 0 || ioctl(inet.Get(), SIOCGIFINDEX, &request) < 0) return -1;
   return request.ifr_ifindex;
 }
 
@@ -132,15 +124,15 @@ TunDevice::~TunDevice() { Close(); }
 bool TunDevice::Open(const std::string& namePattern, const std::string& alias,
                      const std::string& address, int prefixLength, std::string* error) {
   Close();
-  fd_ = open("/dev/net/tun", O_RDWR | O_CLOEXEC);
-  if (fd_ < 0) {
+  fd_ = UniqueFd(open("/dev/net/tun", O_RDWR | O_CLOEXEC));
+  if (!fd_.Valid()) {
     *error = Reason("/dev/net/tun");
     return false;
   }
   ifreq request{};
   request.ifr_flags = IFF_TUN | IFF_NO_PI;
   std::strncpy(request.ifr_name, namePattern.c_str(), IFNAMSIZ - 1);
-  if (ioctl(fd_, TUNSETIFF, &request) < 0) {
+  if (ioctl(fd_.Get(), TUNSETIFF, &request) < 0) {
     *error = Reason("TUNSETIFF");
     Close();
     return false;
@@ -160,7 +152,6 @@ bool TunDevice::Open(const std::string& namePattern, const std::string& alias,
 }
 
 void TunDevice::Close() {
-  if (fd_ >= 0) close(fd_);
-  fd_ = -1;
+  fd_.Close();
   name_.clear();
 }

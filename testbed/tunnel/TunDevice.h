@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/UniqueFd.h"
+
 class TunDevice {
  public:
   TunDevice() = default;
@@ -17,10 +19,10 @@ class TunDevice {
   // Closing the descriptor removes the interface.
   void Close();
 
-  int fd() const { return fd_; }
+  int fd() const { return fd_.Get(); }
   const std::string& name() const { return name_; }
 
  private:
-  int fd_ = -1;
+  UniqueFd fd_;
   std::string name_;
 };

@@ -15,7 +15,7 @@ namespace {
 
 uint32_t Ip(const char* dotted) { return inet_addr(dotted); }
 
-class FakeKernel : public KernelSource {
+class FakeKernel : public Kernel {
  public:
   std::vector<LinkRow> links;
   std::vector<AddressRow> addresses;

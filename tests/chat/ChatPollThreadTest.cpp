@@ -55,8 +55,11 @@ TEST(ChatPollThread, PollsTheChatServerWithTheUserAgent) {
   ChatSessionState state;
   state.cursor = 5;
   WaitingListener listener;
+  HostAddressCache cache;
+  HttpGetOptions http;
+  http.cache = &cache;
   {
-    ChatPollThread thread(state, "127.0.0.2", MakeChatRequest("AuthClient KOVRA(test) 0011 0"),
+    ChatPollThread thread(state, "127.0.0.2", MakeChatRequest("AuthClient KOVRA(test) 0011 0", http),
                           listener);
     state.running.store(1, std::memory_order_release);
     ASSERT_TRUE(listener.WaitForLine());

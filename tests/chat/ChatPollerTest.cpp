@@ -2,34 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "chat/ChatUrls.h"
+#include "platform/clock/testing/CountingWaiter.h"
+#include "tests/support/MakeResponse.h"
 
 namespace {
-
-HttpResponse* MakeResponse(const std::string& bytes) {
-  auto* response = static_cast<HttpResponse*>(std::malloc(sizeof(HttpResponse)));
-  response->data = static_cast<char*>(std::malloc(bytes.size() + 1));
-  std::memcpy(response->data, bytes.data(), bytes.size());
-  response->data[bytes.size()] = '\0';
-  response->length = static_cast<int32_t>(bytes.size());
-  return response;
-}
-
-class CountingSleeper : public Waiter {
- public:
-  bool Wait(std::chrono::milliseconds duration) override {
-    ++sleeps;
-    last = duration;
-    return true;
-  }
-  int sleeps = 0;
-  std::chrono::milliseconds last{0};
-};
 
 class RecordingListener : public ChatPollListener {
  public:
@@ -50,7 +30,7 @@ class ChatPollerTest : public ::testing::Test {
                         }
                         return pollReply_.empty() ? nullptr : MakeResponse(pollReply_);
                       },
-                      listener_, sleeper_);
+                      listener_, waiter_);
   }
   int Presences() const {
     int count = 0;
@@ -61,7 +41,7 @@ class ChatPollerTest : public ::testing::Test {
   }
 
   ChatSessionState state_;
-  CountingSleeper sleeper_;
+  CountingWaiter waiter_;
   RecordingListener listener_;
   std::vector<std::string> urls_;
   std::string pollReply_;
@@ -74,8 +54,8 @@ TEST_F(ChatPollerTest, PresenceWithThe32ndCycleThenEvery31st) {
     poller.RunCycle();  // stopped: only the pause
   }
   EXPECT_TRUE(urls_.empty());
-  EXPECT_EQ(sleeper_.sleeps, 5);
-  EXPECT_EQ(sleeper_.last, std::chrono::milliseconds(1000));
+  EXPECT_EQ(waiter_.Waits(), 5);
+  EXPECT_EQ(waiter_.LastPause(), std::chrono::milliseconds(1000));
 
   state_.running = 1;
   std::vector<int> presenceCycles;

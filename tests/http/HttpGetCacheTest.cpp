@@ -56,17 +56,23 @@ TEST_F(HttpGetTest, TwoThreadsMeetingANewHostBothSucceedAndLeaveOneEntry) {
   EXPECT_EQ(cache_.Size(), 1u);
 }
 
-TEST_F(HttpGetTest, PlainHttpGetUsesTheSystemResolverAndTheProcessCache) {
+TEST_F(HttpGetTest, DefaultOptionsUseTheSystemResolverAndTheGivenCache) {
   LocalHttpServer server("127.0.0.1", ReplyWith("HTTP/1.0 200 OK\r\n\r\nlocal"));
   ASSERT_TRUE(server.Listening());
-  // The process cache lasts the whole run, so a repeated run finds the host there.
-  const std::size_t before = ProcessHostAddressCache().Size();
-  const bool known = ProcessHostAddressCache().Find("localhost").has_value();
-  HttpResponsePtr response(HttpGet("http://localhost/", 1));
+  HostAddressCache runCache;
+  HttpGetOptions program;
+  program.cache = &runCache;
+  HttpResponsePtr response(HttpGet("http://localhost/", 1, nullptr, program));
   ASSERT_NE(response, nullptr);
   EXPECT_EQ(Text(*response), "HTTP/1.0 200 OK\r\n\r\nlocal");
-  EXPECT_EQ(ProcessHostAddressCache().Find("localhost"), 0x0100007fu);
-  EXPECT_EQ(ProcessHostAddressCache().Size(), before + (known ? 0u : 1u));
+  EXPECT_EQ(runCache.Find("localhost"), 0x0100007fu);
+  EXPECT_EQ(runCache.Size(), 1u);
+  // Without a cache each request resolves its host and keeps it nowhere.
+  options_.cache = nullptr;
+  EXPECT_EQ(Get("http://quiet.test/"), nullptr);
+  EXPECT_EQ(Get("http://quiet.test/"), nullptr);
+  EXPECT_EQ(resolver_.Calls(), 2);
+  EXPECT_EQ(cache_.Size(), 0u);
   EXPECT_EQ(ResolveHostAddress("127.0.0.9"), 0x0900007fu);
   EXPECT_EQ(ResolveHostAddress("no-such-host.invalid", std::chrono::milliseconds(3000)),
             std::nullopt);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "tests/http/support/HttpFixture.h"
+#include "tests/support/Command.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "tests/support/Command.h"
+
 std::unique_ptr<PeerNetwork> PeerNetwork::Create(std::string& error) {
   const std::string name = "keepalive-peer-" + std::to_string(getpid());
   if (!RunProgram({"ip", "netns", "add", name})) {

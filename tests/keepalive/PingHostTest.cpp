@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "keepalive/Pinger.h"
-#include "keepalive/SocketHandle.h"
+#include "platform/UniqueFd.h"
 #include "tests/keepalive/PeerNetwork.h"
 
 namespace {
@@ -59,15 +59,15 @@ Burst RunPingHost(const std::string& host, int requests) {
 // identifier that `identifierFor(index, theirs)` gives.
 void AnswerEchoRequests(int requests, std::promise<void>& ready,
                         const std::function<uint16_t(int, uint16_t)>& identifierFor) {
-  SocketHandle socket(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
+  UniqueFd socket(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
   timeval timeout{3, 0};
-  setsockopt(socket.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  setsockopt(socket.Get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
   ready.set_value();
   for (int answered = 0; answered < requests;) {
     uint8_t datagram[kPingBufferSize];
     sockaddr_in from{};
     socklen_t fromLength = sizeof from;
-    const ssize_t received = recvfrom(socket.get(), datagram, sizeof datagram, 0,
+    const ssize_t received = recvfrom(socket.Get(), datagram, sizeof datagram, 0,
                                       reinterpret_cast<sockaddr*>(&from), &fromLength);
     if (received < 0) {
       return;
@@ -86,7 +86,7 @@ void AnswerEchoRequests(int requests, std::promise<void>& ready,
     std::memset(reply + 2, 0, 2);
     const uint16_t checksum = InternetChecksum(reply, length);
     std::memcpy(reply + 2, &checksum, 2);
-    sendto(socket.get(), reply, static_cast<size_t>(length), 0,
+    sendto(socket.Get(), reply, static_cast<size_t>(length), 0,
            reinterpret_cast<const sockaddr*>(&from), sizeof from);
     ++answered;
   }

@@ -17,12 +17,13 @@
 #include <thread>
 #include <vector>
 
-#include "keepalive/SocketHandle.h"
+#include "platform/UniqueFd.h"
 #include "keepalive/TimeMessages.h"
 #include "keepalive/TimeServerClient.h"
-#include "platform/clock/FakeSystemClock.h"
+#include "platform/clock/testing/FakeSystemClock.h"
 #include "tests/keepalive/PeerNetwork.h"
 #include "tests/platform/clock/SystemTimePrinter.h"
+#include "tests/support/Command.h"
 
 namespace {
 
@@ -80,15 +81,15 @@ using Script = std::vector<Piece>;
 class ScriptedTimeServer {
  public:
   explicit ScriptedTimeServer(std::vector<Script> scripts) : scripts_(std::move(scripts)) {
-    listener_ = SocketHandle(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    listener_ = UniqueFd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     const int yes = 1;
-    setsockopt(listener_.get(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    setsockopt(listener_.Get(), SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(37);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    listening_ = bind(listener_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                 listen(listener_.get(), 8) == 0;
+    listening_ = bind(listener_.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                 listen(listener_.Get(), 8) == 0;
     acceptor_ = std::thread([this] { AcceptLoop(); });
   }
   ~ScriptedTimeServer() {
@@ -104,26 +105,26 @@ class ScriptedTimeServer {
   void AcceptLoop() {
     size_t next = 0;
     while (!stop_) {
-      pollfd ready{listener_.get(), POLLIN, 0};
+      pollfd ready{listener_.Get(), POLLIN, 0};
       if (poll(&ready, 1, 20) <= 0) {
         continue;
       }
-      SocketHandle connection(accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
-      if (!connection.valid()) {
+      UniqueFd connection(accept4(listener_.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+      if (!connection.Valid()) {
         continue;
       }
       const Script& script = scripts_[std::min(next++, scripts_.size() - 1)];
       connections_.emplace_back([script, socket = std::move(connection)]() mutable {
         for (const Piece& piece : script) {
           std::this_thread::sleep_for(std::chrono::milliseconds(piece.pauseMs));
-          send(socket.get(), piece.bytes.data(), piece.bytes.size(), MSG_NOSIGNAL);
+          send(socket.Get(), piece.bytes.data(), piece.bytes.size(), MSG_NOSIGNAL);
         }
       });
     }
   }
 
   std::vector<Script> scripts_;
-  SocketHandle listener_;
+  UniqueFd listener_;
   bool listening_ = false;
   std::atomic<bool> stop_{false};
   std::thread acceptor_;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,16 +18,17 @@
 namespace {
 
 TEST_F(KernelTest, TwoThreadsWalkTheTablesAtOnce) {
-  auto reader = [](int* failures) {
+  auto reader = [this](int* failures) {
     for (int round = 0; round < 25; ++round) {
-      const int count = MibCountInterfaces();
+      const int count = MibCountInterfaces(mib);
       std::vector<InterfaceEntry> interfaces(static_cast<size_t>(count));
-      if (count != 4 || MibReadInterfaces(interfaces.data(), count) != 1 ||
-          MibReadAddresses(interfaces.data(), count) != 1 || MibFindDefaultGateway(interfaces.data(), count) != 1) {
+      if (count != 4 || MibReadInterfaces(mib, interfaces.data(), count) != 1 ||
+          MibReadAddresses(mib, interfaces.data(), count) != 1 ||
+          MibFindDefaultGateway(mib, interfaces.data(), count) != 1) {
         ++*failures;
       }
       TcpConnectionList list;
-      if (MibReadTcpConnections(&list) != 1) ++*failures;
+      if (MibReadTcpConnections(mib, &list) != 1) ++*failures;
       char name[256];
       HostNameOf(0, Ipv4Address(127, 0, 0, 1), name, sizeof name);
     }
@@ -45,8 +45,8 @@ TEST_F(KernelTest, TwoThreadsWalkTheTablesAtOnce) {
 // A thread in a namespace of its own sees its own connections, as it sees
 // its own interfaces and routes.
 TEST(KernelThreadWorld, TcpTableIsThatOfTheReadingThread) {
-  setenv(kMibAgentVariable, AGENT_PATH, 1);
-  ASSERT_EQ(MibOpen(), 1);
+  MibAgent mib;
+  ASSERT_EQ(MibOpen(mib, AGENT_PATH), 1);
   std::string why;
   int found = -1;
   std::thread([&] {
@@ -55,14 +55,13 @@ TEST(KernelThreadWorld, TcpTableIsThatOfTheReadingThread) {
     Connection5190 c;
     if (!why.empty() || !c.Open()) return;
     TcpConnectionList list;
-    if (MibReadTcpConnections(&list) != 1) return;
+    if (MibReadTcpConnections(mib, &list) != 1) return;
     found = 0;
     for (TcpConnection* n = list.First(); n != list.End(); n = n->next) {
       if (n->remotePort == 5190 && n->localPort == ntohs(c.mine.sin_port)) ++found;
     }
   }).join();
-  MibClose();
-  unsetenv(kMibAgentVariable);
+  MibClose(mib);
   if (!why.empty()) GTEST_SKIP() << why;
   EXPECT_EQ(found, 1);
 }

@@ -45,18 +45,18 @@ uint32_t Parse(const std::string& dotted) {
   return a.s_addr;
 }
 
-std::vector<InterfaceEntry> ReadAll() {
-  const int count = MibCountInterfaces();
+std::vector<InterfaceEntry> ReadAll(MibAccess& mib) {
+  const int count = MibCountInterfaces(mib);
   std::vector<InterfaceEntry> interfaces(static_cast<size_t>(count));
-  EXPECT_EQ(MibReadInterfaces(interfaces.data(), count), 1);
-  EXPECT_EQ(MibReadAddresses(interfaces.data(), count), 1);
-  EXPECT_EQ(MibFindDefaultGateway(interfaces.data(), count), 1);
+  EXPECT_EQ(MibReadInterfaces(mib, interfaces.data(), count), 1);
+  EXPECT_EQ(MibReadAddresses(mib, interfaces.data(), count), 1);
+  EXPECT_EQ(MibFindDefaultGateway(mib, interfaces.data(), count), 1);
   return interfaces;
 }
 
 TEST_F(KernelTest, ReadersShowWhatIpShows) {
   const std::string links = MustRun({"ip", "-o", "link", "show"});
-  const auto before = ReadAll();
+  const auto before = ReadAll(mib);
   ASSERT_EQ(before.size(), static_cast<size_t>(std::count(links.begin(), links.end(), '\n')));
 
   const std::string gatewayDev = JsonValue(MustRun({"ip", "-j", "route", "show", "default"}), "dev");
@@ -79,7 +79,7 @@ TEST_F(KernelTest, ReadersShowWhatIpShows) {
     }
     EXPECT_EQ(e.mtu, std::stoi(JsonValue(link, "mtu")));
     // Counters move: they lie between ip's figures before and after ours.
-    const auto now = ReadAll();
+    const auto now = ReadAll(mib);
     const std::string after = MustRun({"ip", "-j", "-s", "link", "show", "dev", name});
     EXPECT_GE(now[i].octetsIn, static_cast<uint32_t>(JsonCounter(link, "rx")));
     EXPECT_LE(now[i].octetsIn, static_cast<uint32_t>(JsonCounter(after, "rx")));
@@ -106,7 +106,7 @@ TEST_F(KernelTest, ConnectionToPort5190IsEstablished) {
   ASSERT_TRUE(c.Open());
 
   TcpConnectionList list;
-  ASSERT_EQ(MibReadTcpConnections(&list), 1);
+  ASSERT_EQ(MibReadTcpConnections(mib, &list), 1);
   int found = 0, listening = 0;
   for (TcpConnection* n = list.First(); n != list.End(); n = n->next) {
     if (n->remotePort == 5190) {
@@ -127,9 +127,10 @@ TEST_F(KernelTest, ConnectionToPort5190IsEstablished) {
 TEST(MibAgentBesideTheProgram, OpensWithoutTheVariable) {
   unsetenv(kMibAgentVariable);
   ASSERT_EQ(MibAgentPath(), AGENT_PATH);
-  ASSERT_EQ(MibOpen(), 1);
-  EXPECT_GT(MibCountInterfaces(), 0) << "loopback at least";
-  MibClose();
+  MibAgent mib;
+  ASSERT_EQ(MibOpen(mib, MibAgentPath()), 1);
+  EXPECT_GT(MibCountInterfaces(mib), 0) << "loopback at least";
+  MibClose(mib);
 }
 
 }  // namespace

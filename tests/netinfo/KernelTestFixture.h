@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "netinfo/MibAgent.h"
 #include "tests/netinfo/KernelWorld.h"
 
@@ -14,13 +12,10 @@ class KernelTest : public ::testing::Test {
     const std::string why = world.Enter();
     if (!why.empty()) GTEST_SKIP() << why;
     if (HasFailure()) return;
-    setenv(kMibAgentVariable, AGENT_PATH, 1);
-    ASSERT_EQ(MibOpen(), 1);
+    ASSERT_EQ(MibOpen(mib, AGENT_PATH), 1);
   }
-  void TearDown() override {
-    MibClose();
-    unsetenv(kMibAgentVariable);
-  }
+  void TearDown() override { MibClose(mib); }
 
   KernelWorld world;
+  MibAgent mib;
 };

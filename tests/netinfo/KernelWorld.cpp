@@ -10,42 +10,18 @@
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 
-CommandResult RunCommand(const std::vector<std::string>& argv) {
-  CommandResult result;
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return result;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(pipeFds[1], 1);
-    close(pipeFds[0]);
-    close(pipeFds[1]);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  close(pipeFds[1]);
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<size_t>(n));
-  close(pipeFds[0]);
-  int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-  return result;
-}
+#include "tests/support/Command.h"
 
 std::string MustRun(const std::vector<std::string>& argv) {
-  const CommandResult r = RunCommand(argv);
+  const CommandResult r = RunCommand(argv, {.errorsInOutput = false});
   std::string line;
   for (const auto& a : argv) line += a + " ";
-  EXPECT_EQ(r.status, 0) << line;
+  EXPECT_EQ(r.exitCode, 0) << line;
   return r.output;
 }
 

@@ -11,14 +11,8 @@
 
 #include "netinfo/Ipv4.h"
 
-struct CommandResult {
-  int status = -1;
-  std::string output;
-};
-
-// Runs a program from an argv vector and collects its standard output.
-CommandResult RunCommand(const std::vector<std::string>& argv);
-// Runs it and fails the current test when it does not succeed.
+// Runs a program from an argv vector, fails the current test when it does
+// not succeed, and gives its standard output.
 std::string MustRun(const std::vector<std::string>& argv);
 
 inline constexpr uint32_t kCardAddress = Ipv4Address(10, 12, 34, 5);

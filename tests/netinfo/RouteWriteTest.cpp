@@ -37,7 +37,7 @@ std::vector<std::string> Changes(const std::vector<ScriptedRequest>& requests) {
 
 TEST_F(ScriptedAgentTest, AddRouteSendsSixBindingsNamedByTheDestination) {
   Open({});
-  ASSERT_EQ(MibAddRoute(Ipv4Address(1, 2, 3, 4), Ipv4Address(255, 255, 255, 255), Ipv4Address(10, 12, 0, 1)), 1);
+  ASSERT_EQ(MibAddRoute(mib, Ipv4Address(1, 2, 3, 4), Ipv4Address(255, 255, 255, 255), Ipv4Address(10, 12, 0, 1)), 1);
   ASSERT_EQ(agent->requests.size(), 1u);
   const auto& r = agent->requests[0];
   EXPECT_EQ(r.type, kSnmpSet);
@@ -57,12 +57,12 @@ TEST_F(ScriptedAgentTest, AddRouteSendsSixBindingsNamedByTheDestination) {
   EXPECT_EQ(r.bindings[5].number, 0u);
 
   agent->setResult = false;
-  EXPECT_EQ(MibAddRoute(0, 0, Ipv4Address(10, 12, 0, 1)), 0);
+  EXPECT_EQ(MibAddRoute(mib, 0, 0, Ipv4Address(10, 12, 0, 1)), 0);
 }
 
 TEST_F(ScriptedAgentTest, DeleteRouteReadsTheTypeThenSetsItInvalid) {
   Open({Number(Join(kIpRouteEntry, {8, 64, 12, 1, 1}), 4)});
-  ASSERT_EQ(MibDeleteRoute(Ipv4Address(64, 12, 1, 1)), 1);
+  ASSERT_EQ(MibDeleteRoute(mib, Ipv4Address(64, 12, 1, 1)), 1);
   ASSERT_EQ(agent->requests.size(), 2u);
   EXPECT_EQ(agent->requests[0].type, kSnmpGet);
   EXPECT_EQ(agent->requests[0].bindings[0].name, Join(kIpRouteEntry, {8, 64, 12, 1, 1}));
@@ -71,7 +71,7 @@ TEST_F(ScriptedAgentTest, DeleteRouteReadsTheTypeThenSetsItInvalid) {
   EXPECT_EQ(agent->requests[1].bindings[0].number, 2u);
 
   agent->requests.clear();
-  EXPECT_EQ(MibDeleteRoute(Ipv4Address(5, 5, 5, 5)), 0) << "no such row: the GET fails";
+  EXPECT_EQ(MibDeleteRoute(mib, Ipv4Address(5, 5, 5, 5)), 0) << "no such row: the GET fails";
   EXPECT_EQ(agent->requests.size(), 1u) << "and nothing is set";
 }
 
@@ -96,32 +96,32 @@ TEST_F(ScriptedAgentTest, RoutePlansMakeTheirChangesInOrder) {
   RoutePlanOptions rtc;
   rtc.rtc = 1;
   const std::vector<PlanCase> cases = {
-      {"session up", [&] { ApplySessionUpPlan(kServer, kGateway, kClient, plain); },
+      {"session up", [&] { ApplySessionUpPlan(mib, kServer, kGateway, kClient, plain); },
        {"add 64.12.1.1/255.255.255.255 via 10.12.0.1", "delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 172.20.1.2"}},
-      {"session up, NT", [&] { ApplySessionUpPlan(kServer, kGateway, kClient, nt); },
+      {"session up, NT", [&] { ApplySessionUpPlan(mib, kServer, kGateway, kClient, nt); },
        {"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 172.20.1.2"}},
-      {"session up, NT, ForceRouteDialer", [&] { ApplySessionUpPlan(kServer, kGateway, kClient, ntForced); },
+      {"session up, NT, ForceRouteDialer", [&] { ApplySessionUpPlan(mib, kServer, kGateway, kClient, ntForced); },
        {"add 64.12.1.1/255.255.255.255 via 10.12.0.1", "delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 172.20.1.2"}},
-      {"session up, RouteLocal", [&] { ApplySessionUpPlan(kServer, kGateway, kClient, local); },
+      {"session up, RouteLocal", [&] { ApplySessionUpPlan(mib, kServer, kGateway, kClient, local); },
        {"add 64.12.1.1/255.255.255.255 via 10.12.0.1", "add 193.0.0.0/255.255.0.0 via 10.12.0.1",
         "add 10.12.0.0/255.255.0.0 via 10.12.0.1", "delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 172.20.1.2"}},
-      {"session up, no server known", [&] { ApplySessionUpPlan(0, kGateway, kClient, plain); },
+      {"session up, no server known", [&] { ApplySessionUpPlan(mib, 0, kGateway, kClient, plain); },
        {"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 172.20.1.2"}},
-      {"session up, RTC", [&] { ApplySessionUpPlan(kServer, kGateway, kClient, rtc); }, {}},
-      {"session down", [&] { ApplySessionDownPlan(kServer, kGateway, plain); },
+      {"session up, RTC", [&] { ApplySessionUpPlan(mib, kServer, kGateway, kClient, rtc); }, {}},
+      {"session down", [&] { ApplySessionDownPlan(mib, kServer, kGateway, plain); },
        {"delete 64.12.1.1", "delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.12.0.1"}},
-      {"session down, NT", [&] { ApplySessionDownPlan(kServer, kGateway, nt); },
+      {"session down, NT", [&] { ApplySessionDownPlan(mib, kServer, kGateway, nt); },
        {"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.12.0.1"}},
-      {"session down, RTC", [&] { ApplySessionDownPlan(kServer, kGateway, rtc); }, {}},
-      {"new card", [&] { ApplyNewCardPlan(kServer, Ipv4Address(192, 168, 5, 1), kClient, plain); },
+      {"session down, RTC", [&] { ApplySessionDownPlan(mib, kServer, kGateway, rtc); }, {}},
+      {"new card", [&] { ApplyNewCardPlan(mib, kServer, Ipv4Address(192, 168, 5, 1), kClient, plain); },
        {"delete 64.12.1.1", "delete 0.0.0.0", "add 64.12.1.1/255.255.255.255 via 192.168.5.1", "delete 0.0.0.0",
         "add 0.0.0.0/0.0.0.0 via 172.20.1.2"}},
-      {"reset", [&] { ApplyResetPlan(kBuiltInGateway, plain); },
+      {"reset", [&] { ApplyResetPlan(mib, kBuiltInGateway, plain); },
        {"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.12.0.1"}},
-      {"reset, RTC", [&] { ApplyResetPlan(kBuiltInGateway, rtc); }, {}},
-      {"kill AOL", [&] { ApplyKillAolPlan(kBuiltInGateway); },
+      {"reset, RTC", [&] { ApplyResetPlan(mib, kBuiltInGateway, rtc); }, {}},
+      {"kill AOL", [&] { ApplyKillAolPlan(mib, kBuiltInGateway); },
        {"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.12.0.1"}},
-      {"end of the user's session", [&] { ApplyEndOfUserSessionPlan(kBuiltInGateway); },
+      {"end of the user's session", [&] { ApplyEndOfUserSessionPlan(mib, kBuiltInGateway); },
        {"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.12.0.1"}},
   };
   Open({});
@@ -137,7 +137,7 @@ TEST_F(ScriptedAgentTest, PlanGoesOnAfterAFailedChange) {
   Open({});
   agent->answerAnyGet = true;
   agent->setResult = false;
-  ApplySessionUpPlan(kServer, kGateway, kClient, RoutePlanOptions{});
+  ApplySessionUpPlan(mib, kServer, kGateway, kClient, RoutePlanOptions{});
   EXPECT_EQ(Changes(agent->requests).size(), 3u);
 }
 

@@ -26,7 +26,7 @@ std::vector<ScriptedCell> InterfaceTable(const std::vector<FakeInterface>& rows)
   std::vector<ScriptedCell> cells;
   for (const auto& r : rows) {
     for (uint32_t c = 1; c <= 22; ++c) {
-      const Name name = Join(kIfEntry, {c, r.index});
+      const MibName name = Join(kIfEntry, {c, r.index});
       if (c == 1) {
         cells.push_back(Number(name, r.index));
       } else if (c == 2) {
@@ -53,11 +53,11 @@ TEST_F(ScriptedAgentTest, InterfaceReadStoresEveryColumn) {
   auto cells = WithEnd(InterfaceTable({{1, "lo", ""}, {2, longName, std::string("\x00\x50\xBA\x12\x34\x56", 6)}}));
   cells.push_back(Number({1, 3, 6, 1, 2, 1, 2, 3, 1, 1}, 9));
   Open(cells);
-  ASSERT_EQ(MibCountInterfaces(), 2);
+  ASSERT_EQ(MibCountInterfaces(mib), 2);
 
   std::vector<InterfaceEntry> interfaces(2);
   std::memset(interfaces[0].physicalAddress, 0xEE, kPhysicalAddressSize);
-  ASSERT_EQ(MibReadInterfaces(interfaces.data(), 2), 1);
+  ASSERT_EQ(MibReadInterfaces(mib, interfaces.data(), 2), 1);
   EXPECT_EQ(interfaces[0].interfaceIndex, 1);
   EXPECT_STREQ(interfaces[0].description, "lo");
   EXPECT_EQ(std::vector<uint8_t>(interfaces[0].physicalAddress, interfaces[0].physicalAddress + 8),
@@ -84,13 +84,13 @@ TEST_F(ScriptedAgentTest, InterfaceReadStoresEveryColumn) {
 TEST_F(ScriptedAgentTest, RefreshRewritesOnlyTheMibColumns) {
   Open(WithEnd(InterfaceTable({{1, "lo", ""}, {2, "eth0", "\x02\x00\x00\x00\x00\x01"}})));
   std::vector<InterfaceEntry> interfaces(2);
-  ASSERT_EQ(MibReadInterfaces(interfaces.data(), 2), 1);
+  ASSERT_EQ(MibReadInterfaces(mib, interfaces.data(), 2), 1);
   interfaces[1].previousOctetsIn = 11;
   interfaces[1].previousOctetsOut = 12;
   interfaces[1].address.address = Ipv4Address(10, 0, 0, 5);
   interfaces[1].address.defaultGateway = Ipv4Address(10, 0, 0, 1);
   interfaces[1].octetsIn = 0;
-  ASSERT_EQ(MibReadInterfaces(interfaces.data(), 2), 1);
+  ASSERT_EQ(MibReadInterfaces(mib, interfaces.data(), 2), 1);
   EXPECT_EQ(interfaces[1].octetsIn, 210u);
   EXPECT_EQ(interfaces[1].previousOctetsIn, 11u);
   EXPECT_EQ(interfaces[1].previousOctetsOut, 12u);
@@ -102,7 +102,7 @@ TEST_F(ScriptedAgentTest, RowsBeyondTheCapacityAreNotStored) {
   Open(WithEnd(InterfaceTable({{1, "lo", ""}, {2, "eth0", ""}, {3, "eth1", ""}})));
   std::vector<InterfaceEntry> interfaces(3);
   interfaces[2].interfaceIndex = 42;
-  ASSERT_EQ(MibReadInterfaces(interfaces.data(), 2), 1);
+  ASSERT_EQ(MibReadInterfaces(mib, interfaces.data(), 2), 1);
   EXPECT_EQ(interfaces[1].interfaceIndex, 2);
   EXPECT_EQ(interfaces[2].interfaceIndex, 42);
 }
@@ -110,12 +110,12 @@ TEST_F(ScriptedAgentTest, RowsBeyondTheCapacityAreNotStored) {
 TEST_F(ScriptedAgentTest, QueryFailingInTheMiddleOfAWalk) {
   Open(WithEnd(InterfaceTable({{1, "lo", ""}, {2, "eth0", ""}})));
   agent->failAtQuery = 1;
-  EXPECT_EQ(MibCountInterfaces(), 0) << "not the rows counted so far";
+  EXPECT_EQ(MibCountInterfaces(mib), 0) << "not the rows counted so far";
 
   agent->queries = 0;
   agent->failAtQuery = 3;  // after column 1, in column 2
   std::vector<InterfaceEntry> interfaces(2);
-  EXPECT_EQ(MibReadInterfaces(interfaces.data(), 2), 0);
+  EXPECT_EQ(MibReadInterfaces(mib, interfaces.data(), 2), 0);
   EXPECT_EQ(interfaces[1].interfaceIndex, 2) << "records already written keep their values";
   EXPECT_STREQ(interfaces[1].description, "");
 }
@@ -154,7 +154,7 @@ TEST_F(ScriptedAgentTest, AddressesGoToTheirInterfaces) {
   Open(AddressRows({{{10, 0, 0, 1}, 2}, {{10, 0, 0, 2}, 2}, {{127, 0, 0, 1}, 1},
                     {{192, 168, 9, 9}, 3}, {{200, 0, 0, 1}, 3}}));
   auto interfaces = ThreeInterfaces();
-  ASSERT_EQ(MibReadAddresses(interfaces.data(), 3), 1);
+  ASSERT_EQ(MibReadAddresses(mib, interfaces.data(), 3), 1);
   EXPECT_EQ(interfaces[1].address.address, Ipv4Address(10, 0, 0, 2));
   EXPECT_EQ(interfaces[1].address.present, 1);
   EXPECT_EQ(interfaces[1].address.interfaceIndex, 2);
@@ -171,7 +171,7 @@ TEST_F(ScriptedAgentTest, AddressReadFailingWritesNothing) {
   Open(AddressRows({{{10, 0, 0, 1}, 2}, {{127, 0, 0, 1}, 1}}));
   agent->failAtQuery = 6;
   auto interfaces = ThreeInterfaces();
-  EXPECT_EQ(MibReadAddresses(interfaces.data(), 3), 0);
+  EXPECT_EQ(MibReadAddresses(mib, interfaces.data(), 3), 0);
   EXPECT_EQ(interfaces[1].address.address, Ipv4Address(9, 9, 9, 1));
 }
 
@@ -194,7 +194,7 @@ TEST_F(ScriptedAgentTest, DefaultGatewayLandsOnItsInterface) {
                   {{127, 0, 0, 0}, 1, {127, 0, 0, 1}}}));
   auto interfaces = ThreeInterfaces();
   for (auto& i : interfaces) i.address.defaultGateway = 0;
-  ASSERT_EQ(MibFindDefaultGateway(interfaces.data(), 3), 1);
+  ASSERT_EQ(MibFindDefaultGateway(mib, interfaces.data(), 3), 1);
   EXPECT_EQ(interfaces[1].address.defaultGateway, Ipv4Address(10, 0, 0, 254));
   EXPECT_EQ(interfaces[0].address.defaultGateway, 0u);
 }
@@ -202,14 +202,14 @@ TEST_F(ScriptedAgentTest, DefaultGatewayLandsOnItsInterface) {
 TEST_F(ScriptedAgentTest, DefaultRouteOnAnUnknownInterfaceWritesNothing) {
   Open(RouteRows({{{0, 0, 0, 0}, 7, {10, 0, 0, 254}}, {{10, 0, 0, 0}, 2, {10, 0, 0, 1}}}));
   auto interfaces = ThreeInterfaces();
-  EXPECT_EQ(MibFindDefaultGateway(interfaces.data(), 3), 1);
+  EXPECT_EQ(MibFindDefaultGateway(mib, interfaces.data(), 3), 1);
   for (const auto& i : interfaces) EXPECT_EQ(i.address.defaultGateway, Ipv4Address(9, 9, 9, 254));
 }
 
 TEST_F(ScriptedAgentTest, NoDefaultRoute) {
   Open(RouteRows({{{10, 0, 0, 0}, 2, {10, 0, 0, 1}}}));
   auto interfaces = ThreeInterfaces();
-  EXPECT_EQ(MibFindDefaultGateway(interfaces.data(), 3), 0);
+  EXPECT_EQ(MibFindDefaultGateway(mib, interfaces.data(), 3), 0);
   EXPECT_EQ(interfaces[1].address.defaultGateway, Ipv4Address(9, 9, 9, 254));
 }
 
@@ -220,14 +220,14 @@ TEST_F(ScriptedAgentTest, RouteColumnWalkStopsWhereTheCallbackSays) {
     static_cast<Seen*>(context)->rows.push_back(row);
     return row == 1 ? 1 : 0;
   };
-  EXPECT_EQ(MibWalkRouteColumn(2, &seen, record), 1);
+  EXPECT_EQ(MibWalkRouteColumn(mib, 2, &seen, record), 1);
   EXPECT_EQ(seen.rows, (std::vector<int>{0, 1}));
-  EXPECT_EQ(MibWalkRouteColumn(2, nullptr, nullptr), 1);
+  EXPECT_EQ(MibWalkRouteColumn(mib, 2, nullptr, nullptr), 1);
 }
 
 ScriptedCell TcpCell(uint32_t column, std::array<uint8_t, 4> local, uint32_t lport, std::array<uint8_t, 4> remote,
                      uint32_t rport) {
-  const Name name = Join(kTcpConnEntry, {column, local[0], local[1], local[2], local[3], lport, remote[0],
+  const MibName name = Join(kTcpConnEntry, {column, local[0], local[1], local[2], local[3], lport, remote[0],
                                          remote[1], remote[2], remote[3], rport});
   switch (column) {
     case 1: return Number(name, 5);
@@ -259,7 +259,7 @@ std::vector<std::vector<uint32_t>> Listed(TcpConnectionList& list) {
 TEST_F(ScriptedAgentTest, TcpConnectionsInRowOrder) {
   Open(TcpRows({{{10, 0, 0, 5}, 40000, {64, 12, 1, 1}, 5190}, {{10, 0, 0, 5}, 40001, {64, 12, 1, 2}, 80}}));
   TcpConnectionList list;
-  ASSERT_EQ(MibReadTcpConnections(&list), 1);
+  ASSERT_EQ(MibReadTcpConnections(mib, &list), 1);
   EXPECT_EQ(Listed(list), (std::vector<std::vector<uint32_t>>{
                               {5, Ipv4Address(10, 0, 0, 5), 40000, Ipv4Address(64, 12, 1, 1), 5190},
                               {5, Ipv4Address(10, 0, 0, 5), 40001, Ipv4Address(64, 12, 1, 2), 80}}));
@@ -275,7 +275,7 @@ TEST_F(ScriptedAgentTest, TcpTableGrowingDuringTheWalk) {
   agent->growAtQuery = 3;
   for (uint32_t c = 2; c <= 5; ++c) agent->growth.push_back(TcpCell(c, {10, 0, 0, 5}, 40002, {64, 12, 1, 3}, 5200));
   TcpConnectionList list;
-  ASSERT_EQ(MibReadTcpConnections(&list), 1);
+  ASSERT_EQ(MibReadTcpConnections(mib, &list), 1);
   const auto rows = Listed(list);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[1][2], 40001u);
@@ -286,11 +286,11 @@ TEST_F(ScriptedAgentTest, TcpReadFailingKeepsTheNodesRead) {
   Open(TcpRows({{{10, 0, 0, 5}, 40000, {64, 12, 1, 1}, 5190}, {{10, 0, 0, 5}, 40001, {64, 12, 1, 2}, 80}}));
   agent->failAtQuery = 3;
   TcpConnectionList list;
-  EXPECT_EQ(MibReadTcpConnections(&list), 0);
+  EXPECT_EQ(MibReadTcpConnections(mib, &list), 0);
   EXPECT_EQ(Listed(list).size(), 2u);
   // A new read starts from an empty list, whatever the caller left in it.
   agent->failAtQuery = -1;
-  ASSERT_EQ(MibReadTcpConnections(&list), 1);
+  ASSERT_EQ(MibReadTcpConnections(mib, &list), 1);
   EXPECT_EQ(Listed(list).size(), 2u);
 }
 

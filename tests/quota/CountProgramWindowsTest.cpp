@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/windows/MemoryWindowSystem.h"
+#include "platform/windows/testing/MemoryWindowSystem.h"
 
 namespace {
 

@@ -2,9 +2,6 @@
 #include "quota/CountProgramWindows.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -13,47 +10,9 @@
 #include <string>
 
 #include "platform/windows/X11WindowSystem.h"
+#include "tests/support/PrivateXServer.h"
 
 namespace {
-
-// An Xvfb of the test's own when none was given (DISPLAY unset).
-class OwnXServer {
- public:
-  OwnXServer() {
-    if (std::getenv("DISPLAY") != nullptr) {
-      return;
-    }
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) {
-      return;
-    }
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(pipeFds[1], 3);
-      execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "640x480x24",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(pipeFds[1]);
-    char number[16] = {};
-    const ssize_t got = read(pipeFds[0], number, sizeof number - 1);
-    close(pipeFds[0]);
-    if (got > 0) {
-      setenv("DISPLAY", (":" + std::string(number, static_cast<std::size_t>(got) - 1)).c_str(), 1);
-    }
-  }
-  ~OwnXServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  OwnXServer(const OwnXServer&) = delete;
-  OwnXServer& operator=(const OwnXServer&) = delete;
-
- private:
-  pid_t pid_ = -1;
-};
 
 // A top-level window of our own with a UTF-8 caption.
 class CaptionedWindow {
@@ -97,10 +56,11 @@ class CaptionedWindow {
 };
 
 TEST(CountProgramWindowsX11, SecondCopyIsSeenThroughTheXServer) {
-  OwnXServer server;
+  PrivateXServer server;
+  std::string error;
+  ASSERT_TRUE(server.Ensure(&error)) << error;
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   ASSERT_EQ(xcb_connection_has_error(connection), 0) << "no X server on DISPLAY";
-  std::string error;
   std::unique_ptr<WindowSystem> windows = OpenX11WindowSystem("", &error);
   ASSERT_TRUE(windows) << error;
   {

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "quota/CounterKeys.h"
+#include "quota/testing/FakeCalendar.h"
 #include "tests/platform/registry/TempRegistry.h"
-#include "tests/quota/FakeCalendar.h"
 #include "tests/quota/RegistryValues.h"
 
 namespace {

@@ -9,9 +9,8 @@
 #include "quota/QuotaFetch.h"
 #include "quota/QuotaFetchStarter.h"
 #include "tests/http/support/LocalHttpServer.h"
-#include "tests/support/PrivateNetwork.h"
 #include "tests/quota/QuotaFixture.h"
-#include "tests/quota/RecordingPresenter.h"
+#include "tests/support/PrivateNetwork.h"
 
 namespace {
 
@@ -35,28 +34,40 @@ std::string IspPage(int days) {
 class QuotaFetchNetTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    http_.cache = &cache_;
     if (!InPrivateNetwork()) {
       GTEST_SKIP() << PrivateNetworkFailure();
     }
     StoreText(kSettingsKeyPath, "Login", "jean d");
     StoreText(kSettingsKeyPath, "ModemNumber", "AB:12");
   }
+  // The program's parts: HttpGet with a host cache of the run, SearchPath.
+  QuotaFetchJob ProgramJob(Waiter& pauses) {
+    return QuotaFetchJob{table_, flags_, pauses, {presenter_, shown_}, MakeQuotaPageGetter(http_)};
+  }
+
   TempRegistry registry_;
-  RecordingPresenter presenter_;
+  RecordingMessageBoxPresenter presenter_;
+  ShownTexts shown_;
+  TrafficTable table_;
+  QuotaFlags flags_;
+  HostAddressCache cache_;
+  HttpGetOptions http_;
 };
 
 TEST_F(QuotaFetchNetTest, TwelveMonthsFromTheIspSite) {
   LocalHttpServer isp("127.0.0.2", ReplyWith(IspPage(20)));
   ASSERT_TRUE(isp.Listening());
   StoreText(kSettingsKeyPath, "IspHost", "127.0.0.2");
+  StoppableWaiter pauses;
   {
-    QuotaFetchStarter starter;  // the program's own parts
-    EXPECT_FALSE(starter.OnTimer(true));
+    QuotaFetchStarter starter(ProgramJob(pauses));
+    EXPECT_FALSE(starter.TickFindsQuotasReady(true));
     starter.WaitForFetch();
-    EXPECT_TRUE(starter.OnTimer(true));
+    EXPECT_TRUE(starter.TickFindsQuotasReady(true));
   }
   EXPECT_TRUE(presenter_.Shown().empty());
-  const TrafficTable& table = ProcessTrafficTable();
+  const TrafficTable& table = table_;
   EXPECT_EQ(table.At(1, 1).ispIn, 100);
   EXPECT_EQ(table.At(12, 20).ispIn, 2000);
   EXPECT_EQ(table.At(12, 31).ispOut, 200);
@@ -71,26 +82,26 @@ TEST_F(QuotaFetchNetTest, TwelveMonthsFromTheIspSite) {
 
 TEST_F(QuotaFetchNetTest, RefusedConnectionsTakeSixAttempts) {
   StoreText(kSettingsKeyPath, "IspHost", "127.0.0.3");  // nobody listens there
-  TrafficTable table;
-  QuotaFlags flags;
   CountingWaiter waiter;
-  QuotaFetchJob job{table, flags, waiter};
-  flags.BeginFetch();
+  QuotaFetchJob job = ProgramJob(waiter);
+  flags_.BeginFetch();
   EXPECT_EQ(QuotaFetchThread(job), 1);
-  EXPECT_EQ(waiter.waits, 6);
+  EXPECT_EQ(waiter.Waits(), 6);
   EXPECT_EQ(presenter_.Texts(),
             std::vector<std::string>{"Connection à la base de données NC impossible"});
-  EXPECT_FALSE(flags.FetchRunning());
+  EXPECT_FALSE(flags_.FetchRunning());
 }
 
 TEST_F(QuotaFetchNetTest, EndingTheProgramCutsThePauseShortWithoutAMessage) {
   StoreText(kSettingsKeyPath, "IspHost", "127.0.0.3");
+  StoppableWaiter pauses;  // real pauses of 10 seconds
   {
-    QuotaFetchStarter starter;  // real pauses of 10 seconds
-    EXPECT_FALSE(starter.OnTimer(true));
+    QuotaFetchStarter starter(ProgramJob(pauses));
+    EXPECT_FALSE(starter.TickFindsQuotasReady(true));
+    pauses.Stop();  // the program ends: its pauses end first
   }  // the thread is told to stop and joined well before its first pause ends
-  EXPECT_FALSE(ProcessQuotaFlags().FetchRunning());
-  EXPECT_FALSE(ProcessQuotaFlags().QuotasReady());
+  EXPECT_FALSE(flags_.FetchRunning());
+  EXPECT_FALSE(flags_.QuotasReady());
   EXPECT_TRUE(presenter_.Shown().empty());
 }
 

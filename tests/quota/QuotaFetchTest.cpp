@@ -8,10 +8,6 @@
 
 #include "quota/QuotaFetchStarter.h"
 #include "tests/quota/QuotaFixture.h"
-#include "tests/quota/RecordingPresenter.h"
-
-// Each message text is looked for in one test only: ShowMessageOnce shows a
-// text once per process.
 
 namespace {
 
@@ -25,12 +21,12 @@ class QuotaFetchTest : public QuotaSettingsFixture {
   }
 
   QuotaFetchJob Job() {
-    QuotaFetchJob job{table_, flags_, waiter_};
-    job.getPage = [this](const std::string& url) -> HttpResponse* {
+    const QuotaPageGetter getPage = [this](const std::string& url) -> HttpResponse* {
       std::lock_guard<std::mutex> guard(lock_);
       urls_.push_back(url);
       return reply_ ? reply_(static_cast<int>(urls_.size())) : nullptr;
     };
+    QuotaFetchJob job{table_, flags_, waiter_, {presenter_, shown_}, getPage};
     job.findFile = [this](const std::string& name) {
       return name == "quotas.dat" ? quotaFile_ : std::string();
     };
@@ -46,7 +42,8 @@ class QuotaFetchTest : public QuotaSettingsFixture {
     return urls_;
   }
 
-  RecordingPresenter presenter_;
+  RecordingMessageBoxPresenter presenter_;
+  ShownTexts shown_;
   TrafficTable table_;
   QuotaFlags flags_;
   CountingWaiter waiter_;
@@ -80,14 +77,14 @@ TEST_F(QuotaFetchTest, AllTwelveMonthsStoredWithTheQueryEncoded) {
   EXPECT_EQ(table_.At(5, 5).ispIn, 50);
   EXPECT_EQ(table_.At(5, 5).ownIn, 77);
   EXPECT_TRUE(presenter_.Shown().empty());
-  EXPECT_EQ(waiter_.waits, 0);
+  EXPECT_EQ(waiter_.Waits(), 0);
 }
 
 TEST_F(QuotaFetchTest, SixFailedAttemptsThenTheConnectionMessageOncePerRun) {
   EXPECT_EQ(Run(), 1);
   EXPECT_EQ(Urls().size(), 6u);
-  EXPECT_EQ(waiter_.waits, 6);
-  EXPECT_EQ(waiter_.lastPause, 10000);
+  EXPECT_EQ(waiter_.Waits(), 6);
+  EXPECT_EQ(waiter_.LastPause(), std::chrono::milliseconds(10000));
   EXPECT_FALSE(flags_.QuotasReady());
   EXPECT_FALSE(flags_.FetchRunning());
   EXPECT_EQ(Run(), 1);  // the timer's next start: the same failure, silently
@@ -205,13 +202,13 @@ TEST_F(QuotaFetchTest, StarterRunsOneFetchAtATimeAndResetOvertakesIt) {
   job.getPage = [&pages](const std::string&) { return pages.Get(); };
   QuotaFetchStarter starter(job);
 
-  EXPECT_FALSE(starter.OnTimer(false));  // no session yet: nothing starts
+  EXPECT_FALSE(starter.TickFindsQuotasReady(false));  // no session yet: nothing starts
   EXPECT_FALSE(flags_.FetchRunning());
-  EXPECT_FALSE(starter.OnTimer(true));
+  EXPECT_FALSE(starter.TickFindsQuotasReady(true));
   pages.WaitForRequest();
   EXPECT_TRUE(flags_.FetchRunning());
   starter.OnReset();  // the quota window's reset while the fetch runs
-  EXPECT_FALSE(starter.OnTimer(true));  // still one thread: nothing new starts
+  EXPECT_FALSE(starter.TickFindsQuotasReady(true));  // still one thread: nothing new starts
   pages.Release(1);
   starter.WaitForFetch();
   EXPECT_EQ(pages.Served(), 1);  // overtaken: ended after its month, not ready
@@ -219,18 +216,18 @@ TEST_F(QuotaFetchTest, StarterRunsOneFetchAtATimeAndResetOvertakesIt) {
   EXPECT_FALSE(flags_.FetchRunning());
 
   pages.Release(12);
-  EXPECT_FALSE(starter.OnTimer(true));  // a fresh fetch
+  EXPECT_FALSE(starter.TickFindsQuotasReady(true));  // a fresh fetch
   starter.WaitForFetch();
   EXPECT_EQ(pages.Served(), 13);
-  EXPECT_TRUE(starter.OnTimer(true));  // ready: the button and the menu item come on
+  EXPECT_TRUE(starter.TickFindsQuotasReady(true));  // ready: the button and the menu item come on
   EXPECT_EQ(table_.At(12, 1).ispIn, 5);
 
   starter.OnReset();  // from done back to not started
   EXPECT_FALSE(flags_.QuotasReady());
   pages.Release(12);
-  EXPECT_FALSE(starter.OnTimer(true));
+  EXPECT_FALSE(starter.TickFindsQuotasReady(true));
   starter.WaitForFetch();
-  EXPECT_TRUE(starter.OnTimer(true));
+  EXPECT_TRUE(starter.TickFindsQuotasReady(true));
   EXPECT_EQ(pages.Served(), 25);
 }
 

@@ -1,33 +1,21 @@
 #pragma once
 // What the quota fetch tests share: a registry of their own holding the
-// settings, a quotas.dat in a temporary folder, pages made to match it, and
-// pauses that do not wait.
+// settings, a quotas.dat in a temporary folder, pages made to match it, the
+// doubles of the pauses and the message boxes, and heap replies.
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
+#include <array>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 
-#include "http/HttpGet.h"
-#include "platform/clock/Waiter.h"
+#include "platform/clock/testing/CountingWaiter.h"
+#include "platform/ui/testing/RecordingMessageBoxPresenter.h"
 #include "quota/QuotaSettings.h"
 #include "tests/platform/registry/TempRegistry.h"
 #include "tests/quota/RegistryValues.h"
-
-class CountingWaiter : public Waiter {
- public:
-  bool Wait(std::chrono::milliseconds duration) override {
-    ++waits;
-    lastPause.store(duration.count());
-    return true;
-  }
-  std::atomic<int> waits{0};
-  std::atomic<long long> lastPause{0};
-};
+#include "tests/support/MakeResponse.h"
 
 inline constexpr const char* kQuotaFileText =
     "<table class=\"conso\">\r\n<tr><td>\r\n</td>\r\n \r\n<td class=\"in\">\r\n Mo</td>\r\n"
@@ -43,16 +31,6 @@ inline std::string QuotaPage(std::initializer_list<std::array<int, 3>> rows,
             " Mo</td><td class=\"out\">" + std::to_string(row[2]) + " Mo</td></tr>";
   }
   return page + "</table></html>";
-}
-
-// A heap response as HttpGet makes them.
-inline HttpResponse* MakeResponse(const std::string& bytes) {
-  auto* response = static_cast<HttpResponse*>(std::malloc(sizeof(HttpResponse)));
-  response->data = static_cast<char*>(std::malloc(bytes.size() + 1));
-  std::memcpy(response->data, bytes.data(), bytes.size());
-  response->data[bytes.size()] = '\0';
-  response->length = static_cast<int32_t>(bytes.size());
-  return response;
 }
 
 class QuotaSettingsFixture : public ::testing::Test {

@@ -20,6 +20,7 @@
 #include "platform/ui/UpDownControl.h"
 #include "platform/ui/WidgetText.h"
 #include "platform/ui/Wnd.h"
+#include "platform/ui/testing/ScriptedPresenters.h"
 #include "resources/ProgramResources.h"
 
 namespace {
@@ -110,10 +111,11 @@ void ExpectPlaced(QWidget* widget, const ControlTemplate& control, const DialogU
 
 TEST(TemplateBuild, EveryTemplateBuildsEveryControlInPlace) {
   InstallProgramResources();
+  TestPresenters presenters;
   const std::vector<int> ids = DialogTemplateIds();
   EXPECT_EQ(ids, (std::vector<int>{100, 102, 132, 133, 136, 137, 161, 162}));
   for (int id : ids) {
-    CDialog dialog(static_cast<UINT>(id));
+    CDialog dialog(static_cast<UINT>(id), presenters.Get());
     const DialogTemplate& t = dialog.Template();
     ASSERT_EQ(t.id, id);
     dialog.Create(nullptr, false);
@@ -152,12 +154,13 @@ TEST(TemplateBuild, EveryTemplateBuildsEveryControlInPlace) {
 
 TEST(TemplateBuild, ImagesOfTheTemplatesComeFromTheResources) {
   InstallProgramResources();
-  CDialog about(100);
+  TestPresenters presenters;
+  CDialog about(100, presenters.Get());
   about.Create(nullptr, false);
   auto* icon = qobject_cast<QLabel*>(about.ControlWidget(0));
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(icon->pixmap().size(), QSize(32, 32));
-  CDialog quotas(133);
+  CDialog quotas(133, presenters.Get());
   quotas.Create(nullptr, false);
   auto* red = qobject_cast<QLabel*>(quotas.ControlWidget(4));
   ASSERT_NE(red, nullptr);
@@ -167,7 +170,8 @@ TEST(TemplateBuild, ImagesOfTheTemplatesComeFromTheResources) {
 
 TEST(TemplateBuild, AutoBuddyOfTheMonthControlIsTheMonthField) {
   InstallProgramResources();
-  CDialog quotas(133);
+  TestPresenters presenters;
+  CDialog quotas(133, presenters.Get());
   quotas.Create(nullptr, false);
   auto* upDown = qobject_cast<UpDownControl*>(quotas.GetDlgItem(1029)->GetSafeWidget());
   ASSERT_NE(upDown, nullptr);

@@ -1,5 +1,6 @@
 #include "session/AolAutomation.h"
 
+#include "session/testing/FakeProcesses.h"
 #include "tests/session/AolWorld.h"
 #include "tests/session/SessionFakes.h"
 
@@ -19,7 +20,7 @@ class AolAutomationTest : public testing::Test {
   Settings settings;
   SessionState state;
   AolWindows aol;
-  AolAutomation automation{world.windows, processes, surface, settings, state, aol};
+  AolAutomation automation{{world.windows, processes, surface, settings, state, aol}};
 };
 
 struct CaptionCase {

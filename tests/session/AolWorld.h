@@ -1,7 +1,7 @@
 #pragma once
 // AOL's windows in memory, built the way the AOL client shows them.
 
-#include "platform/windows/MemoryWindowSystem.h"
+#include "platform/windows/testing/MemoryWindowSystem.h"
 
 #include <string>
 

@@ -1,9 +1,8 @@
 #pragma once
-// Stand-ins for the main window and the process launcher, recording what
-// the session code asked of them.
+// Stand-ins for the main window and its hooks, recording what the session
+// code asked of them. The process launcher's: session/testing/FakeProcesses.h.
 
 #include "session/MainWindowSurface.h"
-#include "session/ProcessControl.h"
 #include "session/SessionHooks.h"
 
 #include <string>
@@ -24,21 +23,6 @@ class FakeSurface final : public MainWindowSurface {
   ScreenRect banner{10, 10, 110, 30};
   ScreenPoint pointer{500, 500};
   int iconified = 0;
-};
-
-class FakeProcesses final : public ProcessControl {
- public:
-  int Spawn(const std::vector<std::string>& argv) override {
-    launches.push_back(argv);
-    return 4242;
-  }
-  bool Kill(int pid) override {
-    killed.push_back(pid);
-    return true;
-  }
-
-  std::vector<std::vector<std::string>> launches;
-  std::vector<int> killed;
 };
 
 // Counts the hook calls, in order, as one trail of names.

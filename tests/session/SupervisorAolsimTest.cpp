@@ -1,11 +1,9 @@
 // The supervisor against the real aolsim, on a private X server.
 
 #include "platform/process/Process.h"
-#include "platform/windows/X11WindowSystem.h"
 #include "session/SessionSupervisor.h"
 #include "tests/platform/windows/OtherProgram.h"
-#include "tests/platform/windows/PrivateXServer.h"
-#include "tests/platform/windows/ProbeProcess.h"
+#include "tests/support/Command.h"
 #include "tests/session/SessionFakes.h"
 #include "tests/testbed/aolsim/AolsimHarness.h"
 
@@ -35,13 +33,11 @@ class TrackedProcesses final : public ProcessControl {
   std::vector<int> started;
 };
 
-class SupervisorAolsimTest : public testing::Test {
+class SupervisorAolsimTest : public AolsimDisplayTest {
  protected:
   void SetUp() override {
-    PrivateXServer::Ensure();
-    std::string error;
-    windows = OpenX11WindowSystem("", &error);
-    ASSERT_TRUE(windows) << error;
+    AolsimDisplayTest::SetUp();
+    if (HasFatalFailure()) return;
     setenv("AOLSIM_LOG", log.Path().c_str(), 1);
     setenv("AOLSIM_PASSWORD_IS", "cœur-é1", 1);
     settings.autoStart = 1;
@@ -49,8 +45,8 @@ class SupervisorAolsimTest : public testing::Test {
     settings.aolStrings[kAolExeName] = "aolsim";
     settings.login = "jean";
     settings.password = "cœur-é1";
-    supervisor = std::make_unique<SessionSupervisor>(*windows, processes, surface, settings,
-                                                     state, aol, hooks);
+    supervisor = std::make_unique<SessionSupervisor>(
+        SessionContext{*windows, processes, surface, settings, state, aol}, hooks);
   }
 
   // Ticks until the condition holds (at most five seconds of ticks).
@@ -72,8 +68,6 @@ class SupervisorAolsimTest : public testing::Test {
 
   WindowHandle AolFrame() { return windows->FindWindow(std::string("AOL Frame25"), std::nullopt); }
 
-  AolsimLogFile log;
-  std::unique_ptr<WindowSystem> windows;
   TrackedProcesses processes;
   FakeSurface surface;
   Settings settings;
@@ -180,7 +174,7 @@ TEST_F(SupervisorAolsimTest, PasswordWithAccentsEuroAndOmegaSignsOnWithTwoSpareK
   for (int time = 2; time <= 3; ++time) {
     SCOPED_TRACE(time);
     if (time == 3) {
-      ASSERT_TRUE(ProbeProcess({"setxkbmap", "fr"}).Finished());
+      ASSERT_TRUE(RunProgram({"setxkbmap", "fr"}));
       leaveTwoSpareKeycodes();
     }
     // Signed off, the supervisor sees the session end and types the

@@ -1,24 +1,19 @@
 // The supervisor demo from outside: its run against aolsim on a private X
 // server, as its console shows it.
 
-#include "tests/platform/windows/PrivateXServer.h"
+#include "tests/support/Command.h"
+#include "tests/support/PrivateXServer.h"
 #include "tests/testbed/aolsim/AolsimHarness.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 namespace {
 
-std::string RunDemo(const std::string& arguments) {
-  const std::string command = AolsimFolder() + "/orvandile-supervisor-demo --no-registry " + arguments;
-  std::string output;
-  if (std::FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    pclose(pipe);
-  }
-  return output;
+// What the demo writes to its standard output.
+std::string RunDemo(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv = {AolsimFolder() + "/orvandile-supervisor-demo", "--no-registry"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return RunCommand(argv, {.errorsInOutput = false}).output;
 }
 
 // True when each text occurs in the output after the one before it.
@@ -33,8 +28,9 @@ bool InOrder(const std::string& output, const std::vector<std::string>& texts) {
 }
 
 TEST(SupervisorDemoTest, FollowsASessionFromLaunchToSignOffWithoutShowingThePassword) {
-  PrivateXServer::Ensure();
-  const std::string output = RunDemo("--seconds 12 --signoff-after 10 --password sésame");
+  std::string error;
+  ASSERT_TRUE(PrivateXServer::Shared().Ensure(&error)) << error;
+  const std::string output = RunDemo({"--seconds", "12", "--signoff-after", "10", "--password", "sésame"});
   EXPECT_TRUE(InOrder(output, {"AOL launched: " + AolsimFolder() + "/aolsim -njean -p********",
                                "sign-on window found",
                                "password typed: 6 characters, then Enter",

@@ -1,5 +1,6 @@
 #include "session/SessionSupervisor.h"
 
+#include "session/testing/FakeProcesses.h"
 #include "tests/session/AolWorld.h"
 #include "tests/session/SessionFakes.h"
 
@@ -49,7 +50,7 @@ class SupervisorTickTest : public testing::Test {
   AolWindows aol;
   HookTrail trail;
   SessionHooks hooks = trail.Hooks();
-  SessionSupervisor supervisor{world.windows, processes, surface, settings, state, aol, hooks};
+  SessionSupervisor supervisor{{world.windows, processes, surface, settings, state, aol}, hooks};
 };
 
 TEST_F(SupervisorTickTest, LaunchesOnceWithAutoStartAndAwaitsTheSignOn) {
@@ -171,7 +172,7 @@ TEST_F(SupervisorTickTest, CommandLineAndTypingFollowLoginPasswordAndForceRouteD
     s.login = c.login;
     s.password = c.password;
     s.forceRouteDialer = c.forceRouteDialer;
-    SessionSupervisor tick(each.windows, launcher, surface, s, fresh, found, hooks);
+    SessionSupervisor tick({each.windows, launcher, surface, s, fresh, found}, hooks);
     tick.Tick();
     each.StartAol();
     const WindowHandle field = each.AddSignOn("Connexion", c.notice);
@@ -316,7 +317,7 @@ TEST(SupervisorWorkerTest, ResultsWrittenBeforeTheDoneFlagAreSeenByTheTick) {
   std::string seen;
   SessionHooks hooks;
   hooks.OnAddressesKnown = [&] { seen = serverAddressText; };
-  SessionSupervisor supervisor(windows, processes, surface, settings, state, aol, hooks);
+  SessionSupervisor supervisor({windows, processes, surface, settings, state, aol}, hooks);
   std::thread discovery([&] {
     serverAddressText = " 10.  0.  0.  1";
     state.discoveryDone.store(1, std::memory_order_release);

@@ -1,19 +1,16 @@
 // What a save leaves in the database file, as the sqlite3 tool shows it.
 #include "settings/SettingsStore.h"
 
-#include "platform/process/Process.h"
 #include "tests/platform/registry/TempRegistry.h"
 #include "tests/settings/StoredValues.h"
+#include "tests/support/Command.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -29,16 +26,12 @@ std::string Hex(const std::string& bytes) {
 }
 
 // Runs the sqlite3 tool on the store and returns its output lines.
-std::vector<std::string> Sqlite3(const std::string& database, const std::string& folder,
-                                 const std::string& sql) {
-  const std::string out = folder + "/sqlite3.out";
-  int pid = SpawnProcess({"sqlite3", "-batch", "-cmd", ".output " + out, database, sql});
-  EXPECT_GT(pid, 0) << "sqlite3 not found";
-  for (int i = 0; i < 1000 && ProcessExists(pid); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::ifstream file(out);
+std::vector<std::string> Sqlite3(const std::string& database, const std::string& sql) {
+  const CommandResult result = RunCommand({"sqlite3", "-batch", database, sql}, {.errorsInOutput = false});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  std::istringstream output(result.output);
   std::vector<std::string> lines;
-  for (std::string line; std::getline(file, line);) lines.push_back(line);
+  for (std::string line; std::getline(output, line);) lines.push_back(line);
   return lines;
 }
 
@@ -59,11 +52,7 @@ struct Expected {
 TEST(SettingsLayoutTest, Sqlite3ShowsTheDocumentedNamesTypesBytesAndWriteOrder) {
   TempRegistry temp;
   // A log of every write, in the order the store receives them.
-  HKEY key = nullptr;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Orvandile", 0, "REG_NONE", 0, KEY_ALL_ACCESS,
-                           nullptr, &key, nullptr),
-            ERROR_SUCCESS);
-  RegCloseKey(key);
+  ASSERT_TRUE(RegKey::Create("Software\\Orvandile").open());
   ExecOn(temp.path(),
          "CREATE TABLE writes(seq INTEGER PRIMARY KEY, name TEXT);"
          "CREATE TRIGGER log_insert AFTER INSERT ON vals BEGIN INSERT INTO writes(name) VALUES(new.name); END;"
@@ -128,13 +117,13 @@ TEST(SettingsLayoutTest, Sqlite3ShowsTheDocumentedNamesTypesBytesAndWriteOrder) 
   std::sort(wantedRows.begin(), wantedRows.end());
 
   std::vector<std::string> rows = Sqlite3(
-      temp.path(), temp.folder(),
+      temp.path(),
       "SELECT v.name, v.type, hex(v.data) FROM vals v JOIN keys k ON v.key = k.id "
       "JOIN keys p ON k.parent = p.id WHERE k.name = 'Orvandile' AND p.name = 'Software' "
       "AND p.parent = 0;");
   std::sort(rows.begin(), rows.end());
   EXPECT_EQ(rows, wantedRows);
-  EXPECT_EQ(Sqlite3(temp.path(), temp.folder(), "SELECT name FROM writes ORDER BY seq;"), wantedOrder);
+  EXPECT_EQ(Sqlite3(temp.path(), "SELECT name FROM writes ORDER BY seq;"), wantedOrder);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 // without touching the machine's network.
 
 #include <string>
-#include <vector>
 
 // Enters the namespace; call from the main thread before any other thread
 // starts. Empty on success, else why it could not be done.
@@ -13,6 +12,3 @@ std::string EnterPrivateNetwork();
 // Set once EnterPrivateNetwork has succeeded in this process.
 bool InPrivateNetwork();
 const std::string& PrivateNetworkFailure();
-
-// Runs a program (argv[0] looked up on PATH, no shell); true when it exits 0.
-bool RunProgram(const std::vector<std::string>& argv);

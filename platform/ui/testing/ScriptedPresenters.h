@@ -1,17 +1,18 @@
 #pragma once
-// Presenters for tests: modal dialogs, message boxes and the folder browser
-// answer from a script and never wait on a window.
+// Presenters for tests: modal dialogs and the folder browser answer from a
+// script and never wait on a window; message boxes are recorded
+// (RecordingMessageBoxPresenter.h). TestPresenters holds one of each.
 
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ui/FolderBrowser.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalPresenter.h"
+#include "platform/ui/Presenters.h"
+#include "platform/ui/testing/RecordingMessageBoxPresenter.h"
 
 // Each modal run takes the next script, which may press buttons, type into
 // controls or call EndDialog; a run without a script, or whose script leaves
@@ -19,9 +20,6 @@
 class ScriptedModalPresenter : public ModalPresenter {
  public:
   using Script = std::function<void(CDialog&)>;
-  ScriptedModalPresenter() { SetModalPresenter(this); }
-  ~ScriptedModalPresenter() override { SetModalPresenter(nullptr); }
-
   void Then(Script script) { scripts_.push_back(std::move(script)); }
   void RunModal(CDialog& dialog) override;
   const std::vector<int>& TemplatesRun() const { return templatesRun_; }
@@ -31,33 +29,8 @@ class ScriptedModalPresenter : public ModalPresenter {
   std::vector<int> templatesRun_;
 };
 
-struct ShownBox {
-  std::string text;
-  std::string caption;
-  UINT style = 0;
-};
-
-// Records every box and answers from a queue (IDOK when it is empty).
-class RecordingMessageBoxPresenter : public MessageBoxPresenter {
- public:
-  RecordingMessageBoxPresenter() { SetMessageBoxPresenter(this); }
-  ~RecordingMessageBoxPresenter() override { SetMessageBoxPresenter(nullptr); }
-
-  void Answer(int button);
-  int Show(const std::string& text, const std::string& caption, UINT style) override;
-  std::vector<ShownBox> Shown() const;
-
- private:
-  mutable std::mutex lock_;
-  std::deque<int> answers_;
-  std::vector<ShownBox> shown_;
-};
-
 class ScriptedFolderBrowser : public FolderBrowserPresenter {
  public:
-  ScriptedFolderBrowser() { SetFolderBrowserPresenter(this); }
-  ~ScriptedFolderBrowser() override { SetFolderBrowserPresenter(nullptr); }
-
   // The folder the next browse chooses; nothing means the user cancels.
   void Choose(std::optional<std::string> folder) { next_ = std::move(folder); }
   std::optional<std::string> BrowseForFolder(CWnd* owner, const std::string& title) override;
@@ -66,4 +39,13 @@ class ScriptedFolderBrowser : public FolderBrowserPresenter {
  private:
   std::optional<std::string> next_;
   std::vector<std::string> titles_;
+};
+
+// One of each, for the dialogs and boxes of one test.
+struct TestPresenters {
+  ScriptedModalPresenter modal;
+  RecordingMessageBoxPresenter messageBoxes;
+  ScriptedFolderBrowser folderBrowser;
+
+  Presenters Get() { return Presenters{messageBoxes, modal, folderBrowser}; }
 };

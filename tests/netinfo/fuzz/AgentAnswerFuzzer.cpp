@@ -58,16 +58,17 @@ bool Query(uint8_t type, SnmpVarBindList* list, int32_t*, int32_t*) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, std::size_t size) {
-  mibAgent.snmpExtensionQuery = Query;
+  MibAgent mib;
+  mib.snmpExtensionQuery = Query;
   data = bytes;
   left = size;
   std::vector<InterfaceEntry> interfaces(3);
-  MibCountInterfaces();
-  MibReadInterfaces(interfaces.data(), 3);
-  MibReadAddresses(interfaces.data(), 3);
-  MibFindDefaultGateway(interfaces.data(), 3);
+  MibCountInterfaces(mib);
+  MibReadInterfaces(mib, interfaces.data(), 3);
+  MibReadAddresses(mib, interfaces.data(), 3);
+  MibFindDefaultGateway(mib, interfaces.data(), 3);
   TcpConnectionList list;
-  MibReadTcpConnections(&list);
-  MibDeleteRoute(0);
+  MibReadTcpConnections(mib, &list);
+  MibDeleteRoute(mib, 0);
   return 0;
 }

@@ -2,9 +2,9 @@
 
 #include <ctime>
 
-#include "platform/clock/FakeSystemClock.h"
 #include "platform/clock/SystemClock.h"
 #include "platform/clock/SystemTime.h"
+#include "platform/clock/testing/FakeSystemClock.h"
 #include "tests/platform/clock/SystemTimePrinter.h"
 
 namespace {
@@ -46,11 +46,18 @@ TEST(SystemTime, RejectsFieldsOutOfRange) {
   }
 }
 
+// time() reads a coarser clock that may still show the second before.
+time_t RealtimeSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec;
+}
+
 TEST(RealSystemClock, ReadsTheMachineClockWithoutSettingIt) {
   RealSystemClock clock;
-  const time_t before = time(nullptr);
+  const time_t before = RealtimeSeconds();
   const SystemTime now = clock.GetSystemTime();
-  const time_t after = time(nullptr);
+  const time_t after = RealtimeSeconds();
   const std::optional<FileTime> fileTime = SystemTimeToFileTime(now);
   ASSERT_TRUE(fileTime);
   const auto seconds = static_cast<time_t>((*fileTime - kUnixEpochFileTime) / 10000000);

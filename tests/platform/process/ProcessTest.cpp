@@ -4,11 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
+
+#include "tests/support/WaitFor.h"
 
 namespace {
 
@@ -17,15 +18,6 @@ bool ProcEntryExists(int pid) {
   return stat(("/proc/" + std::to_string(pid)).c_str(), &info) == 0;
 }
 
-// Polls until cond holds or a generous bound passes; ending is never timed.
-template <typename Cond>
-bool Eventually(Cond cond) {
-  for (int i = 0; i < 500; ++i) {
-    if (cond()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return cond();
-}
 
 TEST(ProcessTest, KilledChildIsGoneAndReaped) {
   int pid = SpawnProcess({"sleep", "30"});
@@ -33,14 +25,14 @@ TEST(ProcessTest, KilledChildIsGoneAndReaped) {
   EXPECT_TRUE(ProcessExists(pid));
   EXPECT_TRUE(KillProcess(pid));
   EXPECT_FALSE(ProcessExists(pid));
-  EXPECT_TRUE(Eventually([&] { return !ProcEntryExists(pid); })) << "child left as a zombie";
+  EXPECT_TRUE(WaitFor([&] { return !ProcEntryExists(pid); })) << "child left as a zombie";
   EXPECT_FALSE(KillProcess(pid));
 }
 
 TEST(ProcessTest, ChildThatEndsByItselfIsReapedWithoutBeingAsked) {
   int pid = SpawnProcess({"true"});
   ASSERT_GT(pid, 0);
-  EXPECT_TRUE(Eventually([&] { return !ProcEntryExists(pid); })) << "child left as a zombie";
+  EXPECT_TRUE(WaitFor([&] { return !ProcEntryExists(pid); })) << "child left as a zombie";
   EXPECT_FALSE(ProcessExists(pid));
 }
 
@@ -63,7 +55,7 @@ TEST(ProcessTest, ArgumentsReachTheProgramLiterallyWithoutAShell) {
   const std::string name = "$(touch evil) *; touch evil";
   int pid = SpawnProcess({"touch", folder + "/" + name});
   ASSERT_GT(pid, 0);
-  EXPECT_TRUE(Eventually([&] { return !ProcessExists(pid); }));
+  EXPECT_TRUE(WaitFor([&] { return !ProcessExists(pid); }));
   EXPECT_TRUE(std::filesystem::exists(folder + "/" + name));
   EXPECT_FALSE(std::filesystem::exists(folder + "/evil"));
   EXPECT_FALSE(std::filesystem::exists("evil"));

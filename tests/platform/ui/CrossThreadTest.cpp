@@ -12,6 +12,7 @@
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/QtMessageBoxPresenter.h"
+#include "platform/ui/testing/ScriptedPresenters.h"
 #include "tests/platform/ui/ModalHelpers.h"
 #include "tests/platform/ui/TestTemplate.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 class CountingDialog : public CDialog {
  public:
-  CountingDialog() : CDialog(TestTemplate()) {}
+  explicit CountingDialog(const Presenters& presenters) : CDialog(TestTemplate(), presenters) {}
   std::thread::id handledOn;
   int handled = 0;  // UI thread only
 
@@ -42,7 +43,8 @@ void SpinUntil(const std::atomic<bool>& done) {
 }
 
 TEST(CrossThread, SendFromAWorkerWaitsUntilTheUiThreadHandledIt) {
-  CountingDialog dialog;
+  TestPresenters presenters;
+  CountingDialog dialog(presenters.Get());
   std::atomic<bool> done{false};
   LRESULT answer = 0;
   int handledWhenAnswered = -1;
@@ -59,7 +61,8 @@ TEST(CrossThread, SendFromAWorkerWaitsUntilTheUiThreadHandledIt) {
 }
 
 TEST(CrossThread, PostFromAWorkerIsHandledOnTheUiThread) {
-  CountingDialog dialog;
+  TestPresenters presenters;
+  CountingDialog dialog(presenters.Get());
   std::thread worker([&] { dialog.PostMessage(WM_USER + 1, 1, 0); });
   worker.join();
   QApplication::processEvents();
@@ -68,7 +71,8 @@ TEST(CrossThread, PostFromAWorkerIsHandledOnTheUiThread) {
 }
 
 TEST(CrossThread, MessagesPostedToAWindowThatIsGoneAreDropped) {
-  auto dialog = std::make_unique<CountingDialog>();
+  TestPresenters presenters;
+  auto dialog = std::make_unique<CountingDialog>(presenters.Get());
   std::thread worker([target = dialog.get()] { target->PostMessage(WM_USER + 1, 1, 0); });
   worker.join();
   dialog.reset();

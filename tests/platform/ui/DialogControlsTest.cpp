@@ -14,6 +14,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogWindow.h"
 #include "platform/ui/UpDownControl.h"
+#include "platform/ui/testing/ScriptedPresenters.h"
 #include "tests/platform/ui/TestTemplate.h"
 
 namespace {
@@ -27,7 +28,7 @@ struct Heard {
 
 class ListeningDialog : public CDialog {
  public:
-  explicit ListeningDialog(Heard& heard) : CDialog(TestTemplate()), heard_(heard) {}
+  ListeningDialog(Heard& heard, const Presenters& presenters) : CDialog(TestTemplate(), presenters), heard_(heard) {}
 
  protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
@@ -59,7 +60,8 @@ class DialogControls : public ::testing::Test {
     return qobject_cast<T*>(dialog.GetDlgItem(id)->GetSafeWidget());
   }
   Heard heard;
-  ListeningDialog dialog{heard};
+  TestPresenters presenters;
+  ListeningDialog dialog{heard, presenters.Get()};
 };
 
 TEST_F(DialogControls, PlainCheckBoxLeavesItsTickToTheOwner) {
@@ -177,6 +179,27 @@ TEST_F(DialogControls, ListBoxMessagesInsertAndReset) {
   EXPECT_EQ(list->SendMessage(LB_GETCOUNT, 0, 0), 2);
   list->SendMessage(LB_RESETCONTENT, 0, 0);
   EXPECT_EQ(box.GetCount(), 0);
+  EXPECT_EQ(list->SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("un")), 0);
+  EXPECT_EQ(list->SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("deux")), 1);
+  EXPECT_EQ(box.GetText(1), "deux");
+}
+
+TEST_F(DialogControls, UpDownMessagesAndTheHandleSeeTheSameControl) {
+  dialog.SendDlgItemMessage(18, UDM_SETRANGE, 0, MAKELPARAM(static_cast<uint16_t>(-3), 40));  // upper -3, lower 40
+  dialog.SendDlgItemMessage(18, UDM_SETPOS, 0, MAKELPARAM(7, 0));
+  CSpinButtonCtrl spin;
+  spin.Attach(dialog.GetDlgItem(18)->GetSafeWidget());
+  EXPECT_EQ(spin.GetPos(), 7);
+  int lower = 0;
+  int upper = 0;
+  spin.GetRange(lower, upper);
+  EXPECT_EQ(lower, 40);
+  EXPECT_EQ(upper, -3);
+  spin.SetPos(12);
+  EXPECT_EQ(dialog.SendDlgItemMessage(18, UDM_GETPOS, 0, 0), 12);
+  EXPECT_EQ(dialog.SendDlgItemMessage(18, UDM_GETRANGE, 0, 0), MAKELPARAM(static_cast<uint16_t>(-3), 40));
+  // A message of another control kind goes past it.
+  EXPECT_EQ(dialog.SendDlgItemMessage(18, LB_GETCOUNT, 0, 0), 0);
 }
 
 }  // namespace

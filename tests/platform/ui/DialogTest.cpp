@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "platform/ui/DialogWindow.h"
+#include "platform/ui/QtPresenters.h"
 #include "platform/ui/testing/ScriptedPresenters.h"
 #include "tests/platform/ui/TestTemplate.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 class ProbeDialog : public CDialog {
  public:
-  ProbeDialog() : CDialog(TestTemplate()) {
+  explicit ProbeDialog(const Presenters& presenters) : CDialog(TestTemplate(), presenters) {
     MapClicked(11, [this] { ++autoClicks; });
     MapCommand(10, EN_CHANGE, [this] { ++editChanges; });
     MapMessage(WM_USER + 7, [this](WPARAM w, LPARAM l) {
@@ -64,8 +65,9 @@ class ProbeDialog : public CDialog {
 QPushButton* Button(CDialog& dialog, int id) { return qobject_cast<QPushButton*>(dialog.GetDlgItem(id)->GetSafeWidget()); }
 
 TEST(Dialog, ModalRunThroughThePresenterExchangesDataBothWays) {
-  ScriptedModalPresenter presenter;
-  ProbeDialog dialog;
+  TestPresenters presenters;
+  ScriptedModalPresenter& presenter = presenters.modal;
+  ProbeDialog dialog(presenters.Get());
   presenter.Then([](CDialog& d) {
     EXPECT_EQ(d.GetDlgItemText(10), "dupont");   // members reached the controls at start
     EXPECT_EQ(d.IsDlgButtonChecked(11), BST_CHECKED);
@@ -84,8 +86,9 @@ TEST(Dialog, ModalRunThroughThePresenterExchangesDataBothWays) {
 }
 
 TEST(Dialog, CancelKeepsMembersAndAnUnendedRunIsCancel) {
-  ScriptedModalPresenter presenter;
-  ProbeDialog dialog;
+  TestPresenters presenters;
+  ScriptedModalPresenter& presenter = presenters.modal;
+  ProbeDialog dialog(presenters.Get());
   presenter.Then([](CDialog& d) {
     d.SetDlgItemText(10, "autre");
     Button(d, IDCANCEL)->click();
@@ -97,7 +100,8 @@ TEST(Dialog, CancelKeepsMembersAndAnUnendedRunIsCancel) {
 }
 
 TEST(Dialog, EscapeEnterAndTheCloseBoxBecomeCommands) {
-  ScriptedModalPresenter presenter;
+  TestPresenters presenters;
+  ScriptedModalPresenter& presenter = presenters.modal;
   const struct {
     const char* what;
     std::function<void(CDialog&)> act;
@@ -114,14 +118,39 @@ TEST(Dialog, EscapeEnterAndTheCloseBoxBecomeCommands) {
       {"close box", [](CDialog& d) { d.Window()->close(); }, IDCANCEL},
   };
   for (const auto& c : cases) {
-    ProbeDialog dialog;
+    ProbeDialog dialog(presenters.Get());
     presenter.Then(c.act);
     EXPECT_EQ(dialog.DoModal(), c.expected) << c.what;
   }
 }
 
+// The box goes through the dialog's own presenters, and the exchange stops.
+TEST(Dialog, NumberFieldHoldingTextIsRefusedWithABox) {
+  class NumberDialog : public CDialog {
+   public:
+    using CDialog::CDialog;
+    int number = 7;
+
+   protected:
+    void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, 17, number); }
+  };
+  TestPresenters presenters;
+  NumberDialog dialog(TestTemplate(), presenters.Get());
+  dialog.Create(nullptr, false);
+  EXPECT_EQ(dialog.GetDlgItemText(17), "7");
+  dialog.SetDlgItemText(17, "sept");
+  EXPECT_FALSE(dialog.UpdateData(true));
+  EXPECT_EQ(dialog.number, 7);
+  const std::vector<ShownBox> shown = presenters.messageBoxes.Shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "Entrez un entier.");
+  EXPECT_EQ(shown[0].caption, "Orvandile");
+  EXPECT_EQ(shown[0].style, MB_ICONEXCLAMATION);
+}
+
 TEST(Dialog, CommandsReachTheMessageMapByIdAndNotification) {
-  ProbeDialog dialog;
+  TestPresenters presenters;
+  ProbeDialog dialog(presenters.Get());
   dialog.Create(nullptr, false);
   const int changesAtStart = dialog.editChanges;
   qobject_cast<QAbstractButton*>(dialog.GetDlgItem(11)->GetSafeWidget())->click();
@@ -133,16 +162,16 @@ TEST(Dialog, CommandsReachTheMessageMapByIdAndNotification) {
 }
 
 TEST(Dialog, QtPresenterRunsAnEventLoopUntilEndDialog) {
-  SetModalPresenter(nullptr);
-  ProbeDialog dialog;
+  QtPresenters qt;
+  ProbeDialog dialog(qt.Get());
   QTimer::singleShot(0, [&dialog] { Button(dialog, IDOK)->click(); });
   EXPECT_EQ(dialog.DoModal(), IDOK);
 }
 
 TEST(Dialog, QtPresenterRunsAModalDialogInsideAnother) {
-  SetModalPresenter(nullptr);
-  ProbeDialog outer;
-  ProbeDialog inner;
+  QtPresenters qt;
+  ProbeDialog outer(qt.Get());
+  ProbeDialog inner(qt.Get());
   INT_PTR innerResult = 0;
   QTimer::singleShot(0, [&] {
     QTimer::singleShot(0, [&inner] { Button(inner, IDCANCEL)->click(); });
@@ -155,7 +184,8 @@ TEST(Dialog, QtPresenterRunsAModalDialogInsideAnother) {
 }
 
 TEST(Dialog, TimersTickWithTheirIdsUntilKilled) {
-  ProbeDialog dialog;
+  TestPresenters presenters;
+  ProbeDialog dialog(presenters.Get());
   dialog.Create(nullptr, false);
   dialog.SetTimer(4, 5);
   dialog.SetTimer(6, 5);
@@ -179,7 +209,8 @@ TEST(Dialog, TimersTickWithTheirIdsUntilKilled) {
 }
 
 TEST(Dialog, PostedMessageWaitsForTheEventLoop) {
-  ProbeDialog dialog;
+  TestPresenters presenters;
+  ProbeDialog dialog(presenters.Get());
   EXPECT_TRUE(dialog.PostMessage(WM_USER + 7, 1, 1));
   EXPECT_TRUE(dialog.received.empty());
   QApplication::processEvents();
@@ -187,7 +218,8 @@ TEST(Dialog, PostedMessageWaitsForTheEventLoop) {
 }
 
 TEST(Dialog, GetDlgItemIntReadsNumbersAndRefusesTheRest) {
-  ProbeDialog dialog;
+  TestPresenters presenters;
+  ProbeDialog dialog(presenters.Get());
   dialog.Create(nullptr, false);
   const struct {
     const char* text;

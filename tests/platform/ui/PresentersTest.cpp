@@ -10,6 +10,7 @@
 
 #include "platform/ui/FolderBrowser.h"
 #include "platform/ui/QtMessageBoxPresenter.h"
+#include "platform/ui/testing/RecordingMessageBoxPresenter.h"
 #include "platform/ui/testing/ScriptedPresenters.h"
 #include "tests/platform/ui/ModalHelpers.h"
 
@@ -41,22 +42,20 @@ TEST(MessageBoxes, StylesGiveTheWindowsButtonSetsAndIcons) {
 
 TEST(MessageBoxes, QtPresenterOnTheUiThreadReturnsTheButtonPressed) {
   QtMessageBoxPresenter presenter;
-  SetMessageBoxPresenter(&presenter);
   WhenModalOpens([](QWidget* modal) {
     auto* box = qobject_cast<QMessageBox*>(modal);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle(), "Orvandile");
     box->button(QMessageBox::Cancel)->click();
   });
-  EXPECT_EQ(AfxMessageBox("Fichier NTPServeur.txt non trouvé", MB_OKCANCEL), IDCANCEL);
-  SetMessageBoxPresenter(nullptr);
+  EXPECT_EQ(AfxMessageBox(presenter, "Fichier NTPServeur.txt non trouvé", MB_OKCANCEL), IDCANCEL);
 }
 
 TEST(MessageBoxes, RecordingPresenterAnswersFromItsQueue) {
   RecordingMessageBoxPresenter presenter;
   presenter.Answer(IDNO);
-  EXPECT_EQ(MessageBoxA("question", "Orvandile - Fermeture en mode connecté", MB_YESNO), IDNO);
-  EXPECT_EQ(AfxMessageBox("info"), IDOK);
+  EXPECT_EQ(MessageBoxA(presenter, "question", "Orvandile - Fermeture en mode connecté", MB_YESNO), IDNO);
+  EXPECT_EQ(AfxMessageBox(presenter, "info"), IDOK);
   const auto shown = presenter.Shown();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].caption, "Orvandile - Fermeture en mode connecté");
@@ -64,6 +63,7 @@ TEST(MessageBoxes, RecordingPresenterAnswersFromItsQueue) {
 }
 
 TEST(FolderBrowser, QtBrowserReturnsTheChosenFolderOrNothing) {
+  QtFolderBrowserPresenter browser;
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   WhenModalOpens([&folder](QWidget* modal) {
@@ -75,20 +75,20 @@ TEST(FolderBrowser, QtBrowserReturnsTheChosenFolderOrNothing) {
     dialog->selectFile(folder.path());
     QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
   });
-  const auto chosen = BrowseForFolder(nullptr, "AOL 5.0/6.0 PATH");
+  const auto chosen = browser.BrowseForFolder(nullptr, "AOL 5.0/6.0 PATH");
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(*chosen, folder.path().toStdString());
 
   WhenModalOpens([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
-  EXPECT_FALSE(BrowseForFolder(nullptr, "AOL 5.0/6.0 PATH").has_value());
+  EXPECT_FALSE(browser.BrowseForFolder(nullptr, "AOL 5.0/6.0 PATH").has_value());
 }
 
 TEST(FolderBrowser, ScriptedBrowserAnswersWithoutAWindow) {
   ScriptedFolderBrowser browser;
   browser.Choose(std::string("/opt/aol"));
-  EXPECT_EQ(BrowseForFolder(nullptr, "AOL 5.0/6.0 PATH"), std::optional<std::string>("/opt/aol"));
+  EXPECT_EQ(browser.BrowseForFolder(nullptr, "AOL 5.0/6.0 PATH"), std::optional<std::string>("/opt/aol"));
   browser.Choose(std::nullopt);
-  EXPECT_FALSE(BrowseForFolder(nullptr, "AOL 5.0/6.0 PATH").has_value());
+  EXPECT_FALSE(browser.BrowseForFolder(nullptr, "AOL 5.0/6.0 PATH").has_value());
   EXPECT_EQ(browser.Titles().size(), 2u);
 }
 

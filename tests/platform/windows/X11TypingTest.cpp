@@ -3,15 +3,16 @@
 
 #include "platform/windows/Utf8.h"
 #include "platform/windows/X11WindowSystem.h"
-#include "tests/platform/windows/OtherProgram.h"
-#include "tests/platform/windows/PrivateXServer.h"
-#include "tests/platform/windows/ProbeProcess.h"
+#include "tests/platform/windows/Probes.h"
+#include "tests/platform/windows/X11DesktopTest.h"
+#include "tests/support/Command.h"
 #include "tests/testbed/aolsim/AolsimHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,21 +32,29 @@ class ProbeReceiver final : public Receiver {
   explicit ProbeReceiver(Probe probe) : probe_(std::move(probe)) {}
   WindowHandle Field() override { return probe_.window; }
   std::string TextAtEnter(int enter) override {
-    const std::string line = probe_.process->WaitForLine("enter", std::chrono::seconds(10), enter);
-    if (line.empty()) return "(no Enter)";
-    return line.size() > 6 ? line.substr(6) : std::string();
+    std::optional<std::string> line;
+    for (; entersRead_ < enter; ++entersRead_) {
+      line = probe_.process->ReadLine("enter", std::chrono::seconds(10));
+      if (!line) return "(no Enter)";
+    }
+    return line && line->size() > 6 ? line->substr(6) : std::string();
   }
 
  private:
   Probe probe_;
+  int entersRead_ = 0;
 };
 
 class AolsimReceiver final : public Receiver {
  public:
   // A password no test types: the sign-on window stays for every text.
-  AolsimReceiver()
-      : process_({AolsimFolder() + "/aolsim", "--log", log_.Path(), "-njean", "--password-is",
-                  "jamais tapé"}) {}
+  AolsimReceiver() {
+    ChildOptions options;
+    options.quiet = true;
+    process_.Start({AolsimFolder() + "/aolsim", "--log", log_.Path(), "-njean", "--password-is",
+                    "jamais tapé"},
+                   options, nullptr);
+  }
   WindowHandle Field() override {
     std::unique_ptr<WindowSystem> windows = OpenX11WindowSystem("", nullptr);
     WindowHandle field = kNoWindow;
@@ -79,7 +88,7 @@ class AolsimReceiver final : public Receiver {
 
  private:
   AolsimLogFile log_;
-  ProbeProcess process_;
+  ChildProgram process_;
 };
 
 std::unique_ptr<Receiver> StartReceiver(const std::string& name) {
@@ -88,15 +97,8 @@ std::unique_ptr<Receiver> StartReceiver(const std::string& name) {
   return std::make_unique<AolsimReceiver>();
 }
 
-class X11TypingTest : public testing::TestWithParam<const char*> {
+class X11TypingTest : public X11DesktopTest, public testing::WithParamInterface<const char*> {
  protected:
-  void SetUp() override {
-    PrivateXServer::Ensure();
-    other = std::make_unique<OtherProgram>();
-    windows = OpenX11WindowSystem("", nullptr);
-    ASSERT_TRUE(windows);
-  }
-
   bool Type(WindowHandle field, const std::string& text) {
     return windows->TypeText(field, DecodeUtf8(text) + U'\r');
   }
@@ -111,11 +113,8 @@ class X11TypingTest : public testing::TestWithParam<const char*> {
   }
 
   bool SetLayout(const std::string& layout) {
-    return ProbeProcess({"setxkbmap", layout}).Finished();
+    return RunProgram({"setxkbmap", layout});
   }
-
-  std::unique_ptr<OtherProgram> other;
-  std::unique_ptr<WindowSystem> windows;
 };
 
 // 200 characters, 35 of them missing from the keymap, 12 of those distinct.
@@ -164,11 +163,8 @@ INSTANTIATE_TEST_SUITE_P(Receivers, X11TypingTest, testing::Values("aolsim", "gt
 
 // The server's keyboard description, as xkbcomp writes it out.
 std::string KeyboardDescription() {
-  ProbeProcess xkbcomp({"xkbcomp", "-xkb", std::getenv("DISPLAY"), "-"});
-  xkbcomp.Finished();
-  std::string description;
-  for (const std::string& line : xkbcomp.Lines()) description += line + "\n";
-  return description;
+  return RunCommand({"xkbcomp", "-xkb", std::getenv("DISPLAY"), "-"}, {.errorsInOutput = false})
+      .output;
 }
 
 TEST_F(X11TypingTest, BorrowedKeycodesAreGivenBackAndNothingElseOfTheMapChanges) {

@@ -1,11 +1,10 @@
 // The X server backend against windows that the test itself makes on a
 // private Xvfb, read and driven through a second connection.
 
-#include "platform/windows/X11WindowSystem.h"
-#include "tests/platform/windows/OtherProgram.h"
-#include "tests/platform/windows/PrivateXServer.h"
-#include "tests/platform/windows/ProbeProcess.h"
-#include "tests/testbed/aolsim/AolsimHarness.h"
+#include "tests/platform/windows/Probes.h"
+#include "tests/platform/windows/X11DesktopTest.h"
+#include "tests/support/Command.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -21,16 +20,8 @@
 
 namespace {
 
-class X11WindowSystemTest : public testing::Test {
+class X11WindowSystemTest : public X11DesktopTest {
  protected:
-  void SetUp() override {
-    PrivateXServer::Ensure();
-    other = std::make_unique<OtherProgram>();
-    std::string error;
-    windows = OpenX11WindowSystem("", &error);
-    ASSERT_TRUE(windows) << error;
-  }
-
   // The window above the other, once the window manager has raised it.
   bool Above(WindowHandle window, WindowHandle below) {
     return WaitFor([&] {
@@ -39,9 +30,6 @@ class X11WindowSystemTest : public testing::Test {
       return at != top.end() && std::find(at, top.end(), below) != top.end();
     });
   }
-
-  std::unique_ptr<OtherProgram> other;
-  std::unique_ptr<WindowSystem> windows;
 };
 
 bool Holds(const std::vector<WindowHandle>& windows, WindowHandle window) {
@@ -81,7 +69,12 @@ TEST_F(X11WindowSystemTest, CaptionsComeAsUtf8WhateverTheirType) {
 
 TEST_F(X11WindowSystemTest, XmessagesCompoundTextCaptionIsFoundAsUtf8) {
   const std::string caption = "La connexion a échoué — €Ω";
-  ProbeProcess xmessage({"xmessage", "-title", caption, "échec"}, {"LC_ALL=C.UTF-8"});
+  ChildOptions options;
+  options.quiet = true;
+  options.environment = {"LC_ALL=C.UTF-8"};
+  ChildProgram xmessage;
+  std::string why;
+  ASSERT_TRUE(xmessage.Start({"xmessage", "-title", caption, "échec"}, options, &why)) << why;
   EXPECT_TRUE(WaitFor([&] { return windows->FindWindow(std::nullopt, caption) != kNoWindow; }));
 }
 
@@ -189,7 +182,7 @@ TEST_F(X11WindowSystemTest, ShowingAndActivatingFocusesAQtWindowThatTookAKey) {
   const Probe qt = StartQtLineEdit("Connexion");
   ASSERT_NE(qt.window, 0u) << "the Qt probe did not come up";
   ASSERT_TRUE(windows->TypeText(qt.window, U"a"));
-  ASSERT_FALSE(qt.process->WaitForLine("text a").empty());
+  ASSERT_TRUE(qt.process->ReadLine("text a", std::chrono::seconds(10)));
   // Qt takes the key's time for the user's last action; at 0, managers
   // would no longer focus the window when it is shown.
   EXPECT_NE(other->Cardinal(qt.window, "_NET_WM_USER_TIME").value_or(0), 0u);

@@ -1,16 +1,21 @@
 #pragma once
 // Helpers for tests that run the real aolsim under Xvfb: where it is, its
-// log, and waiting for something to happen within a bound.
+// log, waiting for something to happen within a bound, and a fixture with
+// the X server's windows.
 
-#include <chrono>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
-#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
-#include <unistd.h>
 #include <vector>
+
+#include "platform/windows/X11WindowSystem.h"
+#include "tests/support/PrivateXServer.h"
+#include "tests/support/WaitFor.h"
 
 // aolsim sits beside the test programs, in the build's bin folder.
 inline std::string AolsimFolder() {
@@ -19,17 +24,6 @@ inline std::string AolsimFolder() {
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   std::string path(self, n > 0 ? static_cast<std::size_t>(n) : 0);
   return path.substr(0, path.rfind('/'));
-}
-
-// Waits up to five seconds for the condition; true when it came.
-inline bool WaitFor(const std::function<bool()>& condition,
-                    std::chrono::milliseconds bound = std::chrono::seconds(5)) {
-  const auto end = std::chrono::steady_clock::now() + bound;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
 }
 
 // aolsim's log file, private to one test.
@@ -72,4 +66,19 @@ class AolsimLogFile {
 
  private:
   std::string path_;
+};
+
+// A test of aolsim on a real X server: a display of its own when it has none,
+// the server's windows, and aolsim's log.
+class AolsimDisplayTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(PrivateXServer::Shared().Ensure(&error)) << error;
+    windows = OpenX11WindowSystem("", &error);
+    ASSERT_TRUE(windows) << error;
+  }
+
+  AolsimLogFile log;
+  std::unique_ptr<WindowSystem> windows;
 };

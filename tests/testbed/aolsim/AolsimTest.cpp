@@ -2,8 +2,6 @@
 
 #include "platform/process/Process.h"
 #include "platform/windows/Utf8.h"
-#include "platform/windows/X11WindowSystem.h"
-#include "tests/platform/windows/PrivateXServer.h"
 #include "tests/testbed/aolsim/AolsimHarness.h"
 
 #include <gtest/gtest.h>
@@ -12,14 +10,8 @@
 
 namespace {
 
-class AolsimTest : public testing::Test {
+class AolsimTest : public AolsimDisplayTest {
  protected:
-  void SetUp() override {
-    PrivateXServer::Ensure();
-    std::string error;
-    windows = OpenX11WindowSystem("", &error);
-    ASSERT_TRUE(windows) << error;
-  }
   void TearDown() override {
     if (pid > 0) KillProcess(pid);
   }
@@ -55,8 +47,6 @@ class AolsimTest : public testing::Test {
     return windows->FindWindow(std::nullopt, std::string("La connexion a échoué"));
   }
 
-  AolsimLogFile log;
-  std::unique_ptr<WindowSystem> windows;
   int pid = -1;
   WindowHandle frame = kNoWindow;
 };

@@ -10,6 +10,7 @@ import tempfile
 import time
 import unittest
 
+import testsupport
 from standins.chat_service import ChatService
 from standins.http_server import HttpServer, RequestLog, serve_in_thread
 from standins.isp_site import IspSite, QUOTA_PATH
@@ -22,23 +23,14 @@ SEGMENT_OVER_THE_ADAPTER = 1448
 
 
 def http_get(address, path, host="www.kovra.com"):
-    """The program's HTTP/1.0 request; the whole raw reply."""
-    request = "GET /%s HTTP/1.0\r\nUser-Agent:%s\r\nAccept:*/*\r\nHost: %s\r\n\r\n" % (
-        path.lstrip("/"), USER_AGENT, host)
-    with socket.create_connection(address, timeout=5) as conn:
-        conn.sendall(request.encode())
-        reply = b""
-        while True:
-            data = conn.recv(10240)
-            if not data:
-                return reply
-            reply += data
+    """The program's HTTP/1.0 request, with its full user agent; the whole raw reply."""
+    return testsupport.http_get(address, path, host, USER_AGENT)
 
 
 def body_of(reply):
     """Status must be 200; the body starts after the first CR LF CR LF."""
     assert reply.startswith(b"HTTP/1.0 200 "), reply[:40]
-    return reply.split(b"\r\n\r\n", 1)[1].decode("utf-8")
+    return testsupport.http_body(reply)
 
 
 def parse_poll(body):
@@ -265,13 +257,7 @@ class IspSiteTest(ServerCase):
 class TimeServerTest(ServerCase):
     def test_sends_four_bytes_of_seconds_since_1900_then_closes(self):
         address = self.start(lambda log: TimeServer(("127.0.0.1", 0), log))
-        with socket.create_connection(address, timeout=5) as conn:
-            data = b""
-            while True:
-                chunk = conn.recv(16)
-                if not chunk:
-                    break
-                data += chunk
+        data = testsupport.exchange(address)
         self.assertEqual(len(data), 4)
         seconds = struct.unpack("!I", data)[0] - 2208988800
         self.assertLess(abs(seconds - time.time()), 5)

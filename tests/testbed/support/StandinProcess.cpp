@@ -4,12 +4,8 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/time.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,32 +13,21 @@
 #include <filesystem>
 #include <sstream>
 
-extern char** environ;
-
 namespace {
 
-// Reads the child's lines up to "ready", at most `seconds` in all.
-bool ReadUntilReady(int fd, std::map<std::string, int>* ports, int seconds) {
-  std::string text;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (text.find("ready\n") == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now()).count();
-    pollfd waiting{fd, POLLIN, 0};
-    if (left <= 0 || poll(&waiting, 1, static_cast<int>(left)) <= 0) return false;
-    char buffer[512];
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got <= 0) return false;
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
+constexpr std::chrono::seconds kStartTimeout{15};
+
+// The "listening NAME HOST:PORT" lines that the stand-ins print before "ready".
+std::map<std::string, int> PortsIn(const std::string& text) {
+  std::map<std::string, int> ports;
   std::istringstream lines(text);
   std::string word, name, address;
   while (lines >> word) {
     if (word == "listening" && lines >> name >> address) {
-      (*ports)[name] = std::atoi(address.substr(address.rfind(':') + 1).c_str());
+      ports[name] = std::atoi(address.substr(address.rfind(':') + 1).c_str());
     }
   }
-  return true;
+  return ports;
 }
 
 }  // namespace
@@ -54,45 +39,30 @@ StandinProcess::StandinProcess(const std::vector<std::string>& servers) {
     return;
   }
   logDir_ = pattern;
-  std::vector<std::string> args = {"python3", "-m", "standins", "--logdir", logDir_};
+  std::vector<std::string> argv = {"python3", "-m", "standins", "--logdir", logDir_};
   for (const auto& server : servers) {
-    args.push_back("--" + server);
-    args.push_back("127.0.0.1:0");
+    argv.push_back("--" + server);
+    argv.push_back("127.0.0.1:0");
   }
-  std::vector<char*> argv;
-  for (auto& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-
-  int out[2];
-  if (pipe(out) != 0) {
-    failure_ = "no pipe";
+  ChildOptions options;
+  options.folder = TestbedSourceDir() + "/testbed/servers";
+  options.pipeDescriptor = STDOUT_FILENO;
+  setenv("PYTHONDONTWRITEBYTECODE", "1", 1);
+  std::string why;
+  if (!process_.Start(argv, options, &why)) {
+    failure_ = why;
     return;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  const std::string serversDir = TestbedSourceDir() + "/testbed/servers";
-  posix_spawn_file_actions_addchdir_np(&actions, serversDir.c_str());
-  setenv("PYTHONDONTWRITEBYTECODE", "1", 1);
-  const int rc = posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  if (rc != 0) {
-    pid_ = -1;
-    failure_ = "python3 could not be started";
-  } else if (!ReadUntilReady(out[0], &ports_, 15)) {
+  const std::optional<std::string> started = process_.ReadUntil("ready\n", kStartTimeout);
+  if (!started) {
     failure_ = "the stand-ins did not start";
-    ports_.clear();
+    return;
   }
-  close(out[0]);
+  ports_ = PortsIn(*started);
 }
 
 StandinProcess::~StandinProcess() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
+  process_.Stop();
   if (!logDir_.empty()) std::filesystem::remove_all(logDir_);
 }
 

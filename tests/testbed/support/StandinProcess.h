@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Command.h"
+
 class StandinProcess {
  public:
   // servers: the names of the servers to start ("site", "chat", "isp", "time").
@@ -19,7 +21,7 @@ class StandinProcess {
   int port(const std::string& server) const;
 
  private:
-  int pid_ = -1;
+  ChildProgram process_;
   std::map<std::string, int> ports_;
   std::string failure_;
   std::string logDir_;

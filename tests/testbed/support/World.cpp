@@ -2,28 +2,17 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
 
-#include "tests/testbed/support/Command.h"
+#include "tests/support/Command.h"
 #include "tests/testbed/support/Paths.h"
 
 namespace {
 
-const char* kGetScript = R"(
-import socket, sys
-host, path = sys.argv[1], sys.argv[2]
-conn = socket.create_connection((host, 80), timeout=5)
-conn.sendall(("GET /%s HTTP/1.0\r\nUser-Agent:AuthClient KOVRA\r\nAccept:*/*\r\nHost: %s\r\n\r\n"
-              % (path.lstrip("/"), host)).encode())
-reply = b""
-while True:
-    data = conn.recv(10240)
-    if not data:
-        break
-    reply += data
-sys.stdout.write(reply.split(b"\r\n\r\n", 1)[1].decode())
-)";
+constexpr std::chrono::seconds kWorldTimeout{120};
+constexpr std::chrono::seconds kInPcTimeout{60};
 
 }  // namespace
 
@@ -38,14 +27,14 @@ World::World() {
 World::~World() { Down(); }
 
 bool World::Up(std::string* why) {
-  const auto result = RunCommand({script_, "up"}, 120);
+  const auto result = RunCommand({script_, "up"}, {.timeout = kWorldTimeout});
   up_ = result.exitCode == 0;
   if (!up_ && why) *why = "world up failed (" + std::to_string(result.exitCode) + "): " + result.output;
   return up_;
 }
 
 void World::Down() {
-  if (up_) RunCommand({script_, "down"}, 120);
+  if (up_) RunCommand({script_, "down"}, {.timeout = kWorldTimeout});
   up_ = false;
 }
 
@@ -56,7 +45,7 @@ std::vector<std::string> World::InPc(const std::vector<std::string>& argv) const
 }
 
 std::string World::RunInPc(const std::vector<std::string>& argv, int* exitCode) const {
-  const auto result = RunCommand(InPc(argv), 60);
+  const auto result = RunCommand(InPc(argv), {.timeout = kInPcTimeout});
   if (exitCode) *exitCode = result.exitCode;
   return result.output;
 }
@@ -96,5 +85,5 @@ long long World::TrafficOf(const std::string& interfaceName) const {
 }
 
 std::string World::GetFromPc(const std::string& host, const std::string& path) const {
-  return RunInPc({"python3", "-c", kGetScript, host, path});
+  return RunInPc({"python3", TestbedSourceDir() + "/tests/support/testsupport.py", "get", host, path});
 }

@@ -8,25 +8,21 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "platform/windows/Utf8.h"
 #include "platform/windows/X11WindowSystem.h"
-#include "tests/testbed/support/Command.h"
+#include "tests/support/Command.h"
+#include "tests/support/PrivateXServer.h"
+#include "tests/support/WaitFor.h"
 #include "tests/testbed/support/Paths.h"
 #include "tests/testbed/support/World.h"
-#include "tests/testbed/support/Xvfb.h"
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int seconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
-  return done();
-}
+using namespace std::chrono_literals;
+
+// Each look at the world runs programs in the PC: not too often.
+constexpr std::chrono::milliseconds kLookEvery = 200ms;
 
 WindowHandle FindDescendant(WindowSystem& windows, WindowHandle top, const std::string& className,
                             const std::string& captionStart) {
@@ -41,29 +37,32 @@ class AolsimTunnelTest : public ::testing::Test {
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "needs root for network namespaces";
     std::string why;
-    ASSERT_TRUE(xvfb_.Ensure(&why)) << why;
+    ASSERT_TRUE(xserver_.Ensure(&why)) << why;
     ASSERT_TRUE(world_.Up(&why)) << why;
     windows_ = OpenX11WindowSystem("", &why);
     ASSERT_TRUE(windows_) << why;
   }
 
   void TearDown() override {
-    KillCommand(aolsim_);
+    aolsim_.Stop();
     world_.Down();
   }
 
   // Starts aolsim in the PC and types the password into its sign-on window.
   void SignOn(const std::string& password) {
     const std::string aolsim = TestbedBinaryDir() + "/bin/aolsim";
-    aolsim_ = StartCommand(world_.InPc({aolsim, "--tunnel", "ac1.proxy.aol.com:5190", "-nJean"}));
-    ASSERT_GT(aolsim_, 0);
+    ChildOptions options;
+    options.stopSignal = SIGKILL;
+    std::string why;
+    const auto argv = world_.InPc({aolsim, "--tunnel", "ac1.proxy.aol.com:5190", "-nJean"});
+    ASSERT_TRUE(aolsim_.Start(argv, options, &why)) << why;
     WindowHandle edit = kNoWindow;
     ASSERT_TRUE(WaitFor([&] {
       frame_ = windows_->FindWindow("AOL Frame25", std::nullopt);
       const WindowHandle signOn = frame_ ? FindDescendant(*windows_, frame_, "AOL Child", "Connexion") : kNoWindow;
       edit = signOn ? FindDescendant(*windows_, signOn, "_AOL_Edit", "") : kNoWindow;
       return edit != kNoWindow;
-    }, 20)) << "no sign-on window";
+    }, 20s, kLookEvery)) << "no sign-on window";
     windows_->SetFocus(edit);
     ASSERT_TRUE(windows_->TypeText(edit, DecodeUtf8(password) + U'\r'));
   }
@@ -73,16 +72,16 @@ class AolsimTunnelTest : public ::testing::Test {
            FindDescendant(*windows_, frame_, "AOL Child", "Bienvenue, ") != kNoWindow;
   }
 
-  PrivateXvfb xvfb_;
+  PrivateXServer xserver_;
   World world_;
   std::unique_ptr<WindowSystem> windows_;
   WindowHandle frame_ = kNoWindow;
-  int aolsim_ = -1;
+  ChildProgram aolsim_;
 };
 
 TEST_F(AolsimTunnelTest, RightPasswordBringsUpTheTunnelThatCarriesTheSessionsTraffic) {
   SignOn("sésame");
-  ASSERT_TRUE(WaitFor([&] { return WelcomeShown(); }, 20)) << "no welcome window";
+  ASSERT_TRUE(WaitFor([&] { return WelcomeShown(); }, 20s, kLookEvery)) << "no welcome window";
   const std::string adapter = world_.InterfaceWithAlias("AOL Adapter");
   ASSERT_FALSE(adapter.empty());
   const std::string clientAddress = world_.AddressOf(adapter);
@@ -108,14 +107,15 @@ TEST_F(AolsimTunnelTest, RightPasswordBringsUpTheTunnelThatCarriesTheSessionsTra
 
   // Without the host route the tunnel's own packets loop into it.
   world_.RunInPc({"ip", "route", "del", "192.0.2.10/32"});
-  EXPECT_TRUE(WaitFor([&] { return world_.InterfaceWithAlias("AOL Adapter").empty(); }, 30))
+  EXPECT_TRUE(WaitFor([&] { return world_.InterfaceWithAlias("AOL Adapter").empty(); }, 30s, kLookEvery))
       << "the adapter outlived the broken tunnel";
-  EXPECT_TRUE(WaitFor([&] { return !WelcomeShown(); }, 10)) << "aolsim did not sign off";
+  EXPECT_TRUE(WaitFor([&] { return !WelcomeShown(); }, 10s, kLookEvery)) << "aolsim did not sign off";
 }
 
 TEST_F(AolsimTunnelTest, WrongPasswordBringsNoAdapter) {
   SignOn("mauvais");
-  EXPECT_TRUE(WaitFor([&] { return windows_->FindWindow(std::nullopt, "La connexion a échoué") != kNoWindow; }, 10));
+  EXPECT_TRUE(WaitFor(
+      [&] { return windows_->FindWindow(std::nullopt, "La connexion a échoué") != kNoWindow; }, 10s, kLookEvery));
   EXPECT_FALSE(WelcomeShown());
   EXPECT_TRUE(world_.InterfaceWithAlias("AOL Adapter").empty());
 }

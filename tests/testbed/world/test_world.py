@@ -10,22 +10,10 @@ import time
 import unittest
 
 from worldfixture import (BINARY, ENV, PREFIX, WORLD, http_body_from_pc, in_pc, info, links,
-                          start_in_pc, wait_for, world)
+                          start_in_pc, time_from_pc, wait_for, world)
 
 ROOT_SKIP = "needs root for network namespaces" if os.geteuid() != 0 else None
 CLIENT = os.path.join(BINARY, "bin", "aoltunnel-client")
-# A TIME exchange (RFC 868): prints the byte count and the number they make.
-TIME_SCRIPT = r"""
-import socket, sys
-conn = socket.create_connection((sys.argv[1], 37), timeout=5)
-data = b""
-while True:
-    chunk = conn.recv(16)
-    if not chunk:
-        break
-    data += chunk
-print(len(data), int.from_bytes(data, "big"))
-"""
 
 
 def machine_network():
@@ -120,9 +108,9 @@ class TunnelTest(unittest.TestCase):
             logged = [json.loads(line) for line in world("logs", log).stdout.splitlines()]
             self.assertIn((path.split("?")[0], "AuthClient KOVRA"),
                           [(r.get("path"), r.get("user_agent")) for r in logged], log)
-        answer = in_pc("python3", "-c", TIME_SCRIPT, "time.kovra.test").stdout.split()
-        self.assertEqual(answer[0], "4")
-        self.assertLess(abs(int(answer[1]) - 2208988800 - time.time()), 5)
+        count, seconds = time_from_pc("time.kovra.test")
+        self.assertEqual(count, 4)
+        self.assertLess(abs(seconds - 2208988800 - time.time()), 5)
         self.assertIn('"path": "TIME"', world("logs", "time").stdout)
 
     def test_session_routes_send_the_traffic_through_the_aol_adapter(self):

@@ -9,6 +9,8 @@ import time
 SOURCE = os.environ.get("ORV_SOURCE_DIR", os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..")))
 BINARY = os.environ.get("ORV_BINARY_DIR", os.path.join(SOURCE, "build", "testbed"))
 WORLD = os.path.join(SOURCE, "testbed", "world", "world")
+# The tests' shared helpers, run as a script inside the PC.
+SUPPORT = os.path.join(SOURCE, "tests", "support", "testsupport.py")
 PREFIX = "orvt%d" % os.getpid()
 ENV = dict(os.environ, ORV_WORLD=PREFIX, ORV_WORLD_DIR="/tmp/orv-world-" + PREFIX,
            PYTHONDONTWRITEBYTECODE="1")
@@ -60,22 +62,12 @@ def wait_for(predicate, seconds):
     return predicate()
 
 
-# A GET in the program's own request form, run inside the PC; prints the body.
-GET_SCRIPT = r"""
-import socket, sys
-host, path = sys.argv[1], sys.argv[2]
-conn = socket.create_connection((host, 80), timeout=5)
-conn.sendall(("GET /%s HTTP/1.0\r\nUser-Agent:AuthClient KOVRA\r\nAccept:*/*\r\nHost: %s\r\n\r\n"
-              % (path.lstrip("/"), host)).encode())
-reply = b""
-while True:
-    data = conn.recv(10240)
-    if not data:
-        break
-    reply += data
-sys.stdout.write(reply.split(b"\r\n\r\n", 1)[1].decode())
-"""
-
-
 def http_body_from_pc(host, path):
-    return in_pc("python3", "-c", GET_SCRIPT, host, path).stdout
+    """The body of a GET in the program's request form, sent from the PC."""
+    return in_pc("python3", SUPPORT, "get", host, path).stdout
+
+
+def time_from_pc(host):
+    """A TIME exchange from the PC: the byte count and the number they make."""
+    count, number = in_pc("python3", SUPPORT, "time", host).stdout.split()
+    return int(count), int(number)

@@ -1,0 +1,18 @@
+#include "session/MainDeps.h"
+
+MainDeps::MainDeps(WindowSystem& windowSystem, ProcessControl& processControl, SystemClock& systemClock,
+                   Waiter& pauses, MibAccess& mibAccess, const Presenters& uiPresenters)
+    : windows(windowSystem),
+      processes(processControl),
+      clock(systemClock),
+      waiter(pauses),
+      mib(mibAccess),
+      presenters(uiPresenters) {
+  http.cache = &hostAddressCache;
+}
+
+MessageBoxes MainDeps::Boxes() { return MessageBoxes{presenters.messageBoxes, shownTexts}; }
+
+QuotaFetchJob MainDeps::QuotaFetch() {
+  return QuotaFetchJob{trafficTable, quotaFlags, waiter, Boxes(), MakeQuotaPageGetter(http)};
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The services the program runs on, in one bundle: main fills it with the
+// real ones, each test with its own, so that no test shares state with
+// another. The parts below the main window are handed only what they use
+// (the MIB access, the HTTP options, the message boxes, a quota job, a
+// session context); the bundle is assembled here, where every piece is seen.
+//
+// What is process-wide in the program (the month table and the quota flags,
+// the host address cache, the texts already shown) is one member of the
+// bundle each. Workers are not joined at exit, so the program's bundle lasts
+// until the process ends; a test joins its workers before its bundle goes.
+
+#include "http/HostAddressCache.h"
+#include "http/HttpGet.h"
+#include "netinfo/MibAccess.h"
+#include "platform/clock/SystemClock.h"
+#include "platform/clock/Waiter.h"
+#include "platform/ui/Presenters.h"
+#include "platform/ui/ShowMessageOnce.h"
+#include "platform/windows/WindowSystem.h"
+#include "quota/QuotaFetch.h"
+#include "quota/QuotaFlags.h"
+#include "quota/TrafficTable.h"
+#include "session/ProcessControl.h"
+
+class MainDeps {
+ public:
+  // The services must outlive the bundle.
+  MainDeps(WindowSystem& windows, ProcessControl& processes, SystemClock& clock, Waiter& waiter,
+           MibAccess& mib, const Presenters& presenters);
+  MainDeps(const MainDeps&) = delete;
+  MainDeps& operator=(const MainDeps&) = delete;
+
+  // The run's message boxes: the presenter, and the texts shown once.
+  MessageBoxes Boxes();
+  // The run's ISP quota fetch: its table, flags, pauses and boxes, pages
+  // through HttpGet with `http`, quotas.dat along the file search path.
+  QuotaFetchJob QuotaFetch();
+
+  WindowSystem& windows;      // AOL's windows, and the second-copy check
+  ProcessControl& processes;  // starting and ending AOL
+  SystemClock& clock;         // read, and set by the TIME exchange
+  // Worker pauses. The program's is a StoppableWaiter that main stops as the
+  // program ends, before the main window goes; a test's need not wait.
+  Waiter& waiter;
+  MibAccess& mib;  // the MIB-II agent, opened by main and closed at exit
+  const Presenters presenters;
+
+  TrafficTable trafficTable;
+  QuotaFlags quotaFlags;
+  HostAddressCache hostAddressCache;
+  ShownTexts shownTexts;
+  // Every HttpGet of the run: the default time-outs and hostAddressCache.
+  HttpGetOptions http;
+};

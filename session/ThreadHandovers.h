@@ -1,0 +1,60 @@
+#pragma once
+// Every hand-over between the UI thread and the worker threads, in one list:
+// what carries it, who writes it, on which thread, and who takes it. Done
+// flags are stored with release after the results they announce and read
+// with acquire; nothing else crosses threads. A new hand-over joins the list.
+//
+// Session (session/SessionState.h)
+//   discoveryDone        the discovery thread, after the server and client
+//                        addresses; the supervisor tick (UI) takes and clears it.
+//   publicAddressDone    the public-address thread, after the address text;
+//                        the supervisor tick (UI) takes and clears it.
+//
+// ISP quota fetch (quota/QuotaFlags.h, quota/TrafficTable.h, quota/QuotaFetchStarter.h)
+//   fetchRunning         set by the starter (UI) before it starts the fetch
+//                        thread; cleared by that thread as its last action.
+//   quotasReady          set by the fetch thread once the isp fields of the
+//                        TrafficTable are stored; read by timer 5 (UI).
+//   restart request      the reset on message 1125 (UI); the fetch thread
+//                        ends at its next step. QuotaFlags' lock orders the
+//                        finish and the reset.
+//   modemMessagePending  the fetch thread, by exchange: one box per run.
+//   TrafficTable         isp fields written by the fetch thread only, own
+//                        fields by the UI thread only.
+//   Run::stopping        the starter's destructor (UI); the fetch thread
+//                        checks it before each month, after each pause and
+//                        before each box.
+//
+// Chat (chat/ChatPoller.h)
+//   running, accountId   written by the chat window (UI) at join and leave;
+//                        read by the poll thread.
+//   cursor               written by the chat window at join and by the poll
+//                        thread after each poll reply.
+//   ChatPollListener     called on the poll thread; what implements it hands
+//                        the work to the UI thread (a line as message 3024).
+//
+// Messages and boxes from workers (platform/ui)
+//   CWnd::PostMessage    any thread; handled on the window's thread; dropped
+//                        once the window is gone.
+//   CWnd::SendMessage    any thread; a worker waits until the UI thread has
+//                        handled it, or is let go when the window or the
+//                        application goes.
+//   MessageBoxPresenter  the Qt one shows a worker's box on the UI thread
+//                        while the worker waits for the button.
+//   CTickerBanner::PostText  any thread; the UI thread sets the text.
+//
+// Shared under their own lock
+//   HostAddressCache     every HttpGet, any thread; not held while resolving.
+//   ShownTexts           ShowMessageOnce, any thread; not held while a box shows.
+//
+// Written once, then only read
+//   MibAgent             opened by main (UI) before any worker starts, closed
+//                        after; queried by the UI thread and the discovery thread.
+//
+// The end of the program
+//   StoppableWaiter::Stop  main (UI), as the program ends: every pause of
+//                        every worker ends at once, so that each worker
+//                        reaches its stop check and can be joined.
+//
+// On the UI thread alone, not hand-overs: messages 2025 (time socket events,
+// posted by AsyncSocketEvents), 2026 (timer 2) and 2027 (time failure).
