@@ -5,6 +5,7 @@
 #include "tests/platform/windows/OtherProgram.h"
 #include "tests/support/Command.h"
 #include "tests/session/SessionFakes.h"
+#include "tests/session/TrackedProcesses.h"
 #include "tests/testbed/aolsim/AolsimHarness.h"
 
 #include <gtest/gtest.h>
@@ -14,24 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-// The real launcher, remembering what it started so that the test can end it.
-class TrackedProcesses final : public ProcessControl {
- public:
-  ~TrackedProcesses() override {
-    for (int pid : started) KillProcess(pid);
-  }
-  int Spawn(const std::vector<std::string>& argv) override {
-    launches.push_back(argv);
-    const int pid = SystemProcessControl().Spawn(argv);
-    if (pid > 0) started.push_back(pid);
-    return pid;
-  }
-  bool Kill(int pid) override { return SystemProcessControl().Kill(pid); }
-
-  std::vector<std::vector<std::string>> launches;
-  std::vector<int> started;
-};
 
 class SupervisorAolsimTest : public AolsimDisplayTest {
  protected:
