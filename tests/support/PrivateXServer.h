@@ -1,32 +1,44 @@
 #pragma once
 // An X server of the test's own for a test run without a display (not under
-// tools/with-xvfb): Xvfb on a free display, which $DISPLAY then names.
+// tools/with-xvfb): Xvfb on a free display, which $DISPLAY then names, with
+// the window manager asked for.
 
 #include <string>
 #include <utility>
 
 #include "tests/support/Command.h"
 
+// The window manager that ORV_WINDOW_MANAGER names ("openbox"), as
+// tools/with-xvfb reads it; empty for none.
+std::string WindowManagerAsked();
+
 struct XServerOptions {
   std::string screen = "1280x1024x24";  // screen 0: width x height x depth
+  // Started once the display answers: "openbox", or none when empty.
+  std::string windowManager = WindowManagerAsked();
 };
 
 class PrivateXServer {
  public:
   explicit PrivateXServer(XServerOptions options = {}) : options_(std::move(options)) {}
-  // Ends the server it started and puts $DISPLAY back as it was.
+  // Ends the server it started (its window manager first) and puts $DISPLAY
+  // back as it was.
   ~PrivateXServer();
   PrivateXServer(const PrivateXServer&) = delete;
   PrivateXServer& operator=(const PrivateXServer&) = delete;
 
-  // Keeps $DISPLAY when it is set; otherwise starts Xvfb and sets $DISPLAY
-  // to it. False, with why, when that fails.
+  // Keeps $DISPLAY when it is set; otherwise starts Xvfb, sets $DISPLAY to
+  // it and starts the window manager, which manages windows on return.
+  // False, with why, when that fails.
   bool Ensure(std::string* why);
 
   // The one that every test of this process shares, ended at exit.
   static PrivateXServer& Shared();
 
  private:
+  bool StartWindowManager(std::string* why);
+
   XServerOptions options_;
   ChildProgram server_;
+  ChildProgram windowManager_;
 };
