@@ -109,18 +109,19 @@ void CBackgroundTasksDlg::OnHScroll(UINT code, UINT position, CWnd* scrollBar) {
 
 void CBackgroundTasksDlg::EnableGroup(std::initializer_list<CWnd*> controls, bool on) {
   for (CWnd* control : controls) control->EnableWindow(on);
-  UpdateData(false);
 }
 
 void CBackgroundTasksDlg::OnPingClicked() {
   UpdateData(true);
   EnableGroup({&controls_.pingSlider, &controls_.pingPeriodLabel, &controls_.addressLabel, &controls_.pingHostBox},
               tasks.doPing != 0);
+  UpdateData(false);
 }
 
 void CBackgroundTasksDlg::OnTimeClicked() {
   UpdateData(true);
   EnableGroup({&controls_.timeSlider, &controls_.timePeriodLabel, &controls_.serverList}, tasks.doHAtom != 0);
+  UpdateData(false);
 }
 
 LRESULT CBackgroundTasksDlg::OnServerListClick(const NotifyInfo& info) {

@@ -21,12 +21,12 @@ using DataFileFinder = std::function<std::string(const std::string& fileName)>;
 
 // The six settings the dialog edits.
 struct BackgroundTaskSettings {
-  int32_t pingTime = 5;   // PingTime, minutes; slider 1017
-  int32_t hAtomTime = 5;  // HAtomTime, minutes; slider 1025
+  int32_t pingTime = 5;                   // PingTime, minutes; slider 1017
+  int32_t hAtomTime = 5;                  // HAtomTime, minutes; slider 1025
   std::string pingUrl = kDefaultPingUrl;  // PingUrl; 1016
-  int doHAtom = 1;        // DoHAtom; 1023
-  int doPing = 0;         // DoPing; 1015
-  std::string hAtomUrl;   // HAtomUrl; chosen by a click in 1034
+  int doHAtom = 1;                        // DoHAtom; 1023
+  int doPing = 0;                         // DoPing; 1015
+  std::string hAtomUrl;                   // HAtomUrl; chosen by a click in 1034
 
   bool operator==(const BackgroundTaskSettings&) const = default;
 };
