@@ -18,6 +18,7 @@
 #include "chat/CChatDlg.h"
 #include "chat/ChatJoin.h"
 #include "chat/ChatText.h"
+#include "platform/ui/DialogWindow.h"
 #include "platform/ui/testing/ScriptedPresenters.h"
 #include "resources/ProgramResources.h"
 #include "settings/Settings.h"
@@ -66,6 +67,10 @@ class ChatWindowTest : public ::testing::Test {
   std::unique_ptr<CChatDlg> MakeChat(const std::string& chatHost = kChatHost) {
     auto chat = std::make_unique<CChatDlg>(presenters_.Get(), Link(chatHost));
     chat->Create(nullptr, false);
+    // Not painted: Qt, not built for the thread sanitizer, paints through a
+    // thread pool whose hand-overs it cannot see. The chat's threads touch
+    // nothing of Qt's.
+    chat->Window()->setUpdatesEnabled(false);
     return chat;
   }
 
@@ -176,7 +181,7 @@ TEST_F(ChatWindowTest, ABurstOfMessagesComesBackFromThePollInTheOrderTypedAndAsS
 
   // The stand-in keeps "#" apart from its record marks.
   const std::string conversation = ConversationOf(*chat);
-  std::vector<std::string> lines = {"zoé>Ligne une : é € & + ＃\r\ndeux\r\n", "zoé>\r\n"};
+  std::vector<std::string> lines = {"zoé>Ligne une : é € & + ♯\r\ndeux\r\n", "zoé>\r\n"};
   for (int i = 0; i < 10; ++i) lines.push_back("zoé>message " + std::to_string(i) + "\r\n");
   std::size_t previous = 0;
   for (const std::string& line : lines) {

@@ -7,7 +7,8 @@ Messages come posted in the program's encoded form (percent escapes, "+" for
 white space, backslash-n for a line break). They are stored decoded but with
 the backslash-n mark kept, which is what the poll reply carries: the program
 turns that mark back into a line break when it shows the line. "#" and "<br"
-would cut the reply's records, so they are replaced in texts.
+would cut the reply's records, so they are replaced in texts: "#" by the
+sharp sign, which the program's fonts draw, "<br" by "< br".
 
 An account's first join gives a cursor a few messages back, so that a
 newcomer sees what was said just before (a new room's welcome); a later join
@@ -41,7 +42,7 @@ def integer(text, default=None):
 
 
 def record_text(text):
-    return BREAK_MARK.sub("< br", text.replace("#", "＃"))
+    return BREAK_MARK.sub("< br", text.replace("#", "♯"))
 
 
 class ChatService:

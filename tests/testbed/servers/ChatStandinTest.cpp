@@ -91,7 +91,7 @@ TEST_F(ChatStandinTest, JoinPostAndPollGiveTheCursorTheNicksAndTheLines) {
   ASSERT_EQ(fresh.messages.size(), 2u);
   EXPECT_EQ(fresh.messages[0].line.rfind("Kovra>", 0), 0u) << fresh.messages[0].line;
   EXPECT_EQ(fresh.messages[1].id, fresh.messages[0].id + 1);
-  EXPECT_EQ(fresh.messages[1].line, "zoé>Bonjour à tous,\r\nça va ? 100% & ＃1 < br>\r\n");
+  EXPECT_EQ(fresh.messages[1].line, "zoé>Bonjour à tous,\r\nça va ? 100% & ♯1 < br>\r\n");
   EXPECT_EQ(fresh.cursor, fresh.messages[1].id);
 
   // A later join leaves the cursor to the program.

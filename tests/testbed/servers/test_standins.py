@@ -172,7 +172,7 @@ class ChatServiceTest(ServerCase):
         nicks, records = parse_poll(self.ask(self.chat, "kovramessager_out.php", "depuis=0"))
         self.assertEqual(sorted(nicks), ["ann", "bob"])
         self.assertEqual(records, [(1, "ann>bonjour à tous"),
-                                   (2, "bob>ligne 1\\nligne 2&＃< br>")])
+                                   (2, "bob>ligne 1\\nligne 2&♯< br>")])
         _, later = parse_poll(self.ask(self.chat, "kovramessager_out.php", "depuis=1"))
         self.assertEqual([mid for mid, _ in later], [2])
         # A later join gives no cursor: the program goes on from its own.
