@@ -145,5 +145,6 @@ void CChatDlg::ReplaceNickList(const std::vector<std::string>& nickNames) {
 }
 
 void CChatDlg::AppendLine(const std::string& line) {
-  PostToUiThread(AliveToken(), [this, line] { SendMessage(WM_CHAT_APPEND, 0, reinterpret_cast<LPARAM>(line.c_str())); });
+  PostToUiThread(AliveToken(),
+                 [this, line] { SendMessage(WM_CHAT_APPEND, 0, reinterpret_cast<LPARAM>(line.c_str())); });
 }

@@ -17,7 +17,9 @@ QPlainTextEdit* MultiLine(CEdit& edit) { return qobject_cast<QPlainTextEdit*>(ed
 // The document's text as the program reads edits: UTF-8 with CR LF line breaks.
 std::string ProgramText(QString text) { return ToUtf8(text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"))); }
 
-QString DocumentText(const std::string& text) { return ToQt(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+QString DocumentText(const std::string& text) {
+  return ToQt(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
 
 // Removes the lines that end before the first `count` characters are gone,
 // but none from `newestLine` on.

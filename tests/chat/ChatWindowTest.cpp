@@ -133,8 +133,9 @@ TEST_F(ChatWindowTest, FirstJoinRegistersThroughTheAccountDialogSavesAndShowsThe
   EXPECT_TRUE(chat->IsWindowVisible());
   EXPECT_EQ(chat->GetWindowText(), kChatJoiningCaption);  // until the join reply is in
 
-  ASSERT_TRUE(SpinUntil([&] { return Shows(*chat, kWelcome) && NickListOf(*chat) == std::vector<std::string>{"zoé"}; }))
-      << ConversationOf(*chat);
+  ASSERT_TRUE(SpinUntil([&] {
+    return Shows(*chat, kWelcome) && NickListOf(*chat) == std::vector<std::string>{"zoé"};
+  })) << ConversationOf(*chat);
   EXPECT_EQ(chat->GetWindowText(), kChatCaption);
   EXPECT_EQ(chat->session.accountId.load(), settings.chatID);
   EXPECT_EQ(Logged("chat", "connect=1&idc=" + std::to_string(settings.chatID)), 1);
