@@ -45,10 +45,11 @@ class OptionsRig {
                                [this](const std::string& name) {
                                  return name == kTimeServerFileName ? timeServerFile : std::string();
                                },
-                               [this](const std::string& nick, const std::string& email) {
-                                 chatAsked.emplace_back(nick, email);
-                                 return chatAnswer;
-                               },
+                               chatAccount ? chatAccount
+                                           : [this](const std::string& nick, const std::string& email) {
+                                               chatAsked.emplace_back(nick, email);
+                                               return chatAnswer;
+                                             },
                                [this] { Save(); }};
   }
 
@@ -62,7 +63,9 @@ class OptionsRig {
   ShownTexts shownTexts;
   std::string timeServerLabel;
   std::string timeServerFile;  // the path the search finds, empty for none
+  // The chat account dialog: the answer given, unless a real one runs.
   std::optional<ChatAccountResult> chatAnswer;
+  RunChatAccountDialog chatAccount;
   std::vector<std::pair<std::string, std::string>> chatAsked;
   int saves = 0;
 
