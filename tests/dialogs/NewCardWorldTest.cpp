@@ -8,63 +8,26 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <chrono>
 #include <cstdlib>
-#include <functional>
-#include <memory>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "netinfo/MibAgent.h"
 #include "platform/ui/WindowsLook.h"
-#include "platform/windows/X11WindowSystem.h"
-#include "quota/LocalCalendar.h"
 #include "resources/ProgramResources.h"
 #include "tests/dialogs/OptionsRig.h"
-#include "tests/platform/registry/TempRegistry.h"
 #include "tests/platform/ui/DriveControls.h"
-#include "tests/session/PipelineRig.h"
-#include "tests/session/TrackedProcesses.h"
-#include "tests/support/Command.h"
-#include "tests/support/PrivateXServer.h"
-#include "tests/testbed/aolsim/AolsimHarness.h"
-#include "tests/testbed/support/World.h"
+#include "tests/testbed/world/SessionWorld.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kEth0 = 1;  // lo, eth0, eth1, then AOL's adapter when it comes
 constexpr int kEth1 = 2;
-
-std::vector<std::string> Routes() {
-  std::istringstream lines(RunCommand({"ip", "-4", "route", "show", "table", "main"}).output);
-  std::vector<std::string> routes;
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty()) routes.push_back(line);
-  }
-  return routes;
-}
-
-bool HasRouteStarting(const std::vector<std::string>& routes, const std::string& start) {
-  for (const std::string& r : routes) {
-    if (r.rfind(start, 0) == 0) return true;
-  }
-  return false;
-}
-
-std::string Join(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\n";
-  return out;
-}
 
 // The widgets need an application object; it is made once the test's
 // thread is in the PC, so that whatever threads Qt starts are there too.
@@ -79,39 +42,12 @@ void EnsureApplication() {
   InstallProgramResources();
 }
 
-class NewCardWorldTest : public ::testing::Test {
+class NewCardWorldTest : public SessionWorldTest {
  protected:
-  void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root for the testbed world's network namespaces";
-    std::string why;
-    ASSERT_TRUE(world_.Up(&why)) << why;
-    ASSERT_TRUE(world_.EnterPc(&why)) << why;
+  void BeforeWindowStart() override {
     EnsureApplication();
-    ASSERT_TRUE(xserver_.Ensure(&why)) << why;
-    windows_ = OpenX11WindowSystem("", &why);
-    ASSERT_TRUE(windows_) << why;
     AddSecondCard();
-    ASSERT_EQ(MibOpen(agent_, AGENT_PATH), 1);
-    setenv("AOLSIM_TUNNEL", "ac1.proxy.aol.com:5190", 1);
-    setenv("AOLSIM_LOG", aolsimLog_.Path().c_str(), 1);
-    settings_.autoStart = 1;
-    settings_.aolPath = AolsimFolder();
-    settings_.aolStrings[kAolExeName] = "aolsim";
-    settings_.login = "jean";
-    settings_.password = "sésame";
-    settings_.routeLocal = 1;
     settings_.cardSelected = kEth0;  // else the last plain card, eth1, would be taken
-    http_.cache = &cache_;
-    rig_ = std::make_unique<PipelineRig>(PipelineServices{*windows_, processes_, agent_, waiter_, http_, calendar_},
-                                         settings_);
-    rig_->WindowStart();
-  }
-
-  void TearDown() override {
-    waiter_.Stop();
-    rig_.reset();
-    MibClose(agent_);
-    world_.Down();
   }
 
   // eth1 in the PC, its other end on the cable gateway's host, which
@@ -127,36 +63,6 @@ class NewCardWorldTest : public ::testing::Test {
       ASSERT_TRUE(RunProgram(argv)) << argv[1] << " " << argv[2];
     }
   }
-
-  bool TickUntil(const std::function<bool()>& condition, std::chrono::seconds bound) {
-    auto nextTick = Clock::now();
-    const auto end = nextTick + bound;
-    while (Clock::now() < end) {
-      if (condition()) return true;
-      if (Clock::now() >= nextTick) {
-        rig_->supervisor.Tick();
-        nextTick += 1s;
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-    return condition();
-  }
-
-  std::string AolsimLog() const { return Join(aolsimLog_.Lines()); }
-
-  World world_;
-  PrivateXServer xserver_;
-  std::unique_ptr<WindowSystem> windows_;
-  MibAgent agent_;
-  TempRegistry registry_;
-  AolsimLogFile aolsimLog_;
-  TrackedProcesses processes_;
-  StoppableWaiter waiter_;
-  HostAddressCache cache_;
-  HttpGetOptions http_;
-  SystemLocalCalendar calendar_;
-  Settings settings_;
-  std::unique_ptr<PipelineRig> rig_;
 };
 
 TEST_F(NewCardWorldTest, TheSessionsRoutesFollowTheCardChosenInTheOptions) {
