@@ -56,9 +56,13 @@ class SessionWorldTest : public ::testing::Test {
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "needs root for the testbed world's network namespaces";
     std::string why;
+    // The X server starts outside the PC: inside, it would not see the
+    // machine's other servers' sockets, take a display number already in use
+    // and steal that server's clients. The PC's clients reach it through its
+    // socket file.
+    ASSERT_TRUE(xserver_.Ensure(&why)) << why;
     ASSERT_TRUE(world_.Up(&why)) << why;
     ASSERT_TRUE(world_.EnterPc(&why)) << why;
-    ASSERT_TRUE(xserver_.Ensure(&why)) << why;
     windows_ = OpenX11WindowSystem("", &why);
     ASSERT_TRUE(windows_) << why;
     ASSERT_EQ(MibOpen(agent_, AGENT_PATH), 1);
