@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -16,22 +15,12 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "netinfo/Ipv4.h"
-#include "netinfo/MibAgent.h"
-#include "platform/windows/X11WindowSystem.h"
-#include "quota/LocalCalendar.h"
 #include "session/AddressText.h"
-#include "tests/platform/registry/TempRegistry.h"
-#include "tests/session/PipelineRig.h"
-#include "tests/session/TrackedProcesses.h"
-#include "tests/support/Command.h"
-#include "tests/support/PrivateXServer.h"
-#include "tests/testbed/aolsim/AolsimHarness.h"
-#include "tests/testbed/support/World.h"
+#include "tests/testbed/world/SessionWorld.h"
 
 namespace {
 
@@ -44,23 +33,6 @@ constexpr std::size_t kDownloadBytes = 600000;
 
 long long Milliseconds(Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); }
 
-// The PC's IPv4 routes of the main table, one line each.
-std::vector<std::string> Routes() {
-  std::istringstream lines(RunCommand({"ip", "-4", "route", "show", "table", "main"}).output);
-  std::vector<std::string> routes;
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty()) routes.push_back(line);
-  }
-  return routes;
-}
-
-bool HasRouteStarting(const std::vector<std::string>& routes, const std::string& start) {
-  for (const std::string& r : routes) {
-    if (r.rfind(start, 0) == 0) return true;
-  }
-  return false;
-}
-
 // The routes that do not go through dev; the kernel makes and removes those
 // of the AOL adapter with the adapter.
 std::vector<std::string> RoutesBesides(const std::string& dev) {
@@ -69,12 +41,6 @@ std::vector<std::string> RoutesBesides(const std::string& dev) {
     if (dev.empty() || r.find("dev " + dev + " ") == std::string::npos) kept.push_back(r);
   }
   return kept;
-}
-
-std::string Join(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\n";
-  return out;
 }
 
 // Bytes received and sent by one interface, as `ip -s link` counts them.
@@ -106,43 +72,24 @@ std::string MakeFolder() {
   return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
-class SessionPipelineWorldTest : public ::testing::Test {
+class SessionPipelineWorldTest : public SessionWorldTest {
  protected:
-  void SetUp() override {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root for the testbed world's network namespaces";
-    std::string why;
-    ASSERT_TRUE(world_.Up(&why)) << why;
-    ASSERT_TRUE(world_.EnterPc(&why)) << why;
-    ASSERT_TRUE(xserver_.Ensure(&why)) << why;
-    windows_ = OpenX11WindowSystem("", &why);
-    ASSERT_TRUE(windows_) << why;
-    ASSERT_EQ(MibOpen(agent_, AGENT_PATH), 1);
-    // aolsim takes its tunnel from the environment; the supervisor starts it
-    // with AOL's own command line.
-    setenv("AOLSIM_TUNNEL", "ac1.proxy.aol.com:5190", 1);
-    setenv("AOLSIM_LOG", aolsimLog_.Path().c_str(), 1);
-    settings_.autoStart = 1;
-    settings_.aolPath = AolsimFolder();
-    settings_.aolStrings[kAolExeName] = "aolsim";
-    settings_.login = "jean";
-    settings_.password = "sésame";
-    settings_.routeLocal = 1;
-    http_.cache = &cache_;
-    rig_ = std::make_unique<PipelineRig>(PipelineServices{*windows_, processes_, agent_, waiter_, http_, calendar_},
-                                         settings_);
+  void BeforeWindowStart() override {
     Timestamp(rig_->hooks.OnSessionRecognised, recognisedAt_, true);
     Timestamp(rig_->hooks.OnAddressesKnown, routesSetAt_, false);
-    rig_->WindowStart();
   }
 
   void TearDown() override {
-    waiter_.Stop();
-    rig_.reset();
-    MibClose(agent_);
     download_.Stop();
-    world_.Down();
+    SessionWorldTest::TearDown();
     std::error_code ignored;
     std::filesystem::remove_all(downloadFolder_, ignored);
+  }
+
+  void WhileTicking() override {
+    if (!discoveryDoneAt_ && rig_->state.discoveryDone.load(std::memory_order_acquire)) {
+      discoveryDoneAt_ = Clock::now();
+    }
   }
 
   // Notes when a hook ran: before it (the tick that runs it) or after it.
@@ -154,26 +101,7 @@ class SessionPipelineWorldTest : public ::testing::Test {
     };
   }
 
-  // Ticks as timer 0 does, once a second, until the condition holds.
-  bool TickUntil(const std::function<bool()>& condition, std::chrono::seconds bound) {
-    auto nextTick = Clock::now();
-    const auto end = nextTick + bound;
-    while (Clock::now() < end) {
-      if (!discoveryDoneAt_ && rig_->state.discoveryDone.load(std::memory_order_acquire)) {
-        discoveryDoneAt_ = Clock::now();
-      }
-      if (condition()) return true;
-      if (Clock::now() >= nextTick) {
-        rig_->supervisor.Tick();
-        nextTick += 1s;
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-    return condition();
-  }
-
   std::string Shown(ReadoutDisplay display) const { return rig_->shown.Shown(display); }
-  std::string AolsimLog() const { return Join(aolsimLog_.Lines()); }
 
   Bracket ReadoutStep(const std::string& adapter) {
     Bracket b;
@@ -200,21 +128,8 @@ class SessionPipelineWorldTest : public ::testing::Test {
     ASSERT_TRUE(download_.ReadUntil("Serving HTTP", 15s)) << "the download server did not start";
   }
 
-  World world_;
-  PrivateXServer xserver_;
-  std::unique_ptr<WindowSystem> windows_;
-  MibAgent agent_;
-  TempRegistry registry_;
   std::string downloadFolder_ = MakeFolder();
-  AolsimLogFile aolsimLog_;
-  TrackedProcesses processes_;
-  StoppableWaiter waiter_;
-  HostAddressCache cache_;
-  HttpGetOptions http_;
-  SystemLocalCalendar calendar_;
-  Settings settings_;
   ChildProgram download_;
-  std::unique_ptr<PipelineRig> rig_;
   std::optional<Clock::time_point> recognisedAt_, routesSetAt_, discoveryDoneAt_;
 };
 

@@ -1,0 +1,47 @@
+#pragma once
+// The Haltwick box of the options dialog acting on the shutdown hook at once.
+// Switching on: HookAol(0); after a non-zero result a pause of 300 ms; then
+// HookAol(1). Switching off: HookAol(0). Either way a pause of 300 ms ends
+// the switch. The calls and pauses run on a thread of this object's own, one
+// switch after another in the order they were asked for, so that the dialog
+// keeps answering meanwhile; a switch asked for is carried out even once the
+// dialog has gone. The owner (the main window) keeps it for the whole run.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "platform/clock/Waiter.h"
+
+inline constexpr std::chrono::milliseconds kHookSwitchPause{300};
+// How long the destructor waits for the switches still asked for.
+inline constexpr std::chrono::milliseconds kHookSwitchStopWait{3000};
+
+// HookAol of the Haltwick module or its built-in replacement: 1 sets the
+// hook, 0 takes it away; non-zero when done.
+using HookAolCall = std::function<int32_t(int32_t set)>;
+
+class HookSwitch {
+ public:
+  // hookAol and waiter are used on the switch's thread and must outlive it
+  // (the program's last the run). A stopped waiter makes the pauses short.
+  HookSwitch(HookAolCall hookAol, Waiter& waiter);
+  // Carries out the switches still asked for, waiting at most
+  // kHookSwitchStopWait; a call that takes longer then ends on its own.
+  ~HookSwitch();
+  HookSwitch(const HookSwitch&) = delete;
+  HookSwitch& operator=(const HookSwitch&) = delete;
+
+  void Switch(bool on);
+  // Returns once every switch asked for is done (tests).
+  void WaitIdle();
+
+ private:
+  struct Shared;
+  static void Run(const std::shared_ptr<Shared>& shared);
+
+  std::shared_ptr<Shared> shared_;
+  std::thread thread_;
+};

@@ -1,0 +1,25 @@
+#include "dialogs/NewCard.h"
+
+#include "netinfo/RoutePlans.h"
+
+uint32_t NewCardGateway(const std::vector<InterfaceEntry>& readNow, const std::vector<InterfaceEntry>& kept,
+                        int32_t card) {
+  const uint32_t now = CardGatewayOf(readNow.data(), static_cast<int>(readNow.size()), card);
+  return now != 0 ? now : CardGatewayOf(kept.data(), static_cast<int>(kept.size()), card);
+}
+
+void ApplyNewCard(const NewCardParts& parts, uint32_t gateway) {
+  const Settings& s = parts.settings;
+  DiscoveryResults& d = parts.discovery;
+  d.adapters.cardGateway = gateway;
+  const int32_t card = s.cardSelected;
+  if (gateway != 0 && card >= 0 && static_cast<std::size_t>(card) < d.interfaces.size()) {
+    d.interfaces[static_cast<std::size_t>(card)].address.defaultGateway = gateway;
+  }
+  // Once the session has ended its adapter is gone: a default route to it
+  // would leave the machine with none.
+  const bool sessionUp = parts.state.sessionSeen != 0 && parts.state.sessionActive != 0;
+  if (!sessionUp || s.rtc != 0 || gateway == 0) return;
+  const RoutePlanOptions options{parts.state.isNtFamily, s.forceRouteDialer, s.routeLocal, s.rtc};
+  ApplyNewCardPlan(parts.mib, d.serverAddress, gateway, d.adapters.adapterAddress, options);
+}
