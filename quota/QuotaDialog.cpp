@@ -107,10 +107,8 @@ void DrawQuotaChart(QuotaDialog& window, UINT month, UINT plan) {
   request.showIsp = window.IsDlgButtonChecked(kQuotaIspBox) == BST_CHECKED;
   request.showOwn = window.IsDlgButtonChecked(kQuotaOwnBox) == BST_CHECKED;
   window.MakeChart().Draw(request);
-  if (QWidget* face = window.GetSafeWidget()) {
-    face->raise();
-    face->activateWindow();
-  }
+  // To the foreground, as a window opened from the tray must come.
+  if (QWidget* face = window.GetSafeWidget()) face->activateWindow();
 }
 
 INT_PTR OpenQuotaWindow(CWnd* parent, TrafficTable& table, const LocalCalendar& calendar,
