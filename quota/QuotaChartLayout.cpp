@@ -44,7 +44,8 @@ void LayOutVolumeGrid(const ChartRect& plot, uint32_t plan, QuotaChartDrawing& d
     const int y = plot.bottom - static_cast<int>(rise);
     drawing.gridLines.push_back(ChartLine{{plot.left, y}, {plot.right, y}});
     if (!alternate || (k / step) % 2 == 0) {
-      drawing.labels.push_back(ChartText{std::to_string(k * 100), {VolumeLabelLeft(plot, k), y - kFontHeight}});
+      drawing.labels.push_back(
+          ChartText{std::to_string(k * 100), {VolumeLabelLeft(plot, k), y - kFontHeight}});
     }
     if (height <= 0) break;
     // The first multiple of the step whose line rises above this row.

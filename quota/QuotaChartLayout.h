@@ -59,8 +59,8 @@ struct QuotaChartRequest {
 struct QuotaChartDrawing {
   ChartRect whiteArea;
   ChartRect plot;
-  uint32_t gridStep = 0;  // in 100 MB
-  uint32_t topValue = 0;  // the volume grid's scale, in 100 MB
+  uint32_t gridStep = 0;             // in 100 MB
+  uint32_t topValue = 0;             // the volume grid's scale, in 100 MB
   std::vector<ChartLine> gridLines;  // the days', then the volumes'
   std::vector<ChartText> labels;     // the day and volume numbers, then "Mo" and "Jour" in bold
   ChartCurve budget;

@@ -61,7 +61,8 @@ void PaintQuotaChart(QPainter& painter, const QuotaChartDrawing& drawing) {
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setRenderHint(QPainter::TextAntialiasing, false);
   const ChartRect& white = drawing.whiteArea;
-  painter.fillRect(QRect(QPoint(white.left, white.top), QPoint(white.right - 1, white.bottom - 1)), Qt::white);
+  painter.fillRect(QRect(QPoint(white.left, white.top), QPoint(white.right - 1, white.bottom - 1)),
+                   Qt::white);
 
   painter.setPen(QPen(Qt::black, 1));
   for (const ChartLine& line : drawing.gridLines) PaintLine(painter, line);

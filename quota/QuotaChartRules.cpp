@@ -61,5 +61,6 @@ int DayAtPoint(ChartXY pointer, const ChartRect& plot, int dayCount) {
 }
 
 uint32_t BudgetOnDay(int day, int dayCount, uint32_t plan) {
-  return static_cast<uint32_t>(uint64_t{plan} * static_cast<uint64_t>(day - 1) / static_cast<uint64_t>(dayCount - 1));
+  return static_cast<uint32_t>(uint64_t{plan} * static_cast<uint64_t>(day - 1) /
+                               static_cast<uint64_t>(dayCount - 1));
 }

@@ -8,5 +8,6 @@ uint32_t ReadPlanMegabytes() {
 }
 
 bool WritePlanMegabytes(uint32_t megabytes) {
-  return RegKey::Open(kSettingsKeyPath, KEY_SET_VALUE).WriteNumber(kPlanValueName, megabytes) == ERROR_SUCCESS;
+  return RegKey::Open(kSettingsKeyPath, KEY_SET_VALUE).WriteNumber(kPlanValueName, megabytes) ==
+         ERROR_SUCCESS;
 }

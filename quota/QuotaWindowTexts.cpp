@@ -12,7 +12,8 @@ std::string QuotaWindowCaption(uint32_t shownMonth, const LocalDate& openingDate
     std::snprintf(caption, sizeof caption, "Orvandile - Quotas    Mois : %02d   Année : %d ", month,
                   YearOfMonth(month, openingDate.month, openingDate.year));
   } else {
-    std::snprintf(caption, sizeof caption, "Orvandile - Quotas    Mois : %02u   Mois invalide (1 à 12) ", shownMonth);
+    std::snprintf(caption, sizeof caption, "Orvandile - Quotas    Mois : %02u   Mois invalide (1 à 12) ",
+                  shownMonth);
   }
   return caption;
 }

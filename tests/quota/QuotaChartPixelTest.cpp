@@ -23,7 +23,7 @@
 namespace {
 
 constexpr ChartColour kBlack{0, 0, 0};
-constexpr int kLeft = 40;     // the plot
+constexpr int kLeft = 40;  // the plot
 constexpr int kTop = 30;
 constexpr int kRight = 558;
 constexpr int kBottom = 298;
@@ -43,7 +43,8 @@ QuotaChartRequest Request(uint32_t plan, const TrafficTable* table = nullptr) {
 }
 
 // Black exactly on the expected rows, the budget line's red alone hiding one.
-void ExpectLinesAt(const std::vector<int>& black, const std::vector<int>& red, const std::vector<int>& expected) {
+void ExpectLinesAt(const std::vector<int>& black, const std::vector<int>& red,
+                   const std::vector<int>& expected) {
   for (int at : black) {
     EXPECT_TRUE(std::count(expected.begin(), expected.end(), at)) << "a line where none belongs: " << at;
   }
@@ -76,7 +77,8 @@ TEST_P(PlanGrid, VolumeLinesTheirLabelsAndTheDayGrid) {
 
   const QImage chart = RenderQuotaChart(Request(c.plan));
   std::vector<int> rows;
-  for (uint32_t k : c.lines) rows.push_back(kBottom - static_cast<int>(k) * (kBottom - kTop) / static_cast<int>(c.topValue));
+  for (uint32_t k : c.lines)
+    rows.push_back(kBottom - static_cast<int>(k) * (kBottom - kTop) / static_cast<int>(c.topValue));
   // Between the lines of days 1 and 2, and of days 30 and 31.
   for (int x : {DayColumn(1) + 8, DayColumn(30) + 8}) {
     SCOPED_TRACE("column " + std::to_string(x));
@@ -96,7 +98,8 @@ TEST_P(PlanGrid, VolumeLinesTheirLabelsAndTheDayGrid) {
                 ColumnsOfColour(chart, between, kLeft - 2, kRight + 2, kBudgetColour), columns);
   EXPECT_TRUE(IsBlack(chart, DayColumn(2), kTop + 1));
   const bool topLine = c.lines.back() == c.topValue;
-  EXPECT_EQ(IsBlack(chart, DayColumn(2) + 8, kTop), topLine) << "the top edge has a line only at a multiple of the step";
+  EXPECT_EQ(IsBlack(chart, DayColumn(2) + 8, kTop), topLine)
+      << "the top edge has a line only at a multiple of the step";
   EXPECT_EQ(IsBlack(chart, DayColumn(2), kTop), topLine) << "a day's line stops short of the top";
   // Even days carry their number under the plot.
   EXPECT_TRUE(HasInk(chart, QRect(DayColumn(2) - 4, kBottom + 8, 9, 8)));
@@ -111,19 +114,18 @@ std::vector<uint32_t> Multiples(uint32_t step, uint32_t upTo, uint32_t every = 1
   return values;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Plans, PlanGrid,
-    ::testing::Values(PlanCase{3000, 3, 33, Multiples(3, 33), Multiples(3, 33)},
-                      PlanCase{1000, 4, 14, {0, 4, 8, 12}, {0, 4, 8, 12}},
-                      PlanCase{6000, 3, 63, Multiples(3, 63), Multiples(3, 63, 2)},
-                      PlanCase{5000, 4, 54, Multiples(4, 54), Multiples(4, 54)},
-                      PlanCase{7, 2, 2, {0, 2}, {0, 2}},
-                      PlanCase{0, 3, 3, {0, 3}, {0, 3}}),
-    [](const auto& planCase) { return "Plan" + std::to_string(planCase.param.plan); });
+INSTANTIATE_TEST_SUITE_P(Plans, PlanGrid,
+                         ::testing::Values(PlanCase{3000, 3, 33, Multiples(3, 33), Multiples(3, 33)},
+                                           PlanCase{1000, 4, 14, {0, 4, 8, 12}, {0, 4, 8, 12}},
+                                           PlanCase{6000, 3, 63, Multiples(3, 63), Multiples(3, 63, 2)},
+                                           PlanCase{5000, 4, 54, Multiples(4, 54), Multiples(4, 54)},
+                                           PlanCase{7, 2, 2, {0, 2}, {0, 2}},
+                                           PlanCase{0, 3, 3, {0, 3}, {0, 3}}),
+                         [](const auto& planCase) { return "Plan" + std::to_string(planCase.param.plan); });
 
 TEST(QuotaChart, BoldUnitsAndTheWhiteAreaInsideTheEdge) {
   const QImage chart = RenderQuotaChart(Request(3000));
-  EXPECT_TRUE(HasInk(chart, QRect(kLeft - 24, kTop - 24, 14, 8)));     // "Mo"
+  EXPECT_TRUE(HasInk(chart, QRect(kLeft - 24, kTop - 24, 14, 8)));    // "Mo"
   EXPECT_TRUE(HasInk(chart, QRect(kRight - 2, kBottom + 8, 20, 8)));  // "Jour"
   EXPECT_FALSE(HasInk(chart, QRect(1, 1, kChartWidth - 2, kTop - 26)));
 }

@@ -32,7 +32,7 @@ TEST(QuotaChartRules, GridStepIsTheFirstDivisorOfThreeFourAndFiveElseTwo) {
 TEST(QuotaChartRules, MonthLengthsAndTheYearOfATableMonth) {
   const struct {
     int month, year, days;
-  } months[] = {{1, 2023, 31}, {2, 2023, 28}, {2, 2024, 29}, {4, 2023, 30}, {6, 2023, 30},
+  } months[] = {{1, 2023, 31}, {2, 2023, 28}, {2, 2024, 29},  {4, 2023, 30}, {6, 2023, 30},
                 {7, 2023, 31}, {9, 2023, 30}, {11, 2023, 30}, {12, 2023, 31}};
   for (const auto& m : months) EXPECT_EQ(DaysInMonth(m.month, m.year), m.days) << m.month << "/" << m.year;
   EXPECT_EQ(DaysInCurrentMonth(FakeCalendar(LocalDate{10, 2, 2024})), 29);
@@ -58,8 +58,8 @@ TEST(QuotaChartRules, DayUnderThePointerAndTheBudgetOnIt) {
   const struct {
     ChartXY pointer;
     int day;
-  } cases[] = {{{40, 200}, 1},  {{48, 200}, 1},  {{49, 200}, 2}, {{558, 200}, 31}, {{566, 30}, 31},
-               {{32, 200}, 1},  {{31, 200}, 0},  {{567, 200}, 0}, {{300, 29}, 0},  {{300, 299}, 0}};
+  } cases[] = {{{40, 200}, 1}, {{48, 200}, 1}, {{49, 200}, 2},  {{558, 200}, 31}, {{566, 30}, 31},
+               {{32, 200}, 1}, {{31, 200}, 0}, {{567, 200}, 0}, {{300, 29}, 0},   {{300, 299}, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(DayAtPoint(c.pointer, kPlot, 31), c.day) << c.pointer.x << "," << c.pointer.y;
   }

@@ -47,7 +47,9 @@ void Pump() {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
-QAbstractButton* Button(CDialog& d, int id) { return qobject_cast<QAbstractButton*>(d.GetDlgItem(id)->GetSafeWidget()); }
+QAbstractButton* Button(CDialog& d, int id) {
+  return qobject_cast<QAbstractButton*>(d.GetDlgItem(id)->GetSafeWidget());
+}
 QLineEdit* Field(CDialog& d, int id) { return qobject_cast<QLineEdit*>(d.GetDlgItem(id)->GetSafeWidget()); }
 
 void Type(CDialog& d, int id, const char* text) {

@@ -93,7 +93,8 @@ class QuotaWorldTest : public ::testing::Test {
   // The stand-in's own account of a month: "day received sent" a line.
   std::vector<std::array<int, 3>> StandinFigures(int month) {
     std::istringstream lines(world_.GetFromPc(
-        "www.numericable.fr", "/NCabonnes/figures.txt?modem=" + std::string(kModem) + "&detailmois=" + std::to_string(month)));
+        "www.numericable.fr",
+        "/NCabonnes/figures.txt?modem=" + std::string(kModem) + "&detailmois=" + std::to_string(month)));
     std::vector<std::array<int, 3>> figures;
     for (std::array<int, 3> row{}; lines >> row[0] >> row[1] >> row[2];) figures.push_back(row);
     return figures;
@@ -118,10 +119,10 @@ TEST_F(QuotaWorldTest, WindowShowsTheIspsFiguresBesideTheOwnAndResetFetchesAgain
     StoreDword(MonthKeyPath(today.month, today.year), ReceivedValueName(day), 40u << 20);
     StoreDword(MonthKeyPath(today.month, today.year), SentValueName(day), 10u << 20);
   }
-  QuotaFetchStarter starter(QuotaFetchJob{table_, flags_, pauses_, {boxes_, shown_}, MakeQuotaPageGetter(http_),
-                                          [](const std::string& name) {
-                                            return TestbedSourceDir() + "/data/" + name;
-                                          }});
+  QuotaFetchStarter starter(QuotaFetchJob{
+      table_, flags_, pauses_, {boxes_, shown_}, MakeQuotaPageGetter(http_), [](const std::string& name) {
+        return TestbedSourceDir() + "/data/" + name;
+      }});
   ResettingOwner owner(starter);
   ASSERT_TRUE(FetchCompletes(starter)) << "boxes: " << boxes_.Texts().size();
   EXPECT_EQ(MonthsRequested(), OneToTwelve());
@@ -146,10 +147,13 @@ TEST_F(QuotaWorldTest, WindowShowsTheIspsFiguresBesideTheOwnAndResetFetchesAgain
     const auto [day, received, sent] = figures[static_cast<std::size_t>(lastDay - 1)];
     const uint32_t own = static_cast<uint32_t>(50 * lastDay);
     const int dayCount = chart->Request().dayCount;
-    for (const auto& [curve, megabytes] : {std::pair{0, static_cast<uint32_t>(received + sent)}, std::pair{3, own}}) {
+    for (const auto& [curve, megabytes] :
+         {std::pair{0, static_cast<uint32_t>(received + sent)}, std::pair{3, own}}) {
       const ChartXY expected = ChartPoint(day, megabytes, dayCount, 9000, drawing.gridStep, drawing.plot);
-      EXPECT_EQ(drawing.curves[static_cast<std::size_t>(curve)].points[static_cast<std::size_t>(day)], expected);
-      EXPECT_TRUE(IsColour(shown, expected.x, expected.y, kTotalColour)) << "curve " << curve << " on day " << day;
+      EXPECT_EQ(drawing.curves[static_cast<std::size_t>(curve)].points[static_cast<std::size_t>(day)],
+                expected);
+      EXPECT_TRUE(IsColour(shown, expected.x, expected.y, kTotalColour))
+          << "curve " << curve << " on day " << day;
     }
     qobject_cast<QAbstractButton*>(d.GetDlgItem(kQuotaResetButton)->GetSafeWidget())->click();
   });
