@@ -1,13 +1,16 @@
 // The quota window in the testbed world, from inside the PC: the fetch of
 // the twelve months from the ISP's stand-in through the real HttpGet, the
 // window drawing the stand-in's figures beside the program's own counters,
-// and "Ré-initialiser" bringing a second round of requests.
+// and "Ré-initialiser" bringing a second round of requests. With
+// ORV_QUOTA_SCREENSHOT set, the window with both sets of curves is saved
+// there as a PNG.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +19,8 @@
 #include <vector>
 
 #include "platform/clock/testing/CountingWaiter.h"
+#include "platform/ui/DialogWindow.h"
+#include "platform/ui/ResourceSource.h"
 #include "platform/ui/testing/ScriptedPresenters.h"
 #include "quota/CounterKeys.h"
 #include "quota/QuotaChartImage.h"
@@ -24,6 +29,8 @@
 #include "quota/QuotaPlan.h"
 #include "quota/QuotaSettings.h"
 #include "resources/ProgramResources.h"
+#include "resources/ResourceIds.h"
+#include "resources/render/WindowFrame.h"
 #include "tests/platform/registry/TempRegistry.h"
 #include "tests/quota/ChartPixels.h"
 #include "tests/quota/RegistryValues.h"
@@ -70,6 +77,16 @@ class ResettingOwner : public CWnd {
   QWidget face_;
 };
 
+void SaveScreenshot(QuotaDialog& window) {
+  const char* path = std::getenv("ORV_QUOTA_SCREENSHOT");
+  if (path == nullptr) return;
+  FrameLook look;
+  look.caption = window.Window()->windowTitle();
+  look.icon = CurrentResources().Icon(IDI_MAIN);
+  EXPECT_TRUE(
+      FramedWindow(window.Window()->grab().toImage(), look).save(QString::fromLocal8Bit(path), "PNG"));
+}
+
 class QuotaWorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -115,10 +132,21 @@ class QuotaWorldTest : public ::testing::Test {
 
 TEST_F(QuotaWorldTest, WindowShowsTheIspsFiguresBesideTheOwnAndResetFetchesAgain) {
   const LocalDate today = calendar_.Today();
+  const auto figures = StandinFigures(today.month);
+  ASSERT_EQ(static_cast<int>(figures.size()), DaysInMonth(today.month, today.year));
+  // The program counted four fifths of what the ISP did, day by day up to today.
+  std::vector<uint32_t> ownTotals = {0};
   for (int day = 1; day <= today.day; ++day) {
-    StoreDword(MonthKeyPath(today.month, today.year), ReceivedValueName(day), 40u << 20);
-    StoreDword(MonthKeyPath(today.month, today.year), SentValueName(day), 10u << 20);
+    const auto& now = figures[static_cast<std::size_t>(day - 1)];
+    const std::array<int, 3> before =
+        day > 1 ? figures[static_cast<std::size_t>(day - 2)] : std::array<int, 3>{};
+    const auto received = static_cast<uint32_t>((now[1] - before[1]) * 4 / 5);
+    const auto sent = static_cast<uint32_t>((now[2] - before[2]) * 4 / 5);
+    StoreDword(MonthKeyPath(today.month, today.year), ReceivedValueName(day), received << 20);
+    StoreDword(MonthKeyPath(today.month, today.year), SentValueName(day), sent << 20);
+    ownTotals.push_back(ownTotals.back() + received + sent);
   }
+
   QuotaFetchStarter starter(QuotaFetchJob{
       table_, flags_, pauses_, {boxes_, shown_}, MakeQuotaPageGetter(http_), [](const std::string& name) {
         return TestbedSourceDir() + "/data/" + name;
@@ -127,9 +155,6 @@ TEST_F(QuotaWorldTest, WindowShowsTheIspsFiguresBesideTheOwnAndResetFetchesAgain
   ASSERT_TRUE(FetchCompletes(starter)) << "boxes: " << boxes_.Texts().size();
   EXPECT_EQ(MonthsRequested(), OneToTwelve());
   EXPECT_TRUE(boxes_.Texts().empty());
-
-  const auto figures = StandinFigures(today.month);
-  ASSERT_EQ(static_cast<int>(figures.size()), DaysInMonth(today.month, today.year));
   for (const auto& [day, received, sent] : figures) {
     EXPECT_EQ(table_.At(today.month, day).ispIn, received) << day;
     EXPECT_EQ(table_.At(today.month, day).ispOut, sent) << day;
@@ -145,7 +170,7 @@ TEST_F(QuotaWorldTest, WindowShowsTheIspsFiguresBesideTheOwnAndResetFetchesAgain
     const QImage shown = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const int lastDay = std::min(today.day, 10);  // at most 4600 MB: under the plan
     const auto [day, received, sent] = figures[static_cast<std::size_t>(lastDay - 1)];
-    const uint32_t own = static_cast<uint32_t>(50 * lastDay);
+    const uint32_t own = ownTotals[static_cast<std::size_t>(lastDay)];
     const int dayCount = chart->Request().dayCount;
     for (const auto& [curve, megabytes] :
          {std::pair{0, static_cast<uint32_t>(received + sent)}, std::pair{3, own}}) {
@@ -155,6 +180,7 @@ TEST_F(QuotaWorldTest, WindowShowsTheIspsFiguresBesideTheOwnAndResetFetchesAgain
       EXPECT_TRUE(IsColour(shown, expected.x, expected.y, kTotalColour))
           << "curve " << curve << " on day " << day;
     }
+    SaveScreenshot(d);
     qobject_cast<QAbstractButton*>(d.GetDlgItem(kQuotaResetButton)->GetSafeWidget())->click();
   });
   EXPECT_EQ(OpenQuotaWindow(&owner, table_, calendar_, presenters_.Get()), 0);
