@@ -1,0 +1,119 @@
+#include "quota/QuotaDialog.h"
+
+#include "platform/ui/ResourceSource.h"
+#include "quota/LoadOwnCounters.h"
+#include "quota/QuotaChartRules.h"
+#include "quota/QuotaPlan.h"
+#include "quota/QuotaWindowTexts.h"
+#include "resources/ResourceIds.h"
+
+namespace {
+
+BOOL InitQuotaWindow(QuotaDialog& window) {
+  window.SetIcon(CurrentResources().Icon(IDI_MAIN));
+  window.SetDlgItemInt(kQuotaPlanField, ReadPlanMegabytes(), false);
+  window.state.openingDate = window.Calendar().Today();
+  // Upper bound 1, lower 12: the up arrow steps toward January.
+  window.SendDlgItemMessage(kQuotaMonthSpin, UDM_SETRANGE, 0, MAKELPARAM(1, 12));
+  window.SetDlgItemInt(kQuotaMonthField, static_cast<UINT>(window.state.openingDate.month), false);
+  window.CheckDlgButton(kQuotaIspBox, BST_CHECKED);
+  window.CheckDlgButton(kQuotaOwnBox, BST_CHECKED);
+  return 1;
+}
+
+void Redraw(QuotaDialog& window) {
+  QuotaWindowState& state = window.state;
+  state.shownMonth = window.GetDlgItemInt(kQuotaMonthField, nullptr, false);
+  state.planMegabytes = window.GetDlgItemInt(kQuotaPlanField, nullptr, false);
+  WritePlanMegabytes(state.planMegabytes);
+  DrawQuotaChart(window, state.shownMonth, state.planMegabytes);
+  window.SetWindowText(QuotaWindowCaption(state.shownMonth, state.openingDate));
+}
+
+BOOL QuotaCommand(QuotaDialog& window, int id, UINT code) {
+  switch (id) {
+    case kQuotaMonthField:
+    case kQuotaPlanField:
+      if (code != EN_CHANGE) return 0;
+      window.PostMessage(WM_QUOTA_REDRAW, 1, 0);
+      return 1;
+    case kQuotaIspBox:
+    case kQuotaOwnBox:
+      window.PostMessage(WM_QUOTA_REDRAW, 1, 0);
+      return 1;
+    case kQuotaResetButton:
+      if (window.Owner() != nullptr) window.Owner()->PostMessage(WM_QUOTA_RESET, 0, 0);
+      window.EndDialog(0);
+      return 1;
+    case IDOK:
+      window.EndDialog(0);
+      return 1;
+    default:
+      // The cancel command too: Escape and the close box leave the window open.
+      return 0;
+  }
+}
+
+}  // namespace
+
+QuotaDialog::QuotaDialog(const Presenters& presenters, CWnd* owner, const TrafficTable& table,
+                         const LocalCalendar& calendar)
+    : CDialog(IDD_QUOTAS, presenters, owner), owner_(owner), table_(table), calendar_(calendar) {}
+
+QuotaChartSurface& QuotaDialog::MakeChart() {
+  if (chart_.isNull()) {
+    CWnd* control = GetDlgItem(kQuotaChartControl);
+    chart_ = new QuotaChartSurface(control->GetSafeWidget());
+  }
+  return *chart_;
+}
+
+LRESULT QuotaDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+    case WM_COMMAND:
+    case WM_QUOTA_REDRAW:
+      return QuotaDlgProc(*this, message, wParam, lParam);
+    case WM_CLOSE:
+      // The default dialog processing turns a close into the cancel command.
+      return QuotaDlgProc(*this, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    default:
+      if (QuotaDlgProc(*this, message, wParam, lParam)) return 1;
+      return CDialog::WindowProc(message, wParam, lParam);
+  }
+}
+
+BOOL QuotaDlgProc(QuotaDialog& window, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      return InitQuotaWindow(window);
+    case WM_COMMAND:
+      return QuotaCommand(window, LOWORD(wParam), HIWORD(wParam));
+    case WM_QUOTA_REDRAW:
+      // A paint draws again what the last redraw laid out (QuotaChartSurface).
+      Redraw(window);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void DrawQuotaChart(QuotaDialog& window, UINT month, UINT plan) {
+  QuotaChartRequest request;
+  request.table = &window.Table();
+  request.month = month;
+  request.plan = plan;
+  request.dayCount = DaysInCurrentMonth(window.Calendar());
+  request.showIsp = window.IsDlgButtonChecked(kQuotaIspBox) == BST_CHECKED;
+  request.showOwn = window.IsDlgButtonChecked(kQuotaOwnBox) == BST_CHECKED;
+  window.MakeChart().Draw(request);
+  // To the foreground, as a window opened from the tray must come.
+  if (QWidget* face = window.GetSafeWidget()) face->activateWindow();
+}
+
+INT_PTR OpenQuotaWindow(CWnd* parent, TrafficTable& table, const LocalCalendar& calendar,
+                        const Presenters& presenters) {
+  LoadOwnCounters(table, calendar.Today());
+  QuotaDialog window(presenters, parent, table, calendar);
+  return window.DoModal();
+}
