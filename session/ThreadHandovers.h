@@ -10,6 +10,16 @@
 //   publicAddressDone    the public-address thread, after the address text;
 //                        the supervisor tick (UI) takes and clears it.
 //
+// Periodic tasks (session/PeriodicTasks.h, session/SerialWorker.h)
+//   SerialWorker queue   jobs queued by the timers (UI) under the worker's
+//                        lock; run one at a time on its thread. A job holds
+//                        copies and the bundle's services only.
+//   HookOutcome::set     the worker, once HookAol(1) succeeded; the next tick
+//                        of timer 6 (UI) reads it and stops the timer.
+//   ping burst           writes only to the process's standard streams.
+//   ShutdownHook         HookAol from the worker; the module is loaded by
+//                        main (UI) before the window opens and never unloaded.
+//
 // ISP quota fetch (quota/QuotaFlags.h, quota/TrafficTable.h, quota/QuotaFetchStarter.h)
 //   fetchRunning         set by the starter (UI) before it starts the fetch
 //                        thread; cleared by that thread as its last action.

@@ -3,37 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 
 #include "netinfo/Ipv4.h"
 #include "netinfo/RoutePlans.h"
 #include "netinfo/RouteWrite.h"
+#include "netinfo/testing/RouteChanges.h"
 #include "tests/netinfo/ScriptedFixture.h"
 
 namespace {
-
-std::string Dotted(const std::string& bytes) {
-  std::ostringstream s;
-  for (std::size_t i = 0; i < bytes.size(); ++i) s << (i ? "." : "") << int(static_cast<uint8_t>(bytes[i]));
-  return s.str();
-}
-
-// The changes the agent was asked for, as "add d/m via g" and "delete d".
-std::vector<std::string> Changes(const std::vector<ScriptedRequest>& requests) {
-  std::vector<std::string> out;
-  for (const auto& r : requests) {
-    if (r.type != kSnmpSet) continue;
-    if (r.bindings.size() == 6) {
-      out.push_back("add " + Dotted(r.bindings[0].bytes) + "/" + Dotted(r.bindings[1].bytes) + " via " +
-                    Dotted(r.bindings[2].bytes));
-    } else if (r.bindings.size() == 1 && r.bindings[0].number == 2) {
-      const auto& n = r.bindings[0].name;
-      out.push_back("delete " + std::to_string(n[10]) + "." + std::to_string(n[11]) + "." + std::to_string(n[12]) +
-                    "." + std::to_string(n[13]));
-    }
-  }
-  return out;
-}
 
 TEST_F(ScriptedAgentTest, AddRouteSendsSixBindingsNamedByTheDestination) {
   Open({});
@@ -129,7 +106,7 @@ TEST_F(ScriptedAgentTest, RoutePlansMakeTheirChangesInOrder) {
   for (const auto& c : cases) {
     agent->requests.clear();
     c.apply();
-    EXPECT_EQ(Changes(agent->requests), c.changes) << c.what;
+    EXPECT_EQ(RouteChanges(agent->requests), c.changes) << c.what;
   }
 }
 
@@ -138,7 +115,7 @@ TEST_F(ScriptedAgentTest, PlanGoesOnAfterAFailedChange) {
   agent->answerAnyGet = true;
   agent->setResult = false;
   ApplySessionUpPlan(mib, kServer, kGateway, kClient, RoutePlanOptions{});
-  EXPECT_EQ(Changes(agent->requests).size(), 3u);
+  EXPECT_EQ(RouteChanges(agent->requests).size(), 3u);
 }
 
 TEST(CardGateway, ComesFromTheSelectedCardsRecord) {
