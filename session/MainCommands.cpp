@@ -34,6 +34,11 @@ WindowHandle MainCommands::RunningAol() {
   return aol != kNoWindow && session_.windows.IsWindow(aol) ? aol : kNoWindow;
 }
 
+const char* MainCommands::ShowAolButtonTextAtStart() {
+  const WindowHandle aol = RunningAol();
+  return aol != kNoWindow && !session_.windows.IsVisible(aol) ? kShowAolText : kHideAolText;
+}
+
 void MainCommands::KillAol() {
   const WindowHandle aol = RunningAol();
   if (aol == kNoWindow) return;

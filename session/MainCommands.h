@@ -51,6 +51,10 @@ class MainCommands {
 
   bool UserKilledAol() const { return userKilledAol_ != 0; }
 
+  // The text of button 1005 as the window opens: "Affiche AOL" when AOL's
+  // main window exists and is hidden, else "Cache AOL".
+  const char* ShowAolButtonTextAtStart();
+
  private:
   // AOL's main window when it exists, else kNoWindow.
   WindowHandle RunningAol();

@@ -1,12 +1,13 @@
 #include "session/MainDeps.h"
 
 MainDeps::MainDeps(WindowSystem& windowSystem, ProcessControl& processControl, SystemClock& systemClock,
-                   Waiter& pauses, MibAccess& mibAccess, const Presenters& uiPresenters)
+                   Waiter& pauses, MibAccess& mibAccess, const Presenters& uiPresenters, ShutdownHook& hook)
     : windows(windowSystem),
       processes(processControl),
       clock(systemClock),
       waiter(pauses),
       mib(mibAccess),
+      shutdownHook(hook),
       presenters(uiPresenters) {
   http.cache = &hostAddressCache;
 }

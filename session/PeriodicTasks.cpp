@@ -10,6 +10,18 @@ UINT MinutesTimerPeriod(int32_t minutes) {
   return static_cast<UINT>(std::clamp<int64_t>(int64_t{minutes} * 60000, kShortest, kLongest));
 }
 
+UINT MainTimerPeriod(UINT_PTR id, const Settings& settings) {
+  switch (id) {
+    case kSupervisorTimer: return kSupervisorPeriodMs;
+    case kPingTimer: return MinutesTimerPeriod(settings.pingTime);
+    case kTimeTimer: return MinutesTimerPeriod(settings.hAtomTime);
+    case kReadoutTimer: return kReadoutPeriodMs;
+    case kQuotaTimer: return kQuotaPeriodMs;
+    case kHookTimer: return kHookPeriodMs;
+    default: return 0;
+  }
+}
+
 PeriodicTasks::PeriodicTasks(const PeriodicTaskParts& parts, QuotaFetchJob quotaJob, PingBurst ping)
     : parts_(parts),
       ping_(std::move(ping)),

@@ -52,6 +52,10 @@ inline constexpr std::chrono::milliseconds kHookPause{300};
 // 10 ms (a period of 0 would fire without pause), at most 2^31 - 1 ms.
 UINT MinutesTimerPeriod(int32_t minutes);
 
+// The period of each of the main window's timers, as the window starts them
+// (timer 3, started by a press on the tray icon, has the double-click time).
+UINT MainTimerPeriod(UINT_PTR id, const Settings& settings);
+
 // What the periodic tasks need of the main window.
 class PeriodicTaskSurface {
  public:

@@ -1,0 +1,48 @@
+// What the session code and the periodic tasks see of the main window.
+
+#include <QCursor>
+
+#include "app/MainDlg.h"
+#include "keepalive/TimeMessages.h"
+
+void CMainDlg::SetShowAolButtonText(const std::string& text) { parts.showAolButton.SetWindowText(text); }
+
+void CMainDlg::SetShowAolMenuText(const std::string& text) {
+  if (trayIcon) trayIcon->SetItem(kTrayToggleAol, text, true);
+}
+
+ScreenRect CMainDlg::BannerScreenRect() {
+  const QRect rect = readouts.banner.GetWindowRect();
+  if (rect.isNull() || !GetSafeWidget()->isVisible()) return {};
+  return ScreenRect{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+ScreenPoint CMainDlg::PointerPosition() {
+  const QPoint at = QCursor::pos();
+  return ScreenPoint{at.x(), at.y()};
+}
+
+void CMainDlg::SetPointer(PointerShape shape) {
+  // The banner lets clicks through to its placeholder, whose pointer shows.
+  if (CWnd* placeholder = GetDlgItem(1055)) {
+    placeholder->GetSafeWidget()->setCursor(shape == PointerShape::kHand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  }
+}
+
+void CMainDlg::Iconify() { ShowWindow(SW_MINIMIZE); }
+
+void CMainDlg::StartTimer(UINT_PTR id, UINT periodMs) { SetTimer(id, periodMs); }
+
+void CMainDlg::StopTimer(UINT_PTR id) { KillTimer(id); }
+
+void CMainDlg::StartTimeExchange() { PostMessage(kStartTimeExchangeMessage, 0, 0); }
+
+void CMainDlg::ShowQuotasReady() {
+  if (trayIcon) trayIcon->SetItem(kTrayQuotas, kQuotasReadyText, true);
+  GetDlgItem(1021)->EnableWindow(true);
+}
+
+void CMainDlg::ShowQuotasSearching() {
+  if (trayIcon) trayIcon->SetItem(kTrayQuotas, kQuotasSearchingText, false);
+  GetDlgItem(1021)->EnableWindow(false);
+}
