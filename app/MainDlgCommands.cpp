@@ -5,7 +5,6 @@
 
 #include "app/AboutDlg.h"
 #include "app/MainDlg.h"
-#include "platform/shell/SearchPath.h"
 #include "platform/shell/ShellOpen.h"
 
 namespace {
@@ -66,7 +65,7 @@ void CMainDlg::AboutCommand() {
 }
 
 void CMainDlg::HelpCommand() {
-  const std::string page = SearchPath(kHelpFileName);
+  const std::string page = deps_.findDataFile(kHelpFileName);
   if (page.empty()) {
     ShowMessageOnce(deps_.Boxes(), kHelpMissingText, 1, MB_ICONEXCLAMATION);
     return;

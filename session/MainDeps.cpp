@@ -15,5 +15,5 @@ MainDeps::MainDeps(WindowSystem& windowSystem, ProcessControl& processControl, S
 MessageBoxes MainDeps::Boxes() { return MessageBoxes{presenters.messageBoxes, shownTexts}; }
 
 QuotaFetchJob MainDeps::QuotaFetch() {
-  return QuotaFetchJob{trafficTable, quotaFlags, waiter, Boxes(), MakeQuotaPageGetter(http)};
+  return QuotaFetchJob{trafficTable, quotaFlags, waiter, Boxes(), MakeQuotaPageGetter(http), findDataFile};
 }

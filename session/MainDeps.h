@@ -55,4 +55,6 @@ class MainDeps {
   ShownTexts shownTexts;
   // Every HttpGet of the run: the default time-outs and hostAddressCache.
   HttpGetOptions http;
+  // The data files (quotas.dat, the help page) along the file search path.
+  QuotaFileFinder findDataFile = FindQuotaFile;
 };

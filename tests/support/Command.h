@@ -49,8 +49,12 @@ class ChildProgram {
   std::optional<std::string> ReadUntil(const std::string& marker, std::chrono::milliseconds within);
   // Sends the stop signal and reaps it; nothing when none runs.
   void Stop();
+  // Waits at most `within` for it to end on its own and reaps it: its exit
+  // code (-1 when a signal ended it), or nothing while it still runs.
+  std::optional<int> WaitForExit(std::chrono::milliseconds within);
 
   bool running() const { return pid_ > 0; }
+  int pid() const { return pid_; }
 
  private:
   int pid_ = -1;

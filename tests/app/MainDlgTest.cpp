@@ -1,0 +1,213 @@
+// The main window in the test's process, offscreen, on the test's services:
+// its start, its commands and its ways out. Each modal run takes the script
+// the test gives, without a window loop.
+
+#include "app/MainDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+#include <functional>
+
+#include "app/AboutDlg.h"
+#include "netinfo/testing/RouteChanges.h"
+#include "platform/registry/RegKey.h"
+#include "resources/ProgramResources.h"
+#include "resources/ResourceIds.h"
+#include "settings/SettingsStore.h"
+#include "tests/platform/registry/TempRegistry.h"
+#include "tests/platform/shell/RecordingOpener.h"
+#include "tests/session/TestMainDeps.h"
+
+namespace {
+
+using Script = std::function<void(CMainDlg&)>;
+
+class MainDlgTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    InstallProgramResources();
+    services.mib.state.answerAnyGet = true;
+  }
+
+  // Opens the main window, runs the script in it, and returns what the run
+  // ended with (IDCANCEL when the script left it open). The dialogs the
+  // script opens take the scripts given after it, in turn.
+  INT_PTR Run(const Script& script, const std::vector<ScriptedModalPresenter::Script>& thenDialogs = {}) {
+    services.presenters.modal.Then([script](CDialog& dialog) { script(static_cast<CMainDlg&>(dialog)); });
+    for (const auto& next : thenDialogs) services.presenters.modal.Then(next);
+    CMainDlg dialog(services.deps);
+    return dialog.DoModal();
+  }
+
+  static void Click(CDialog& dialog, int id) {
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<uint16_t>(id), BN_CLICKED), 0);
+  }
+
+  static uint32_t StoredNumber(const char* name) {
+    return RegKey::Open(kSettingsKey).ReadNumber(name).value_or(0xFFFFFFFF);
+  }
+  static void StoreNumber(const char* name, uint32_t value) { RegKey::Create(kSettingsKey).WriteNumber(name, value); }
+
+  std::vector<std::string> Boxes() { return services.presenters.messageBoxes.Texts(); }
+
+  TempRegistry registry;
+  RecordingOpener opener;
+  TestMainDeps services;
+};
+
+TEST_F(MainDlgTest, OpensWithTheStartStateOfEachPart) {
+  Settings stored;
+  stored.allwaysOnTop = 1;
+  SaveSettings(stored, nullptr);
+  Run([](CMainDlg& dialog) {
+    EXPECT_EQ(dialog.GetDlgItemText(1005), "Cache AOL") << "no AOL running";
+    EXPECT_FALSE(dialog.GetDlgItem(1021)->IsWindowEnabled());
+    EXPECT_EQ(dialog.IsDlgButtonChecked(1050), BST_CHECKED);
+    EXPECT_TRUE(dialog.GetDlgItem(1011)->GetSafeWidget()->window()->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(dialog.UserAgentText(), "AuthClient KOVRA(Jul 29 2001) 000000000000 0");
+    const CTrayIcon* tray = dialog.TrayIcon();
+    ASSERT_NE(tray, nullptr);
+    EXPECT_EQ(tray->ItemText(kTrayQuotas), kQuotasSearchingText);
+    EXPECT_FALSE(tray->ItemEnabled(kTrayQuotas));
+    EXPECT_EQ(tray->ItemText(kTrayShowDialog), "&Dialogue de Orvandile");
+  });
+}
+
+TEST_F(MainDlgTest, AolHiddenAtStartMakesTheButtonOfferToShowIt) {
+  const WindowHandle aol = services.windows.Add(kNoWindow, "AOL Frame25", "America Online", 777);
+  services.windows.Hide(aol);
+  Run([](CMainDlg& dialog) { EXPECT_EQ(dialog.GetDlgItemText(1005), "Affiche AOL"); });
+}
+
+TEST_F(MainDlgTest, EveryWayOutSavesTheSettings) {
+  const struct {
+    const char* what;
+    Script end;
+  } ways[] = {
+      {"Quitter", [](CMainDlg& d) { Click(d, 1010); }},
+      {"the tray menu's Quitter", [](CMainDlg& d) { Click(d, kTrayQuit); }},
+      {"closing the window", [](CMainDlg& d) { d.SendMessage(WM_CLOSE, 0, 0); }},
+      {"Escape", [](CMainDlg& d) { Click(d, IDCANCEL); }},
+      {"the end of the user's session", [](CMainDlg& d) { d.EndUserSession(); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.what);
+    StoreNumber("PingTime", 7);
+    Run([&way](CMainDlg& dialog) {
+      StoreNumber("PingTime", 99);  // changed behind the program's back
+      way.end(dialog);
+      EXPECT_TRUE(dialog.IsEnded());
+    });
+    EXPECT_EQ(StoredNumber("PingTime"), 7u) << "the window's own value, written as it went";
+  }
+  EXPECT_TRUE(Boxes().empty()) << "no question without a connected AOL";
+}
+
+TEST_F(MainDlgTest, QuitWhileConnectedAsksAndOnlyYesEnds) {
+  services.presenters.messageBoxes.Answer(IDNO);
+  services.presenters.messageBoxes.Answer(IDYES);
+  Run([](CMainDlg& dialog) {
+    const_cast<SessionState&>(dialog.State()).connectedCaptionSeen = 1;
+    Click(dialog, 1010);
+    EXPECT_FALSE(dialog.IsEnded()) << "No keeps the program running";
+    Click(dialog, 1010);
+    EXPECT_TRUE(dialog.IsEnded());
+  });
+  const std::vector<ShownBox> shown = services.presenters.messageBoxes.Shown();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].caption, kQuitQuestionCaption);
+  EXPECT_EQ(shown[0].text, kQuitQuestionText);
+  EXPECT_EQ(shown[0].style, MB_YESNO | MB_ICONWARNING);
+}
+
+TEST_F(MainDlgTest, KillAolEndsAolRepairsTheRouteAndSparesTheQuestion) {
+  services.windows.Add(kNoWindow, "AOL Frame25", "America Online", 777);
+  Run([this](CMainDlg& dialog) {
+    const_cast<SessionState&>(dialog.State()).connectedCaptionSeen = 1;
+    Click(dialog, 1032);
+    EXPECT_EQ(services.processes.killed, std::vector<int>{777});
+    EXPECT_EQ(RouteChanges(services.mib.state.requests),
+              (std::vector<std::string>{"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.12.0.1"}));
+    Click(dialog, 1010);
+    EXPECT_TRUE(dialog.IsEnded());
+  });
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(MainDlgTest, ResetPutsTheSupervisorBackToWatching) {
+  Run([](CMainDlg& dialog) {
+    auto& state = const_cast<SessionState&>(dialog.State());
+    state.sessionActive = 1;
+    state.launchPending = 1;
+    state.confirmCountdown = 0;
+    Click(dialog, 1022);
+    EXPECT_EQ(state.sessionActive, 0);
+    EXPECT_EQ(state.launchPending, 0);
+    EXPECT_EQ(state.confirmCountdown, kConfirmTicks);
+  });
+}
+
+TEST_F(MainDlgTest, AddressesGoToTheBrowserAndTheMailProgram) {
+  Run([](CMainDlg& dialog) {
+    Click(dialog, 1054);  // Site KOVRA
+    Click(dialog, 1055);  // the banner, before any refresh: the support address
+    Click(dialog, 1057);  // Aide: the page shipped beside the program
+  });
+  ASSERT_TRUE(opener.WaitForCalls(3));
+  const auto calls = opener.Calls();
+  EXPECT_EQ(calls[0], std::vector<std::string>{"http://www.kovra.com/index.php?orvandile=1"});
+  EXPECT_EQ(calls[1], std::vector<std::string>{"mailto:support@kovra.com"});
+  ASSERT_EQ(calls[2].size(), 1u);
+  EXPECT_EQ(calls[2][0].substr(calls[2][0].rfind('/') + 1), "noticedoc.htm");
+}
+
+TEST_F(MainDlgTest, AboutBoxShowsTheBuildFromTheButtonTheTrayAndTheWindowMenu) {
+  std::vector<std::string> buildTexts;
+  const auto readBuild = [&buildTexts](CDialog& about) { buildTexts.push_back(about.GetDlgItemText(1031)); };
+  Run([](CMainDlg& dialog) {
+    Click(dialog, 1053);
+    Click(dialog, kTrayAbout);
+    QWidget* window = dialog.GetSafeWidget();
+    ASSERT_EQ(window->actions().size(), 1);
+    EXPECT_EQ(window->actions()[0]->text().toStdString(), "&A propos de ORVANDILE...");
+    window->actions()[0]->trigger();
+  }, {readBuild, readBuild, readBuild});
+  EXPECT_EQ(services.presenters.modal.TemplatesRun(), (std::vector<int>{IDD_MAIN, IDD_ABOUT, IDD_ABOUT, IDD_ABOUT}));
+  EXPECT_EQ(buildTexts, std::vector<std::string>(3, "Build : Jul 29 2001 - 23:41:17"));
+}
+
+TEST_F(MainDlgTest, AlwaysOnTopFollowsTheBoxAndIsSavedAtOnce) {
+  Run([](CMainDlg& dialog) {
+    QWidget* window = dialog.GetSafeWidget();
+    Click(dialog, 1050);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(StoredNumber("AllwaysOnTop"), 1u);
+    Click(dialog, 1050);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(StoredNumber("AllwaysOnTop"), 0u);
+  });
+}
+
+TEST_F(MainDlgTest, QuotaResetGreysTheItemAndTheButtonAgain) {
+  Run([](CMainDlg& dialog) {
+    const CTrayIcon* tray = dialog.TrayIcon();
+    dialog.GetDlgItem(1021)->EnableWindow(true);
+    dialog.SendMessage(kQuotaResetMessage, 0, 0);
+    EXPECT_FALSE(dialog.GetDlgItem(1021)->IsWindowEnabled());
+    EXPECT_EQ(tray->ItemText(kTrayQuotas), kQuotasSearchingText);
+    EXPECT_FALSE(tray->ItemEnabled(kTrayQuotas));
+  });
+}
+
+TEST_F(MainDlgTest, HelpPageMissingIsSaidOnceInsteadOfOpeningNothing) {
+  services.deps.findDataFile = [](const std::string&) { return std::string(); };
+  Run([](CMainDlg& dialog) {
+    Click(dialog, 1057);
+    Click(dialog, 1057);
+  });
+  EXPECT_EQ(Boxes(), std::vector<std::string>{kHelpMissingText});
+  EXPECT_TRUE(opener.Calls().empty());
+}
+
+}  // namespace
