@@ -110,6 +110,8 @@ void ProgramOnDesktop::ClickWindow(WindowHandle window, int button, int count) {
 
 void ProgramOnDesktop::ClickControl(int id) {
   const DialogTemplate main = templates::Main();
+  // AOL's windows may lie over it, as on any desktop: bring it up first.
+  ASSERT_TRUE(RunProgram({"xdotool", "windowactivate", "--sync", std::to_string(MainWindow())}));
   const ScreenBox box = reader_->Box(MainWindow());
   for (const ControlTemplate& control : main.controls) {
     if (control.id != id) continue;
