@@ -17,7 +17,6 @@ struct LinkRow {
   uint8_t operState = 0;   // IF_OPER_*
   std::string hardwareAddress;
   uint32_t speedBitsPerSecond = 0;
-  uint32_t txQueueLength = 0;
   uint64_t rxBytes = 0, rxPackets = 0, rxMulticast = 0, rxDropped = 0, rxErrors = 0, rxNoHandler = 0;
   uint64_t txBytes = 0, txPackets = 0, txDropped = 0, txErrors = 0;
 };
@@ -30,7 +29,8 @@ struct AddressRow {
   uint32_t broadcast = 0;  // network byte order
 };
 
-// A route of the main table, with what identifies it to the kernel.
+// A route of the main table, with what identifies it to the kernel: read
+// from it, or one to make.
 struct RouteRow {
   uint32_t destination = 0;  // network byte order
   uint32_t prefixLength = 0;
@@ -39,7 +39,7 @@ struct RouteRow {
   uint8_t scope = 0;
   uint8_t tos = 0;
   uint32_t gateway = 0;       // 0 for a route on the link
-  int32_t interfaceIndex = 0;
+  int32_t interfaceIndex = 0;  // 0 in a route to make: the kernel picks it from the gateway
   uint32_t preferredSource = 0;
 };
 
@@ -54,16 +54,6 @@ struct TcpRow {
 // Scalar counters of one /proc/net/snmp group ("Ip", "Tcp", "Udp"), by field name.
 using SnmpCounters = std::map<std::string, int64_t>;
 
-// A route to create: on a link (gateway 0) or through a gateway.
-struct RouteRequest {
-  uint32_t destination = 0;
-  uint32_t prefixLength = 0;
-  uint32_t priority = 0;
-  uint32_t gateway = 0;
-  int32_t interfaceIndex = 0;  // 0: the kernel picks it from the gateway
-  uint32_t preferredSource = 0;
-};
-
 // The kernel's network side as the agent sees it: the tables it reads and
 // the route changes a SET makes.
 class Kernel {
@@ -74,7 +64,8 @@ class Kernel {
   virtual bool ReadRoutes(std::vector<RouteRow>& out) = 0;
   virtual bool ReadTcp(std::vector<TcpRow>& out) = 0;
   virtual bool ReadCounters(const std::string& group, SnmpCounters& out) = 0;
-  // Creates the route, replacing one of the same destination, prefix and priority.
-  virtual bool AddRoute(const RouteRequest& route) = 0;
+  // Makes the route as given, replacing one of the same destination, prefix,
+  // tos and priority; also puts back a route as it was read.
+  virtual bool AddRoute(const RouteRow& route) = 0;
   virtual bool DeleteRoute(const RouteRow& route) = 0;
 };

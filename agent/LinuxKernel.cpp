@@ -139,7 +139,6 @@ int ParseLink(nl_msg* message, void* arg) {
   }
   if (attributes[IFLA_MTU]) row.mtu = nla_get_u32(attributes[IFLA_MTU]);
   if (attributes[IFLA_OPERSTATE]) row.operState = nla_get_u8(attributes[IFLA_OPERSTATE]);
-  if (attributes[IFLA_TXQLEN]) row.txQueueLength = nla_get_u32(attributes[IFLA_TXQLEN]);
   if (attributes[IFLA_STATS64]) CopyStats(attributes[IFLA_STATS64], row);
   row.speedBitsPerSecond = LinkSpeed(dump->ioctlSocket, row.name);
   dump->rows->push_back(std::move(row));
@@ -177,8 +176,8 @@ RouteRow RouteRowOf(rtnl_route* route) {
 }
 
 // A unicast route of the main table with the row's identity (destination,
-// priority, protocol, scope, tos) and its one next hop; the preferred source
-// is the caller's to add. None when libnl cannot build it.
+// priority, protocol, scope, tos), its one next hop and its preferred source.
+// None when libnl cannot build it.
 RoutePtr BuildRoute(const RouteRow& fields) {
   RoutePtr route(rtnl_route_alloc());
   AddrPtr destination = MakeIpv4(fields.destination, fields.prefixLength);
@@ -191,6 +190,10 @@ RoutePtr BuildRoute(const RouteRow& fields) {
   rtnl_route_set_priority(route.get(), fields.priority);
   rtnl_route_set_scope(route.get(), fields.scope);
   if (rtnl_route_set_dst(route.get(), destination.get()) != 0) return nullptr;
+  if (fields.preferredSource) {
+    AddrPtr source = MakeIpv4(fields.preferredSource, 32);
+    if (!source || rtnl_route_set_pref_src(route.get(), source.get()) != 0) return nullptr;
+  }
   rtnl_nexthop* nextHop = rtnl_route_nh_alloc();
   if (!nextHop) return nullptr;
   if (fields.interfaceIndex > 0) rtnl_route_nh_set_ifindex(nextHop, fields.interfaceIndex);
@@ -255,23 +258,10 @@ class LinuxKernel : public Kernel {
     return ReadProcSnmpGroup(group, out);
   }
 
-  bool AddRoute(const RouteRequest& request) override {
-    RouteRow fields;
-    fields.destination = request.destination;
-    fields.prefixLength = request.prefixLength;
-    fields.priority = request.priority;
-    fields.protocol = RTPROT_STATIC;
-    fields.scope = request.gateway ? RT_SCOPE_UNIVERSE : RT_SCOPE_LINK;
-    fields.tos = 0;
-    fields.gateway = request.gateway;
-    fields.interfaceIndex = request.interfaceIndex;
+  bool AddRoute(const RouteRow& row) override {
     RouteSocket socket;
-    RoutePtr route = BuildRoute(fields);
+    RoutePtr route = BuildRoute(row);
     if (!socket.get() || !route) return false;
-    if (request.preferredSource) {
-      AddrPtr source = MakeIpv4(request.preferredSource, 32);
-      if (!source || rtnl_route_set_pref_src(route.get(), source.get()) != 0) return false;
-    }
     return rtnl_route_add(socket.get(), route.get(), NLM_F_REPLACE) == 0;
   }
 

@@ -82,7 +82,7 @@ MibValue InterfaceCell(const LinkRow& r, uint32_t column) {
     case 18: return MibValue::Counter(0);  // not counted apart by the kernel
     case 19: return MibValue::Counter(r.txDropped);
     case 20: return MibValue::Counter(r.txErrors);
-    case 21: return MibValue::Gauge(r.txQueueLength);
+    case 21: return MibValue::Gauge(0);  // the kernel keeps the queue's capacity, not its length
     case 22: return MibValue::NullObject();
     default: return {};
   }

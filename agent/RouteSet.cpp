@@ -1,12 +1,14 @@
 #include "agent/RouteSet.h"
 
 #include <arpa/inet.h>
+#include <linux/rtnetlink.h>
 
 #include <cstring>
 #include <optional>
 
 #include "agent/MibCells.h"
 #include "agent/MibTables.h"
+#include "agent/RouteChanges.h"
 #include "agent/RouteColumns.h"
 #include "agent/SnmpTypes.h"
 
@@ -31,19 +33,11 @@ struct RouteTableState {
   std::vector<AddressRow> addresses;
 };
 
-// One change to the kernel's main table, with the binding that answers for it.
-struct RouteChange {
-  bool remove = false;
-  RouteRow existing;     // the route to delete
-  RouteRequest request;  // the route to make or replace
-  int32_t binding = 0;
-};
-
 SetResult Fail(int32_t status, int32_t index) { return {status, index}; }
 bool Failed(const SetResult& result) { return result.errorStatus != kSnmpNoError; }
 
 bool AddressValue(const MibValue& value, uint32_t& out) {
-  if (value.tag != kAsnIpAddress || value.bytes.size() < 4) return false;
+  if (value.tag != kAsnIpAddress || value.bytes.size() != 4) return false;
   std::memcpy(&out, value.bytes.data(), 4);
   return true;
 }
@@ -119,53 +113,85 @@ SetResult GroupBindingsByRow(const std::vector<std::pair<Oid, MibValue>>& bindin
 
 // Where a made route leads: a next hop that is one of our own addresses means
 // "on that interface"; another one is a gateway; without one, the interface.
-bool SetRouteTarget(uint32_t nextHop, int32_t ifIndex, const std::vector<AddressRow>& addresses,
-                    RouteRequest& request) {
+bool SetRouteTarget(uint32_t nextHop, int32_t ifIndex, const std::vector<AddressRow>& addresses, RouteRow& route) {
   const AddressRow* own = nullptr;
   for (const auto& address : addresses) {
     if (nextHop && address.address == nextHop) own = &address;
   }
   if (own) {
-    request.interfaceIndex = own->interfaceIndex;
-    request.preferredSource = own->address;
+    route.interfaceIndex = own->interfaceIndex;
+    route.preferredSource = own->address;
   } else if (nextHop) {
-    request.gateway = nextHop;
-    request.interfaceIndex = ifIndex > 0 ? ifIndex : 0;
+    route.gateway = nextHop;
+    route.interfaceIndex = ifIndex > 0 ? ifIndex : 0;
   } else if (ifIndex > 0) {
-    request.interfaceIndex = ifIndex;
+    route.interfaceIndex = ifIndex;
   } else {
     return false;
   }
+  route.scope = route.gateway ? RT_SCOPE_UNIVERSE : RT_SCOPE_LINK;
   return true;
 }
 
-// The route a row's write makes or replaces; what the write leaves out comes
-// from the row's current route, or from the defaults of a new one.
-SetResult PlanRouteMaking(const RowWrite& row, const RouteRow* existing, const std::vector<AddressRow>& addresses,
-                          RouteRequest& request) {
+// The route a row's write makes; what the write leaves out comes from the
+// row's current route, or from the defaults of a new one. A new next hop
+// brings its own interface: the old one may not reach it.
+SetResult PlanRoute(const RowWrite& row, const RouteRow* existing, const std::vector<AddressRow>& addresses,
+                    RouteRow& route) {
   const SetResult badValue = Fail(kSnmpBadValue, row.firstBinding);
   if (row.dest && *row.dest != row.destination) return badValue;
-  request.destination = row.destination;
+  route.destination = row.destination;
+  route.protocol = RTPROT_STATIC;
   if (row.mask) {
     const int prefix = PrefixOfMask(*row.mask);
     if (prefix < 0) return badValue;
-    request.prefixLength = static_cast<uint32_t>(prefix);
+    route.prefixLength = static_cast<uint32_t>(prefix);
   } else {
-    request.prefixLength = existing ? existing->prefixLength : (row.destination == 0 ? 0 : 32);
+    route.prefixLength = existing ? existing->prefixLength : (row.destination == 0 ? 0 : 32);
   }
-  if ((row.destination & ~MaskOfPrefix(request.prefixLength)) != 0) return badValue;
+  if ((row.destination & ~MaskOfPrefix(route.prefixLength)) != 0) return badValue;
   const int32_t metric = row.metric1.value_or(existing ? static_cast<int32_t>(existing->priority) : 0);
-  request.priority = metric > 0 ? static_cast<uint32_t>(metric) : 0;
-  const int32_t ifIndex = row.ifIndex.value_or(existing ? existing->interfaceIndex : 0);
+  route.priority = metric > 0 ? static_cast<uint32_t>(metric) : 0;
+  const bool keepsTarget = existing && !row.nextHop;
+  const int32_t ifIndex = row.ifIndex.value_or(keepsTarget ? existing->interfaceIndex : 0);
   const uint32_t nextHop = row.nextHop.value_or(existing ? existing->gateway : 0);
-  if (!SetRouteTarget(nextHop, ifIndex, addresses, request)) return badValue;
+  if (!SetRouteTarget(nextHop, ifIndex, addresses, route)) return badValue;
   return {};
+}
+
+// The kernel replaces a route of the same destination, prefix, tos and priority.
+bool ReplacedBy(const RouteRow& old, const RouteRow& made) {
+  return old.destination == made.destination && old.prefixLength == made.prefixLength && old.tos == made.tos &&
+         old.priority == made.priority;
+}
+
+RouteChange Adding(const RouteRow& made, const std::vector<RouteRow>& routes, int32_t binding) {
+  for (const auto& old : routes) {
+    if (ReplacedBy(old, made)) return {{RouteStep::Kind::kAdd, made}, {RouteStep::Kind::kAdd, old}, binding};
+  }
+  return {{RouteStep::Kind::kAdd, made}, {RouteStep::Kind::kDelete, made}, binding};
+}
+
+RouteChange Deleting(const RouteRow& old, int32_t binding) {
+  return {{RouteStep::Kind::kDelete, old}, {RouteStep::Kind::kAdd, old}, binding};
+}
+
+// A row is its destination: once made, its route is the only one there. The
+// made one goes in first, so that the destination is never without a route.
+// The kernel's own route to the network of one of our addresses stays: a
+// gateway on that network is reachable to later changes only through it.
+void PlanRowMaking(const RowWrite& row, const RouteRow& made, const std::vector<RouteRow>& routes,
+                   std::vector<RouteChange>& changes) {
+  changes.push_back(Adding(made, routes, row.firstBinding));
+  for (const auto& old : routes) {
+    if (old.destination != row.destination || ReplacedBy(old, made) || old.protocol == RTPROT_KERNEL) continue;
+    changes.push_back(Deleting(old, row.firstBinding));
+  }
 }
 
 // What one row's write does: delete the row's route (ipRouteType invalid) or
 // make one. A missing type keeps the row's kind.
-SetResult PlanRow(const RowWrite& row, const RouteTableState& table, RouteChange& change) {
-  change.binding = row.firstBinding;
+SetResult PlanRow(const RowWrite& row, const RouteTableState& table, std::vector<RouteChange>& changes) {
   RouteRow existing;
   const bool exists = FindRouteRow(table.routes, row.destination, existing);
   const int32_t type =
@@ -173,19 +199,15 @@ SetResult PlanRow(const RowWrite& row, const RouteTableState& table, RouteChange
   if (type < kIpRouteTypeOther || type > kIpRouteTypeIndirect) return Fail(kSnmpBadValue, row.firstBinding);
   if (type == kIpRouteTypeInvalid) {
     if (!exists) return Fail(kSnmpNoSuchName, row.firstBinding);
-    change.remove = true;
-    change.existing = existing;
+    changes.push_back(Deleting(existing, row.firstBinding));
     return {};
   }
-  return PlanRouteMaking(row, exists ? &existing : nullptr, table.addresses, change.request);
-}
-
-// The changes in order; the first one the kernel refuses ends the SET.
-SetResult ApplyChanges(Kernel& kernel, const std::vector<RouteChange>& changes) {
-  for (const auto& change : changes) {
-    const bool done = change.remove ? kernel.DeleteRoute(change.existing) : kernel.AddRoute(change.request);
-    if (!done) return Fail(kSnmpGenErr, change.binding);
+  RouteRow made;
+  if (const SetResult planned = PlanRoute(row, exists ? &existing : nullptr, table.addresses, made);
+      Failed(planned)) {
+    return planned;
   }
+  PlanRowMaking(row, made, table.routes, changes);
   return {};
 }
 
@@ -200,9 +222,8 @@ SetResult ApplyRouteSet(Kernel& kernel, const std::vector<std::pair<Oid, MibValu
 
   std::vector<RouteChange> changes;
   for (const auto& row : rows) {
-    RouteChange change;
-    if (const SetResult planned = PlanRow(row, table, change); Failed(planned)) return planned;
-    changes.push_back(change);
+    if (const SetResult planned = PlanRow(row, table, changes); Failed(planned)) return planned;
   }
-  return ApplyChanges(kernel, changes);
+  const int32_t refused = ApplyRouteChanges(kernel, changes);
+  return refused ? Fail(kSnmpGenErr, refused) : SetResult{};
 }

@@ -16,5 +16,6 @@ struct SetResult {
 };
 
 // Checks every binding before it changes anything; the kernel's answer to
-// each change then decides the result.
+// each change then decides the result. When the kernel refuses a change,
+// those already made, of every row, are taken back.
 SetResult ApplyRouteSet(Kernel& kernel, const std::vector<std::pair<Oid, MibValue>>& bindings);

@@ -4,8 +4,8 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
-#include <QSessionManager>
+#include <QCoreApplication>
+#include <QEvent>
 
 namespace {
 
@@ -35,12 +35,21 @@ EndOfSessionWatch::EndOfSessionWatch(std::function<void()> onEnd) : onEnd_(std::
       End();
     });
   }
-  // The session may end: what must be done is done before the program answers.
-  commitData_ = QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, qGuiApp,
-                                 [this](QSessionManager&) { End(); });
+  // Installed last, so it sees the quit before the dialog framework does.
+  QCoreApplication::instance()->installEventFilter(this);
 }
 
-EndOfSessionWatch::~EndOfSessionWatch() { QObject::disconnect(commitData_); }
+EndOfSessionWatch::~EndOfSessionWatch() {
+  if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool EndOfSessionWatch::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+    End();
+    return true;
+  }
+  return QObject::eventFilter(watched, event);
+}
 
 void EndOfSessionWatch::End() {
   if (ended_) return;

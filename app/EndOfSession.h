@@ -1,7 +1,8 @@
 #pragma once
-// The end of the user's session, as the desktop tells it: the session
-// manager's request to save (Qt's commit data request) and SIGTERM. Either
-// runs the handler once, on the UI thread.
+// The end of the user's session, as the desktop tells it: SIGTERM, and the
+// session manager's end of the session (Qt's quit of the application, which
+// it sends when the session manager says the session dies). Either runs the
+// handler once, on the UI thread, before anything of the program ends.
 
 #include <QObject>
 #include <QSocketNotifier>
@@ -10,7 +11,7 @@
 
 #include "platform/UniqueFd.h"
 
-class EndOfSessionWatch {
+class EndOfSessionWatch : public QObject {
  public:
   // Blocks SIGTERM for the whole process, so that only the watch receives
   // it: call before any thread starts (before the application object).
@@ -18,9 +19,13 @@ class EndOfSessionWatch {
 
   // Watches until destroyed; the application object must exist.
   explicit EndOfSessionWatch(std::function<void()> onEnd);
-  ~EndOfSessionWatch();
+  ~EndOfSessionWatch() override;
   EndOfSessionWatch(const EndOfSessionWatch&) = delete;
   EndOfSessionWatch& operator=(const EndOfSessionWatch&) = delete;
+
+ protected:
+  // The application's quit: the handler instead of Qt's own.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void End();
@@ -29,5 +34,4 @@ class EndOfSessionWatch {
   bool ended_ = false;
   UniqueFd termination_;
   std::unique_ptr<QSocketNotifier> notifier_;
-  QMetaObject::Connection commitData_;
 };

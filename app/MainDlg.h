@@ -7,7 +7,8 @@
 //   MainDlgCommands.cpp  the buttons, the tray menu, closing, the end of the session
 //   MainDlgTimers.cpp    the timer handler: one call per timer
 //   MainDlgMessages.cpp  the numbered messages (1125, 2024 to 2027)
-//   MainDlgSurface.cpp   what the session code sees of the window
+//   MainDlgSurface.cpp   what the session code sees of the window: its
+//                        surfaces, the readout displays and the banner
 //   MainDlgSession.cpp   the session pipeline: interfaces, adapter choice,
 //                        readouts, the four hooks
 
@@ -18,41 +19,51 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/TrayIcon.h"
 #include "controls/DigitDisplay.h"
 #include "controls/RollingGraph.h"
 #include "controls/TickerBanner.h"
 #include "keepalive/TimeServerClient.h"
-#include "netinfo/InterfaceEntry.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "quota/CountProgramWindows.h"
+#include "quota/DailyCounters.h"
+#include "quota/LocalCalendar.h"
 #include "session/AolWindows.h"
 #include "session/CableGateway.h"
+#include "session/DiscoveryResults.h"
 #include "session/MainCommands.h"
 #include "session/MainDeps.h"
 #include "session/MainWindowSurface.h"
 #include "session/PeriodicTasks.h"
+#include "session/ReadoutDisplays.h"
 #include "session/SessionHooks.h"
+#include "session/SessionSetup.h"
 #include "session/SessionState.h"
 #include "session/SessionSupervisor.h"
+#include "session/StatusReadouts.h"
 #include "settings/Settings.h"
 
 // The makers' support address, in the banner's first sentence and its link.
 inline constexpr const char* kSupportAddress = "support@kovra.com";
 inline constexpr const char* kShowAolButtonText = "Cache AOL";
 inline constexpr UINT kQuotaResetMessage = 1125;  // WM_USER + 101, from the quota window
+inline constexpr UINT kAboutSysCommand = 16;      // the window menu's about item
 
-class CMainDlg final : public CDialog, private MainWindowSurface, private PeriodicTaskSurface {
+class CMainDlg final : public CDialog,
+                       private MainWindowSurface,
+                       private PeriodicTaskSurface,
+                       private ReadoutDisplays,
+                       private BannerDisplay {
  public:
   // The services must outlive the window. Loads the stored settings.
   explicit CMainDlg(MainDeps& deps);
   ~CMainDlg() override;
 
-  // The user's session is ending (Qt's session management, SIGTERM): AOL
-  // ended, the default route given back, then the run ends; the window's
-  // destruction saves the settings.
+  // The user's session is ending (the session manager, SIGTERM): AOL ended
+  // and the default route given back, then every modal run ends, this
+  // window's last; its destruction saves the settings.
   void EndUserSession();
 
   // Read by tests and by the program's own start.
@@ -60,6 +71,7 @@ class CMainDlg final : public CDialog, private MainWindowSurface, private Period
   const SessionState& State() const { return state; }
   const std::string& UserAgentText() const { return userAgentText; }
   const CTrayIcon* TrayIcon() const { return trayIcon.get(); }
+  const DiscoveryResults& Discovery() const { return discovery; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -69,9 +81,11 @@ class CMainDlg final : public CDialog, private MainWindowSurface, private Period
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnClose() override;
   void OnSize(WPARAM type) override;
+  void OnSysCommand(UINT command, LPARAM lParam) override;
 
  private:
   // Start-up and destruction.
+  void ChangeWindowMenu();
   void CreateReadoutControls();
   void StartTimers(std::initializer_list<UINT_PTR> ids);
   void ApplyTopmost();
@@ -95,12 +109,14 @@ class CMainDlg final : public CDialog, private MainWindowSurface, private Period
   void OnTrayIconEvent(UINT mouseMessage);
 
   // The session pipeline.
+  SessionSetupParts SetupParts();
   SessionHooks MakeSessionHooks();
   void ReadInterfaceTable();
   void ChooseAdapters();
   void ReadoutTick();
   void StartBannerRefresh();
   std::optional<std::array<uint8_t, 6>> CardPhysicalAddress();
+  CDigitDisplay& DisplayOf(ReadoutDisplay display);
 
   // MainWindowSurface
   void SetShowAolButtonText(const std::string& text) override;
@@ -117,6 +133,13 @@ class CMainDlg final : public CDialog, private MainWindowSurface, private Period
   void ShowQuotasReady() override;
   void ShowQuotasSearching() override;
 
+  // ReadoutDisplays
+  void SetText(ReadoutDisplay display, const std::string& text) override;
+  void AddSample(ReadoutGraph graph, uint32_t value, uint32_t secondValue) override;
+
+  // BannerDisplay
+  void SetBannerText(const std::string& text) override;
+
   MainDeps& deps_;
 
   // The settings, loaded by the constructor and saved on every way out.
@@ -126,15 +149,9 @@ class CMainDlg final : public CDialog, private MainWindowSurface, private Period
   SessionState state;
   AolWindows aolWindows;
 
-  // What the discovery knows of the machine.
-  struct Discovery {
-    std::vector<InterfaceEntry> interfaces;
-  } discovery;
-
-  // What the session set-up fetched for the banner.
-  struct SessionSetup {
-    std::string bannerLink;
-  } setup;
+  // What the discovery knows of the machine, and the banner's text and link.
+  DiscoveryResults discovery;
+  BannerState banner;
 
   // Parts of the window.
   struct WindowParts {
@@ -159,6 +176,10 @@ class CMainDlg final : public CDialog, private MainWindowSurface, private Period
   std::unique_ptr<CTrayIcon> trayIcon;
 
   // The session's logic.
+  SystemLocalCalendar calendar;
+  ProgramWindowCounter programWindows;
+  DailyCounters dailyCounters;
+  StatusReadouts statusReadouts;
   SessionHooks hooks;
   CableGateway cableGateway;
   SessionSupervisor supervisor;
@@ -166,5 +187,6 @@ class CMainDlg final : public CDialog, private MainWindowSurface, private Period
   TimeServerClient timeClient;
 
   // Workers last, so that they stop first.
+  SessionSetup sessionSetup;
   PeriodicTasks periodic;
 };

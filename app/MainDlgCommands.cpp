@@ -5,6 +5,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/MainDlg.h"
+#include "platform/ui/ModalRuns.h"
 #include "platform/shell/ShellOpen.h"
 
 namespace {
@@ -82,7 +83,7 @@ void CMainDlg::TopmostCommand() {
 void CMainDlg::ApplyTopmost() { SetStaysOnTop(GetSafeWidget(), settings.allwaysOnTop != 0); }
 
 void CMainDlg::BannerCommand() {
-  if (const std::optional<std::string> target = BannerLinkTarget(setup.bannerLink)) ShellOpen(*target);
+  if (const std::optional<std::string> target = BannerLinkTarget(banner.bannerLink)) ShellOpen(*target);
 }
 
 void CMainDlg::ShowMainWindow() {
@@ -102,5 +103,5 @@ void CMainDlg::OnClose() {
 void CMainDlg::EndUserSession() {
   commands.EndOfUserSession();
   state.supervisorStopped = 1;
-  EndDialog(IDOK);
+  PostQuitMessage(0);
 }

@@ -41,6 +41,14 @@ void CMainDlg::OnTrayIconEvent(UINT mouseMessage) {
   }
 }
 
+void CMainDlg::OnSysCommand(UINT command, LPARAM lParam) {
+  if (command == kAboutSysCommand) {
+    AboutCommand();
+    return;
+  }
+  CDialog::OnSysCommand(command, lParam);
+}
+
 void CMainDlg::OnSize(WPARAM type) {
   // Minimised, the window leaves the screen and the task bar; the tray icon brings it back.
   if (type == SIZE_MINIMIZED) ShowWindow(SW_HIDE);

@@ -3,21 +3,46 @@
 // and the four moments of a session. Every call into the pipeline is here.
 
 #include "app/MainDlg.h"
-#include "netinfo/InterfaceTable.h"
+#include "platform/ui/UiThread.h"
+#include "session/AdapterChoice.h"
+#include "session/InterfaceArray.h"
 
-SessionHooks CMainDlg::MakeSessionHooks() { return SessionHooks{}; }
-
-void CMainDlg::ReadInterfaceTable() {
-  const int count = MibCountInterfaces(deps_.mib);
-  discovery.interfaces.assign(static_cast<std::size_t>(count), InterfaceEntry{});
-  if (count > 0) MibReadInterfaces(deps_.mib, discovery.interfaces.data(), count);
+SessionSetupParts CMainDlg::SetupParts() {
+  return SessionSetupParts{deps_.mib, deps_.waiter, deps_.http, settings, state, discovery, banner,
+                           statusReadouts, *this, userAgentText,
+                           // On the banner thread: the title is taken on the UI thread.
+                           [this, alive = AliveToken()] {
+                             PostToUiThread(alive, [this] { sessionSetup.TakeBannerTitle(); });
+                           }};
 }
 
-void CMainDlg::ChooseAdapters() {}
+SessionHooks CMainDlg::MakeSessionHooks() {
+  // Each adapter choice of a session may find the cable card's gateway anew:
+  // Kill AOL, Reset and the end of the user's session give the route to it.
+  const auto learnGateway = [this] { cableGateway.Learn(discovery.adapters.cardGateway); };
+  return SessionHooks{[this, learnGateway] {
+                        sessionSetup.OnSessionRecognised();
+                        learnGateway();
+                      },
+                      [this] { sessionSetup.OnSessionEnded(); },
+                      [this, learnGateway] {
+                        sessionSetup.OnAddressesKnown();
+                        learnGateway();
+                      },
+                      [this] { sessionSetup.OnPublicAddressKnown(); }};
+}
 
-void CMainDlg::ReadoutTick() {}
+void CMainDlg::ReadInterfaceTable() { RefreshInterfaceArray(deps_.mib, discovery.interfaces); }
 
-void CMainDlg::StartBannerRefresh() {}
+void CMainDlg::ChooseAdapters() {
+  SelectAdapters(deps_.mib, discovery.interfaces, settings.AolString(kAolAdapterName), settings.cardSelected,
+                 discovery.adapters);
+  cableGateway.Learn(discovery.adapters.cardGateway);
+}
+
+void CMainDlg::ReadoutTick() { statusReadouts.OnTimer(); }
+
+void CMainDlg::StartBannerRefresh() { sessionSetup.StartBannerRefresh(); }
 
 std::optional<std::array<uint8_t, 6>> CMainDlg::CardPhysicalAddress() {
   const int card = settings.cardSelected;

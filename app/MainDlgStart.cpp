@@ -1,8 +1,6 @@
 // The main window's construction, start and destruction, in the order the
 // program has always done them.
 
-#include <QAction>
-
 #include "app/AboutDlg.h"
 #include "app/MainDlg.h"
 #include "resources/Images.h"
@@ -21,10 +19,14 @@ constexpr int kPlaceholderIds[9] = {1055, 1048, 1049, 1045, 1043, 1044, 1040, 10
 CMainDlg::CMainDlg(MainDeps& deps)
     : CDialog(IDD_MAIN, deps.presenters),
       deps_(deps),
+      programWindows(deps.windows),
+      dailyCounters(calendar, [this] { return programWindows.CountProgramWindows(); }),
+      statusReadouts(deps.mib, *this, dailyCounters, state, discovery, settings),
       supervisor(SessionContext{deps.windows, deps.processes, *this, settings, state, aolWindows}, hooks),
       commands(SessionContext{deps.windows, deps.processes, *this, settings, state, aolWindows},
                supervisor.Automation(), deps.mib, cableGateway),
       timeClient(*this, deps.clock),
+      sessionSetup(SetupParts()),
       periodic(PeriodicTaskParts{settings, state, supervisor.Automation(), *this, deps.shutdownHook, deps.waiter},
                deps.QuotaFetch()) {
   LoadSettings(settings);
@@ -42,14 +44,7 @@ void CMainDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CMainDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-
-  // The window menu belongs to the window manager here: the close button is
-  // not offered, and the about item is the window's own context menu.
-  GetSafeWidget()->setWindowFlag(Qt::WindowCloseButtonHint, false);
-  auto* about = new QAction(QString::fromStdString(LoadStringResource(IDS_ABOUTBOX)), GetSafeWidget());
-  QObject::connect(about, &QAction::triggered, GetSafeWidget(), [this] { AboutCommand(); });
-  GetSafeWidget()->addAction(about);
-  GetSafeWidget()->setContextMenuPolicy(Qt::ActionsContextMenu);
+  ChangeWindowMenu();
 
   ReadInterfaceTable();
   // The stored card, before the adapter choice makes the index valid.
@@ -63,7 +58,7 @@ BOOL CMainDlg::OnInitDialog() {
   StartTimers({kSupervisorTimer, kReadoutTimer, kQuotaTimer});
 
   CreateReadoutControls();
-  setup.bannerLink = std::string("mail:") + kSupportAddress;
+  banner.bannerLink = std::string("mail:") + kSupportAddress;
   SetIcon(parts.mainIcon);
   parts.showAolButton.SetWindowText(commands.ShowAolButtonTextAtStart());
   trayIcon = std::make_unique<CTrayIcon>(*this, parts.mainIcon);
@@ -72,6 +67,17 @@ BOOL CMainDlg::OnInitDialog() {
   if (settings.allwaysOnTop) ApplyTopmost();
   StartTimers({kPingTimer, kTimeTimer, kHookTimer});
   return 1;
+}
+
+void CMainDlg::ChangeWindowMenu() {
+  // Without Close the window has no close button and the window manager's
+  // close is refused, as with the menu's Close gone on Windows.
+  CMenu* menu = GetSystemMenu(false);
+  if (menu == nullptr) return;
+  menu->RemoveMenu(6, MF_BYPOSITION);
+  menu->RemoveMenu(5, MF_BYPOSITION);
+  menu->AppendMenu(MF_SEPARATOR);
+  menu->AppendMenu(MF_STRING, kAboutSysCommand, LoadStringResource(IDS_ABOUTBOX));
 }
 
 QRect CMainDlg::PlaceholderRect(int id) {
@@ -92,22 +98,19 @@ void CMainDlg::CreateReadoutControls() {
     g.graph.SetRange(0, g.maximum);
   }
   const struct {
-    CDigitDisplay& display;
+    ReadoutDisplay display;
     int placeholder;
     UINT id;
-    const char* startText;
   } displays[] = {
-      {readouts.throughputDisplay, 1040, 102, "---.--k"},
-      {readouts.lossPercentDisplay, 1044, 103, "--%"},
-      {readouts.lossDisplay, 1045, 104, "------.--K"},
-      {readouts.counterDisplay, 1043, 105, "-------.--K"},
-      {readouts.upperAddressDisplay, 1049, 106, "---.---.---.---"},
-      {readouts.lowerAddressDisplay, 1048, 107, "---.---.---.---"},
+      {ReadoutDisplay::kThroughput, 1040, 102},   {ReadoutDisplay::kLossPercent, 1044, 103},
+      {ReadoutDisplay::kLoss, 1045, 104},         {ReadoutDisplay::kCounter, 1043, 105},
+      {ReadoutDisplay::kUpperAddress, 1049, 106}, {ReadoutDisplay::kLowerAddress, 1048, 107},
   };
   for (const auto& d : displays) {
-    d.display.Create(kStyle, PlaceholderRect(d.placeholder), this, d.id);
-    d.display.ResetSurface();
-    d.display.SetText(d.startText);
+    CDigitDisplay& display = DisplayOf(d.display);
+    display.Create(kStyle, PlaceholderRect(d.placeholder), this, d.id);
+    display.ResetSurface();
+    display.SetText(StartText(d.display));
   }
   readouts.banner.Create(kStyle, PlaceholderRect(1055), this, 108);
   readouts.banner.ResetSurface();

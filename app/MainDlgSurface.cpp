@@ -46,3 +46,23 @@ void CMainDlg::ShowQuotasSearching() {
   if (trayIcon) trayIcon->SetItem(kTrayQuotas, kQuotasSearchingText, false);
   GetDlgItem(1021)->EnableWindow(false);
 }
+
+CDigitDisplay& CMainDlg::DisplayOf(ReadoutDisplay display) {
+  switch (display) {
+    case ReadoutDisplay::kThroughput: return readouts.throughputDisplay;
+    case ReadoutDisplay::kLossPercent: return readouts.lossPercentDisplay;
+    case ReadoutDisplay::kLoss: return readouts.lossDisplay;
+    case ReadoutDisplay::kCounter: return readouts.counterDisplay;
+    case ReadoutDisplay::kUpperAddress: return readouts.upperAddressDisplay;
+    case ReadoutDisplay::kLowerAddress: break;
+  }
+  return readouts.lowerAddressDisplay;
+}
+
+void CMainDlg::SetText(ReadoutDisplay display, const std::string& text) { DisplayOf(display).SetText(text); }
+
+void CMainDlg::AddSample(ReadoutGraph graph, uint32_t value, uint32_t secondValue) {
+  (graph == ReadoutGraph::kReception ? readouts.receptionGraph : readouts.emissionGraph).AddSample(value, secondValue);
+}
+
+void CMainDlg::SetBannerText(const std::string& text) { readouts.banner.SetText(text); }

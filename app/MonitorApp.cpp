@@ -2,6 +2,7 @@
 
 #include "app/EndOfSession.h"
 #include "app/MainDlg.h"
+#include "platform/ui/ModalRuns.h"
 
 CMonitorApp::CMonitorApp(MainDeps& deps, MibAgent& agent, std::string agentPath, std::function<void()> stopWorkers)
     : deps_(deps), agent_(agent), agentPath_(std::move(agentPath)), stopWorkers_(std::move(stopWorkers)) {}
@@ -13,8 +14,10 @@ int CMonitorApp::InitInstance() {
   {
     CMainDlg dialog(deps_);
     mainWindow_ = &dialog;
+    SetMainWnd(&dialog);
     EndOfSessionWatch endOfSession([&dialog] { dialog.EndUserSession(); });
     dialog.DoModal();
+    SetMainWnd(nullptr);
     mainWindow_ = nullptr;
     // Every pause ends now, so that the workers the window owns stop quickly.
     if (stopWorkers_) stopWorkers_();

@@ -70,15 +70,16 @@ function(orv_executable name)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
 endfunction()
 
-# orv_test(name SOURCES ... DEPS ... LABELS unit|integration|x11|e2e [TSAN] [XVFB] [QT]
+# orv_test(name SOURCES ... DEPS ... LABELS unit|integration|x11|e2e [TSAN] [XVFB] [OPENBOX] [QT]
 #          [DEFINES ...] [BUILD_DEPENDS ...])
 # A GoogleTest program registered through test discovery. XVFB runs it under
-# its own Xvfb server (tools/with-xvfb). TSAN also builds it in the
+# its own Xvfb server (tools/with-xvfb); OPENBOX runs its tests a second time
+# there under the Openbox window manager, as "openbox.NAME". TSAN also builds it in the
 # ThreadSanitizer build, where only TSAN tests are made. DEFINES and
 # BUILD_DEPENDS go here rather than on the target afterwards, since the test
 # target does not exist in every build.
 function(orv_test name)
-  cmake_parse_arguments(A "TSAN;XVFB;QT" "TIMEOUT" "SOURCES;DEPS;LABELS;DEFINES;BUILD_DEPENDS" ${ARGN})
+  cmake_parse_arguments(A "TSAN;XVFB;OPENBOX;QT" "TIMEOUT" "SOURCES;DEPS;LABELS;DEFINES;BUILD_DEPENDS" ${ARGN})
   if(ORV_FUZZ)
     return()
   endif()
@@ -113,12 +114,23 @@ function(orv_test name)
   gtest_discover_tests(${name} TEST_LIST ${name}_TESTS DISCOVERY_TIMEOUT 60)
   set(environment QT_QPA_PLATFORM=offscreen ORV_SOURCE_DIR=${PROJECT_SOURCE_DIR}
                   ORV_BINARY_DIR=${PROJECT_BINARY_DIR})
-  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake
-       "if(${name}_TESTS)\n"
-       "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
-       "    LABELS \"${labels}\" TIMEOUT ${timeout}\n"
-       "    ENVIRONMENT \"${environment}\")\n"
-       "endif()\n")
+  string(CONCAT properties
+      "if(${name}_TESTS)\n"
+      "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
+      "    LABELS \"${labels}\" TIMEOUT ${timeout}\n"
+      "    ENVIRONMENT \"${environment}\")\n"
+      "endif()\n")
+  if(A_XVFB AND A_OPENBOX)
+    gtest_discover_tests(${name} TEST_PREFIX "openbox." TEST_LIST ${name}_OPENBOX_TESTS
+                         DISCOVERY_TIMEOUT 60)
+    string(APPEND properties
+         "if(${name}_OPENBOX_TESTS)\n"
+         "  set_tests_properties(\${${name}_OPENBOX_TESTS} PROPERTIES\n"
+         "    LABELS \"${labels};openbox\" TIMEOUT ${timeout}\n"
+         "    ENVIRONMENT \"${environment};ORV_WINDOW_MANAGER=openbox\")\n"
+         "endif()\n")
+  endif()
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake "${properties}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
                ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
 endfunction()

@@ -1,19 +1,25 @@
 #include "http/HttpGet.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
-#include <new>
 #include <optional>
 #include <string>
 
+#include "http/ChunkCounter.h"
 #include "http/HttpRequest.h"
-#include "http/ReceiveChain.h"
+#include "http/ReplyBuffer.h"
 #include "http/Socket.h"
 
 namespace {
 
-ReceiveChain::Allocate AllocatorOf(const HttpGetOptions& options) {
+using Clock = std::chrono::steady_clock;
+
+// What a thread keeps for receiving between calls: enough for the pages the
+// program reads, whatever came before.
+constexpr std::size_t kKeptReceiveArea = 2 * 1024 * 1024;
+
+ReplyBuffer::Allocate AllocatorOf(const HttpGetOptions& options) {
   if (options.allocate) {
     return options.allocate;
   }
@@ -37,53 +43,93 @@ std::optional<uint32_t> FindHostAddress(const std::string& host, const HttpGetOp
   return resolved;
 }
 
-bool Receive(const UniqueFd& socket, ReceiveChunk& chunk) {
-  const ssize_t received = ReceiveOnce(socket, chunk.bytes, sizeof chunk.bytes);
+// Each receive waits its own time-out, cut short to what is left of the exchange.
+class ExchangeClock {
+ public:
+  explicit ExchangeClock(const HttpGetOptions& options)
+      : deadline_(Clock::now() + options.exchangeTimeout), perReceive_(options.receiveTimeout) {}
+
+  std::chrono::milliseconds ConnectTimeout(std::chrono::milliseconds connect) const {
+    return std::min(connect, Left());
+  }
+  // False once the exchange has had its time.
+  bool BeforeReceive(const UniqueFd& socket) {
+    const std::chrono::milliseconds left = Left();
+    if (left.count() <= 0) {
+      return false;
+    }
+    if (left < set_) {
+      set_ = left;
+      return SetReceiveTimeout(socket, left);
+    }
+    return true;
+  }
+
+ private:
+  std::chrono::milliseconds Left() const {
+    return std::chrono::ceil<std::chrono::milliseconds>(deadline_ - Clock::now());
+  }
+
+  Clock::time_point deadline_;
+  std::chrono::milliseconds perReceive_;
+  std::chrono::milliseconds set_ = perReceive_;  // what the socket has now
+};
+
+// One receive call of at most `wanted` bytes, committed to the reply; false
+// on an error, a time-out or short memory. `count` is what it delivered, 0
+// at the server's close.
+bool ReceiveInto(ReplyBuffer& reply, const UniqueFd& socket, ExchangeClock& clock, std::size_t wanted,
+                 std::size_t& count) {
+  std::size_t room = 0;
+  char* into = reply.Room(wanted, room);
+  if (into == nullptr || !clock.BeforeReceive(socket)) {
+    return false;
+  }
+  const ssize_t received = ReceiveOnce(socket, into, room);
   if (received < 0) {
     return false;
   }
-  chunk.count = static_cast<int32_t>(received);
+  count = static_cast<std::size_t>(received);
+  reply.Commit(count);
   return true;
 }
 
-// Receives until an end condition; false on a receive error or short memory.
-bool ReceiveReply(const UniqueFd& socket, int32_t chunkLimit, ReceiveChain& chain) {
-  if (!Receive(socket, chain.First())) {
-    return false;
-  }
-  for (int32_t chunkCount = 0;;) {
-    if (chunkLimit != kNoChunkLimit && ++chunkCount > chunkLimit) {
-      return true;
+// Receives until a chunk ends the reply; false on a failed receive or a reply
+// past its bound.
+bool ReceiveReply(const UniqueFd& socket, int32_t chunkLimit, ExchangeClock& clock, ReplyBuffer& reply) {
+  ChunkCounter chunks(chunkLimit);
+  for (;;) {
+    const int64_t start = reply.Size();
+    std::size_t count = 0;
+    if (!ReceiveInto(reply, socket, clock, chunks.BytesWanted(), count)) {
+      return false;
     }
-    const ReceiveChunk& last = chain.Last();
-    if (ContainsHtmlEnd(last.bytes, last.count)) {
-      return true;
+    if (const std::optional<std::size_t> kept = chunks.EndWithin(reply.BytesFrom(start), count)) {
+      reply.CutTo(start + static_cast<int64_t>(*kept));
+      return !reply.PastBound();
     }
-    ReceiveChunk* next = chain.Append();
-    if (next == nullptr || !Receive(socket, *next)) {
+    if (reply.PastBound()) {
       return false;
     }
   }
 }
 
-// One block of the chain's bytes plus a terminating zero, in a new record.
-HttpResponse* Assemble(const ReceiveChain& chain, const ReceiveChain::Allocate& allocate) {
-  const int64_t total = chain.TotalCount();
-  if (total >= std::numeric_limits<int32_t>::max()) {
-    return nullptr;
+// Sends the request to port 80 of the host and receives the reply; false
+// when that fails. An unknown host is no failure here: it gives an empty reply.
+bool ReceiveFromHost(const std::string& host, const std::string& request, int32_t chunkLimit,
+                     const HttpGetOptions& options, ReplyBuffer& reply) {
+  const std::optional<uint32_t> address = FindHostAddress(host, options);
+  if (!address) {
+    return true;
   }
-  void* record = allocate(sizeof(HttpResponse));
-  if (record == nullptr) {
-    return nullptr;
+  ExchangeClock clock(options);
+  const UniqueFd socket =
+      ConnectTcp(*address, kHttpPort, clock.ConnectTimeout(options.connectTimeout), options.receiveTimeout);
+  if (!socket.Valid()) {
+    return false;
   }
-  auto* data = static_cast<char*>(allocate(static_cast<std::size_t>(total) + 1));
-  if (data == nullptr) {
-    std::free(record);
-    return nullptr;
-  }
-  chain.CopyTo(data);
-  data[total] = '\0';
-  return new (record) HttpResponse{data, static_cast<int32_t>(total)};
+  SendOnce(socket, request.data(), request.size());  // a lost request shows in the receive
+  return ReceiveReply(socket, chunkLimit, clock, reply);
 }
 
 // An "HTTP/" status line whose first space, within the first 20 bytes, is
@@ -114,21 +160,11 @@ HttpResponse* HttpGet(std::string_view url, int32_t chunkLimit, const char* user
   if (!request) {
     return nullptr;
   }
-  const ReceiveChain::Allocate allocate = AllocatorOf(options);
-  ReceiveChain chain(allocate);
-  // An unknown host is not a failure here: it gives an empty response.
-  if (std::optional<uint32_t> address = FindHostAddress(parts->host, options)) {
-    const UniqueFd socket =
-        ConnectTcp(*address, kHttpPort, options.connectTimeout, options.receiveTimeout);
-    if (!socket.Valid()) {
-      return nullptr;
-    }
-    SendOnce(socket, request->data(), request->size());  // a lost request shows in the receive
-    if (!ReceiveReply(socket, chunkLimit, chain)) {
-      return nullptr;
-    }
-  }
-  HttpResponse* response = Assemble(chain, allocate);
+  thread_local ReceiveArea area;
+  ReplyBuffer reply(options.maxReplyBytes, area, AllocatorOf(options));
+  HttpResponse* response =
+      ReceiveFromHost(parts->host, *request, chunkLimit, options, reply) ? reply.HandOver() : nullptr;
+  area.Shrink(kKeptReceiveArea);
   if (response != nullptr && StatusRefuses(*response)) {
     FreeHttpResponse(response);
     return nullptr;

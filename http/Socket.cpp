@@ -69,12 +69,16 @@ UniqueFd ConnectTcp(uint32_t address, uint16_t port, std::chrono::milliseconds c
     return {};
   }
   const timeval io = ToTimeval(ioTimeout);
-  if (!SetBlocking(socket.Get()) ||
-      setsockopt(socket.Get(), SOL_SOCKET, SO_RCVTIMEO, &io, sizeof io) != 0 ||
+  if (!SetBlocking(socket.Get()) || !SetReceiveTimeout(socket, ioTimeout) ||
       setsockopt(socket.Get(), SOL_SOCKET, SO_SNDTIMEO, &io, sizeof io) != 0) {
     return {};
   }
   return socket;
+}
+
+bool SetReceiveTimeout(const UniqueFd& socket, std::chrono::milliseconds wait) {
+  const timeval value = ToTimeval(wait);
+  return setsockopt(socket.Get(), SOL_SOCKET, SO_RCVTIMEO, &value, sizeof value) == 0;
 }
 
 ssize_t SendOnce(const UniqueFd& socket, const char* bytes, std::size_t count) {

@@ -15,6 +15,9 @@
 UniqueFd ConnectTcp(uint32_t address, uint16_t port, std::chrono::milliseconds connectTimeout,
                         std::chrono::milliseconds ioTimeout);
 
+// Each later receive gives up after `wait` (at least a millisecond).
+bool SetReceiveTimeout(const UniqueFd& socket, std::chrono::milliseconds wait);
+
 // One send call; never raises SIGPIPE.
 ssize_t SendOnce(const UniqueFd& socket, const char* bytes, std::size_t count);
 // One receive call of at most `capacity` bytes: the count, 0 at the peer's

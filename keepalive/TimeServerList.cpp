@@ -32,12 +32,13 @@ class LineReader {
       endOfFile_ = true;
       return;
     }
-    const size_t room = std::min(kMaxLineChars, text_.size() - position_);
-    const size_t newline = text_.find('\n', position_);
-    size_t length = room;
-    if (newline != std::string::npos && newline - position_ < room) {
-      length = newline - position_ + 1;
-    } else if (room < kMaxLineChars) {
+    // Only the piece is searched: a file without line breaks stays linear.
+    const std::string_view piece = std::string_view(text_).substr(position_, kMaxLineChars);
+    const size_t newline = piece.find('\n');
+    size_t length = piece.size();
+    if (newline != std::string_view::npos) {
+      length = newline + 1;
+    } else if (piece.size() < kMaxLineChars) {
       // The file ran out before a line end or a full buffer.
       endOfFile_ = true;
     }

@@ -47,13 +47,10 @@ bool AolAutomation::ClassifyAolWindow(WindowHandle window) {
   return true;
 }
 
-void AolAutomation::TypePassword() {
+bool AolAutomation::TypePassword() {
   const WindowHandle field = session_.aol.passwordEdit;
   session_.windows.SetFocus(field);
-  for (char32_t character : DecodeUtf8(session_.settings.password)) {
-    session_.windows.TypeCharacter(field, character);
-  }
-  session_.windows.TypeEnter(field);
+  return session_.windows.TypeText(field, DecodeUtf8(session_.settings.password) + U'\r');
 }
 
 void AolAutomation::ToggleAolWindow() {

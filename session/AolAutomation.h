@@ -19,8 +19,9 @@ class AolAutomation {
   void FindAolWindows(WindowHandle aolMainWindow);
   // Always true, so that a walk goes on to its end.
   bool ClassifyAolWindow(WindowHandle window);
-  // Focus on the password field, one key per character of Password, then Enter.
-  void TypePassword();
+  // Focus on the password field, one key per character of Password, then
+  // Enter. False when the keys could not all be typed.
+  bool TypePassword();
   // Shows AOL's main window when hidden, hides it when shown.
   void ToggleAolWindow();
   // Ends the process behind AOL's main window and asks the window to close.

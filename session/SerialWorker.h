@@ -6,14 +6,14 @@
 //
 // A job must hold only what lasts the whole run (copies, the bundle's
 // services): the destructor drops the jobs still waiting and waits a short
-// while for the running one; one that takes longer then ends on its own.
+// while (kWorkerStopWait, as for the session's workers) for the running
+// one; one that takes longer then ends on its own.
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
 
-inline constexpr std::chrono::milliseconds kWorkerStopWait{3000};
+#include "session/SessionWorker.h"
 
 class SerialWorker {
  public:

@@ -60,8 +60,14 @@ void SessionSupervisor::TypeDuePassword(WindowHandle aol) {
   if (session_.windows.IsWindow(aol)) automation_.FindAolWindows(aol);
   if (!session_.settings.password.empty() && session_.aol.passwordSavedSeen == 0 &&
       session_.windows.IsWindow(session_.aol.passwordEdit)) {
-    automation_.TypePassword();
+    // Nothing of a password the keyboard could not make whole reached AOL,
+    // which still waits for it: the next tick tries again.
+    if (!automation_.TypePassword() && ++failedPasswordTypings_ < kPasswordTypingTries) {
+      session_.state.launchPending = 0;
+      return;
+    }
   }
+  failedPasswordTypings_ = 0;
   session_.state.typePasswordPending = 0;
   session_.state.launchPending = 0;
 }

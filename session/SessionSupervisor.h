@@ -9,6 +9,10 @@
 #include "session/SessionContext.h"
 #include "session/SessionHooks.h"
 
+// Ticks on which a password that could not be typed whole is tried, before
+// the user is left to type it himself.
+inline constexpr int kPasswordTypingTries = 3;
+
 class SessionSupervisor {
  public:
   SessionSupervisor(const SessionContext& session, SessionHooks& hooks);
@@ -31,4 +35,5 @@ class SessionSupervisor {
   const SessionContext session_;
   SessionHooks& hooks_;
   AolAutomation automation_;
+  int failedPasswordTypings_ = 0;  // in a row, for the sign-on window in view
 };

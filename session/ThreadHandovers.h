@@ -4,11 +4,28 @@
 // flags are stored with release after the results they announce and read
 // with acquire; nothing else crosses threads. A new hand-over joins the list.
 //
-// Session (session/SessionState.h)
-//   discoveryDone        the discovery thread, after the server and client
-//                        addresses; the supervisor tick (UI) takes and clears it.
-//   publicAddressDone    the public-address thread, after the address text;
-//                        the supervisor tick (UI) takes and clears it.
+// Session (session/SessionState.h, session/SessionWorker.h)
+//   Each worker of the session works on copies made on the UI thread when it
+//   starts (the discovery: the interface array, the adapter choice, the
+//   addresses and CardSelected; the site threads: URL, user agent, HTTP
+//   options). It stores its answer under its run's lock and, in the same
+//   hold, announces it, unless the UI thread has let the run go (under that
+//   lock): after that the thread stores and announces nothing.
+//   discoveryDone        the discovery thread (ConnectionDiscovery) announces
+//                        its copy; the supervisor tick (UI) takes and clears
+//                        the flag, OnAddressesKnown takes the copy. Cleared
+//                        by StartDiscovery and by the give-up when the
+//                        session ends (UI), both after letting the run go.
+//   publicAddressDone    the public-address thread (PublicAddressLookup)
+//                        announces its answer; taken as above by the tick and
+//                        OnPublicAddressKnown; cleared by the start and the
+//                        give-up in the same way.
+//   banner title         the banner thread (BannerRefresh) announces by
+//                        calling bannerTitleReady, which posts a call of
+//                        SessionSetup::TakeBannerTitle to the UI thread; the
+//                        banner's text and link are set there.
+//   stop request         an atomic per run, set by the UI thread; the worker
+//                        looks at it before each look-up, pause and request.
 //
 // Periodic tasks (session/PeriodicTasks.h, session/SerialWorker.h)
 //   SerialWorker queue   jobs queued by the timers (UI) under the worker's
@@ -55,6 +72,8 @@
 //
 // Shared under their own lock
 //   HostAddressCache     every HttpGet, any thread; not held while resolving.
+//   ReverseLookup        HostNameOf (netinfo/HostName.cpp) and the look-up
+//                        thread it leaves to end alone after its time-out.
 //   ShownTexts           ShowMessageOnce, any thread; not held while a box shows.
 //
 // Written once, then only read

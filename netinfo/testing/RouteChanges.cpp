@@ -12,7 +12,7 @@ std::string Dotted(const std::string& bytes) {
 
 }  // namespace
 
-std::vector<std::string> RouteChanges(const std::vector<ScriptedRequest>& requests) {
+std::vector<std::string> RouteChangesOf(const std::vector<ScriptedRequest>& requests) {
   std::vector<std::string> out;
   for (const auto& r : requests) {
     if (r.type != kSnmpSet) continue;

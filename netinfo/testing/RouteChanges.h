@@ -1,10 +1,10 @@
 #pragma once
-// The route changes an agent was asked for, read back from the requests a
-// scripted agent recorded: "add D/M via G" and "delete D", in order.
+// The route changes a scripted agent was asked for, in order, as
+// "add D/M via G" and "delete D" with dotted addresses.
 
 #include <string>
 #include <vector>
 
 #include "netinfo/testing/ScriptedAgent.h"
 
-std::vector<std::string> RouteChanges(const std::vector<ScriptedRequest>& requests);
+std::vector<std::string> RouteChangesOf(const std::vector<ScriptedRequest>& requests);

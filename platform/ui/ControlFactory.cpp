@@ -11,6 +11,10 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include "platform/ui/ControlWidgets.h"
+#include "platform/ui/TrackBar.h"
+#include "platform/ui/WindowsLook.h"
+
 #include "platform/ui/ReportListView.h"
 #include "platform/ui/ResourceSource.h"
 #include "platform/ui/UpDownControl.h"
@@ -28,44 +32,19 @@ bool IsOneLineLabel(const ControlTemplate& control) {
          (control.style & (ctl::Border | ctl::Sunken | ctl::Notify)) == 0;
 }
 
-// A check box that leaves its tick to its owner (BS_CHECKBOX).
-class ManualCheckBox : public QCheckBox {
- public:
-  using QCheckBox::QCheckBox;
-
- protected:
-  void nextCheckState() override {}
-};
-
-// A static that reports clicks (SS_NOTIFY).
-class NotifyLabel : public QLabel {
- public:
-  NotifyLabel(QWidget* parent, std::function<void()> clicked) : QLabel(parent), clicked_(std::move(clicked)) {}
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-      clicked_();
-    }
-    QLabel::mouseReleaseEvent(event);
-  }
-
- private:
-  std::function<void()> clicked_;
-};
-
 QWidget* MakeButton(const ControlTemplate& control, QWidget* parent, ControlEvents& events) {
   auto* button = new QPushButton(parent);
+  // The dialog moves the default look with the focus (DialogWindow); Qt's
+  // own would make a button default where the template has none.
+  button->setAutoDefault(false);
   button->setDefault(control.kind == ControlKind::DefPushButton);
-  // As on Windows, a push button with the focus is the one Enter presses.
-  button->setAutoDefault(true);
   const int id = control.id;
   QObject::connect(button, &QPushButton::clicked, button, [&events, id] { events.ControlCommand(id, BN_CLICKED); });
   return button;
 }
 
 QWidget* MakeCheckBox(const ControlTemplate& control, QWidget* parent, ControlEvents& events) {
-  QCheckBox* box = control.kind == ControlKind::AutoCheckBox ? new QCheckBox(parent) : new ManualCheckBox(parent);
+  auto* box = new CheckBoxWidget(parent, control.kind == ControlKind::AutoCheckBox);
   const int id = control.id;
   QObject::connect(box, &QCheckBox::clicked, box, [&events, id] { events.ControlCommand(id, BN_CLICKED); });
   return box;
@@ -76,7 +55,7 @@ QWidget* MakeEdit(const ControlTemplate& control, QWidget* parent, ControlEvents
   QFrame* frame = nullptr;
   if (Has(control, ctl::MultiLine)) {
     auto* edit = new QPlainTextEdit(parent);
-    edit->setReadOnly(Has(control, ctl::ReadOnly));
+    SetEditReadOnly(edit, Has(control, ctl::ReadOnly));
     edit->setVerticalScrollBarPolicy(Has(control, ctl::VScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     edit->setLineWrapMode(Has(control, ctl::AutoHScroll) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     edit->setTabChangesFocus(true);
@@ -86,7 +65,7 @@ QWidget* MakeEdit(const ControlTemplate& control, QWidget* parent, ControlEvents
     frame = edit;
   } else {
     auto* edit = new QLineEdit(parent);
-    edit->setReadOnly(Has(control, ctl::ReadOnly));
+    SetEditReadOnly(edit, Has(control, ctl::ReadOnly));
     if (Has(control, ctl::Password)) {
       edit->setEchoMode(QLineEdit::Password);
     }
@@ -131,9 +110,10 @@ QWidget* MakeStatic(const ControlTemplate& control, QWidget* parent, ControlEven
   return label;
 }
 
-// The fallback fonts run a little wider than the ones the layouts were made
-// with, so a one-line label grows to show its whole text instead of
-// wrapping it out of sight, as it would have fitted on Windows.
+// The dialog font runs a little wider than the bitmap font the layouts were
+// made with, so a one-line label whose text does not fit grows to show it
+// whole instead of wrapping it out of sight, as it fitted on Windows; the
+// others keep the template's width.
 void FitOneLineLabel(QLabel* label, const ControlTemplate& control) {
   const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 1;
   const QRect place = label->geometry();
@@ -167,31 +147,20 @@ QWidget* MakeImage(const ControlTemplate& control, QWidget* parent, const Dialog
 }
 
 QWidget* MakeSlider(const ControlTemplate& control, QWidget* parent, ControlEvents& events) {
-  auto* slider = new QSlider(Qt::Horizontal, parent);
-  slider->setRange(0, 100);
-  slider->setPageStep(10);
+  auto* slider = new TrackBar(parent);
   if (Has(control, ctl::AutoTicks)) {
     slider->setTickPosition(Has(control, ctl::TicksTop) ? QSlider::TicksAbove : QSlider::TicksBelow);
     slider->setTickInterval(1);
   }
-  QObject::connect(slider, &QSlider::actionTriggered, slider, [&events, slider](int action) {
-    unsigned code = SB_THUMBTRACK;
-    switch (action) {
-      case QAbstractSlider::SliderSingleStepAdd: code = SB_LINERIGHT; break;
-      case QAbstractSlider::SliderSingleStepSub: code = SB_LINELEFT; break;
-      case QAbstractSlider::SliderPageStepAdd: code = SB_PAGERIGHT; break;
-      case QAbstractSlider::SliderPageStepSub: code = SB_PAGELEFT; break;
-      default: break;
-    }
-    events.ControlScroll(slider, code, slider->sliderPosition());
-  });
-  QObject::connect(slider, &QSlider::sliderReleased, slider,
-                   [&events, slider] { events.ControlScroll(slider, SB_THUMBPOSITION, slider->sliderPosition()); });
+  QObject::connect(slider, &TrackBar::Scrolled, slider,
+                   [&events, slider](unsigned code, int position) { events.ControlScroll(slider, code, position); });
   return slider;
 }
 
 QWidget* MakeListView(const ControlTemplate& control, QWidget* parent, ControlEvents& events) {
   auto* view = new ReportListView(parent);
+  // Tab leaves the list for the next control, as it does on Windows.
+  view->setTabKeyNavigation(false);
   view->setSelectionMode(Has(control, ctl::SingleSelection) ? QAbstractItemView::SingleSelection
                                                              : QAbstractItemView::ExtendedSelection);
   if (!Has(control, ctl::Border)) {
@@ -204,14 +173,15 @@ QWidget* MakeListView(const ControlTemplate& control, QWidget* parent, ControlEv
 }
 
 QWidget* MakeListBox(const ControlTemplate& control, QWidget* parent, ControlEvents& events) {
-  auto* list = new QListWidget(parent);
+  auto* list = new ListBoxWidget(parent);
   list->setVerticalScrollBarPolicy(Has(control, ctl::VScroll) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
   if (!Has(control, ctl::Border)) {
     list->setFrameShape(QFrame::NoFrame);
   }
   if (Has(control, ctl::Notify)) {
     const int id = control.id;
-    QObject::connect(list, &QListWidget::currentRowChanged, list,
+    // The user's changes of the selection; the program's own are made quietly.
+    QObject::connect(list, &QListWidget::itemSelectionChanged, list,
                      [&events, id] { events.ControlCommand(id, LBN_SELCHANGE); });
     QObject::connect(list, &QListWidget::itemDoubleClicked, list,
                      [&events, id] { events.ControlCommand(id, LBN_DBLCLK); });
@@ -328,14 +298,21 @@ QWidget* CreateControl(const ControlTemplate& control, QWidget* parent, const Di
   if (IsOneLineLabel(control)) {
     FitOneLineLabel(static_cast<QLabel*>(widget), control);
   }
+  if (auto* box = qobject_cast<QCheckBox*>(widget); box != nullptr && !control.text.empty()) {
+    // Likewise a check box's text, on its right.
+    box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
+  }
   if (control.kind == ControlKind::DropDownList) {
     // A combo box shows one line whatever the template's height.
     widget->resize(widget->width(), std::min(widget->height(), widget->sizeHint().height()));
   }
-  widget->setFocusPolicy(Has(control, ctl::TabStop) || control.kind == ControlKind::PushButton ||
-                                 control.kind == ControlKind::DefPushButton || control.kind == ControlKind::Edit
-                             ? Qt::StrongFocus
-                             : widget->focusPolicy());
+  // Tab visits the tab stops only; the other controls that take the focus
+  // take it when clicked.
+  if (Has(control, ctl::TabStop)) {
+    widget->setFocusPolicy(Qt::StrongFocus);
+  } else if (widget->focusPolicy() != Qt::NoFocus) {
+    widget->setFocusPolicy(Qt::ClickFocus);
+  }
   widget->setVisible(!Has(control, ctl::Hidden));
   return widget;
 }

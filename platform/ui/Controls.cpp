@@ -9,8 +9,10 @@
 #include <QSlider>
 #include <QTextCursor>
 
+#include "platform/ui/TrackBar.h"
 #include "platform/ui/UpDownControl.h"
 #include "platform/ui/WidgetText.h"
+#include "platform/ui/WindowsLook.h"
 
 namespace {
 
@@ -20,12 +22,14 @@ T* As(const CWnd& wnd) {
 }
 
 // Combo boxes and list boxes keep their items alike (QComboBox and
-// QListWidget share these calls); error is CB_ERR or LB_ERR.
+// QListWidget share these calls); error is CB_ERR or LB_ERR. The program's
+// changes notify nothing: only the user's do.
 template <typename Items>
 int AddItem(Items* items, const std::string& text, int error) {
   if (!items) {
     return error;
   }
+  const QSignalBlocker quiet(items);
   items->addItem(ToQt(text));
   return items->count() - 1;
 }
@@ -37,6 +41,7 @@ int InsertItem(Items* items, int index, const std::string& text, int error) {
     return error;
   }
   const int row = index < 0 || index > items->count() ? items->count() : index;
+  const QSignalBlocker quiet(items);
   items->insertItem(row, ToQt(text));
   return row;
 }
@@ -44,6 +49,7 @@ int InsertItem(Items* items, int index, const std::string& text, int error) {
 template <typename Items>
 void ClearItems(Items* items) {
   if (items) {
+    const QSignalBlocker quiet(items);
     items->clear();
   }
 }
@@ -104,13 +110,7 @@ void CEdit::ReplaceSel(const std::string& text) {
   }
 }
 
-void CEdit::SetReadOnly(bool readOnly) {
-  if (auto* line = As<QLineEdit>(*this)) {
-    line->setReadOnly(readOnly);
-  } else if (auto* multi = As<QPlainTextEdit>(*this)) {
-    multi->setReadOnly(readOnly);
-  }
-}
+void CEdit::SetReadOnly(bool readOnly) { SetEditReadOnly(GetSafeWidget(), readOnly); }
 
 void CEdit::ScrollCaret() {
   if (auto* multi = As<QPlainTextEdit>(*this)) {
@@ -165,9 +165,15 @@ void CListBox::ResetContent() { ClearItems(As<QListWidget>(*this)); }
 
 int CListBox::GetCount() const { return CountItems(As<QListWidget>(*this)); }
 
+// The selected row, not the caret's: the two part when the list takes the
+// focus with nothing selected.
 int CListBox::GetCurSel() const {
   auto* list = As<QListWidget>(*this);
-  return list ? list->currentRow() : LB_ERR;
+  if (!list) {
+    return LB_ERR;
+  }
+  const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+  return selected.isEmpty() ? LB_ERR : selected.constFirst().row();
 }
 
 int CListBox::SetCurSel(int index) {
@@ -175,8 +181,13 @@ int CListBox::SetCurSel(int index) {
   if (!list) {
     return LB_ERR;
   }
+  const QSignalBlocker quiet(list);
+  if (index < 0 || index >= list->count()) {
+    list->clearSelection();
+    return LB_ERR;
+  }
   list->setCurrentRow(index);
-  return index < list->count() ? index : LB_ERR;
+  return index;
 }
 
 std::string CListBox::GetText(int index) const {
@@ -190,9 +201,20 @@ std::string CListBox::GetText(int index) const {
 // --- sliders
 
 void CSliderCtrl::SetRange(int minimum, int maximum, bool /*redraw*/) {
-  if (auto* slider = As<QSlider>(*this)) {
-    slider->setRange(minimum, maximum);
+  if (auto* slider = As<TrackBar>(*this)) {
+    slider->SetRange(minimum, maximum);
   }
+}
+
+void CSliderCtrl::SetPageSize(int size) {
+  if (auto* slider = As<TrackBar>(*this)) {
+    slider->SetPageSize(size);
+  }
+}
+
+int CSliderCtrl::GetPageSize() const {
+  auto* slider = As<QSlider>(*this);
+  return slider ? slider->pageStep() : 0;
 }
 
 int CSliderCtrl::GetRangeMin() const {

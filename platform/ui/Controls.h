@@ -53,6 +53,9 @@ class CSliderCtrl : public CWnd {
   int GetRangeMin() const;
   int GetRangeMax() const;
   void SetTicFreq(int frequency);
+  // A fifth of the range until set.
+  void SetPageSize(int size);
+  int GetPageSize() const;
   void SetPos(int position);
   int GetPos() const;
 };

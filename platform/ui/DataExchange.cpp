@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QString>
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
 
@@ -82,13 +83,15 @@ void DDX_CBIndex(CDataExchange* dx, int id, int& index) {
 }
 
 void DDX_LBIndex(CDataExchange* dx, int id, int& index) {
-  auto* list = qobject_cast<QListWidget*>(Control(dx, id));
-  if (list == nullptr) {
+  auto* widget = qobject_cast<QListWidget*>(Control(dx, id));
+  if (widget == nullptr) {
     return;
   }
+  CListBox list;
+  list.Attach(widget);
   if (dx->SaveAndValidate()) {
-    index = list->currentRow();
+    index = list.GetCurSel();
   } else {
-    list->setCurrentRow(index);
+    list.SetCurSel(index);
   }
 }

@@ -6,6 +6,7 @@
 
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/DialogWindow.h"
+#include "platform/ui/ModalRuns.h"
 #include "platform/ui/ResourceSource.h"
 
 // Turns the controls' events into the dialog's messages.
@@ -38,20 +39,21 @@ const DialogTemplate& TemplateById(UINT id) {
   return found ? *found : missing;
 }
 
-Qt::WindowFlags FlagsFor(const DialogTemplate& dialogTemplate) {
-  const uint32_t style = dialogTemplate.style;
-  Qt::WindowFlags flags = (style & dlg::AppWindow) ? Qt::Window : Qt::Dialog;
-  flags |= Qt::CustomizeWindowHint;
-  if (style & dlg::Caption) {
-    flags |= Qt::WindowTitleHint;
+// The standard window menu of a dialog, in the program's language.
+void FillWindowMenu(CMenu& menu, uint32_t style) {
+  menu.CreatePopupMenu();
+  if ((style & dlg::MinimizeBox) != 0) {
+    menu.AppendMenu(MF_STRING | MF_GRAYED, SC_RESTORE, "&Restauration");
   }
-  if (style & dlg::SystemMenu) {
-    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  // Moving by keys is the window manager's, which the program cannot start.
+  menu.AppendMenu(MF_STRING | MF_GRAYED, SC_MOVE, "&Déplacement");
+  if ((style & dlg::MinimizeBox) != 0) {
+    menu.AppendMenu(MF_STRING | MF_GRAYED, SC_SIZE, "&Taille");
+    menu.AppendMenu(MF_STRING, SC_MINIMIZE, "R&éduction");
+    menu.AppendMenu(MF_STRING | MF_GRAYED, SC_MAXIMIZE, "A&grandissement");
+    menu.AppendMenu(MF_SEPARATOR);
   }
-  if (style & dlg::MinimizeBox) {
-    flags |= Qt::WindowMinimizeButtonHint;
-  }
-  return flags;
+  menu.AppendMenu(MF_STRING, SC_CLOSE, "&Fermeture\tAlt+F4");
 }
 
 }  // namespace
@@ -86,9 +88,13 @@ void CDialog::CreateWindowFromTemplate(CWnd* parent) {
   if (window_ != nullptr) {
     return;
   }
-  QWidget* parentWidget = parent ? parent->GetSafeWidget() : nullptr;
+  QWidget* parentWidget = parent && parent->GetSafeWidget() ? parent->GetSafeWidget()->window() : nullptr;
   window_ = new DialogWindow(*this, parentWidget);
-  window_->setWindowFlags(FlagsFor(template_));
+  window_->UpdateWindowButtons();
+  if ((template_.style & dlg::ClientEdge) != 0) {
+    // The client edge lies around the template's face, as Windows adds it.
+    window_->setContentsMargins(2, 2, 2, 2);
+  }
   const QFont font = ResolveFont(template_.fontFace, template_.pointSize);
   window_->setFont(font);
   units_ = std::make_unique<DialogUnits>(font);
@@ -97,13 +103,17 @@ void CDialog::CreateWindowFromTemplate(CWnd* parent) {
   palette.setColor(QPalette::Button, DialogWindow::FaceColour());
   window_->setPalette(palette);
   window_->setWindowTitle(QString::fromStdString(template_.caption));
-  window_->setFixedSize(units_->ToPixelsX(template_.cx), units_->ToPixelsY(template_.cy));
+  const QMargins edge = window_->contentsMargins();
+  window_->setFixedSize(units_->ToPixelsX(template_.cx) + edge.left() + edge.right(),
+                        units_->ToPixelsY(template_.cy) + edge.top() + edge.bottom());
   Attach(window_);
 
   QWidget* previous = nullptr;
   std::vector<QWidget*> decorations;
   for (const ControlTemplate& control : template_.controls) {
     QWidget* widget = CreateControl(control, window_, *units_, *events_, previous);
+    widget->move(widget->pos() + QPoint(edge.left(), edge.top()));
+    window_->WatchControl(widget);
     controlWidgets_.emplace_back(widget);
     if (IsDecoration(control)) {
       decorations.push_back(widget);
@@ -122,20 +132,33 @@ void CDialog::CreateWindowFromTemplate(CWnd* parent) {
 }
 
 INT_PTR CDialog::DoModal() {
+  ModalRun run(this, [this] { EndDialog(-1); });
+  if (QuitPosted()) {
+    return -1;
+  }
   ended_ = false;
   result_ = IDCANCEL;
   modal_ = true;
-  CreateWindowFromTemplate(parent_);
-  SendMessage(WM_INITDIALOG, 0, 0);
+  CreateWindowFromTemplate(parent_ != nullptr ? parent_ : DefaultModalOwner(this));
+  InitDialog();
   if (!ended_) {
     presenters_.modal.RunModal(*this);
   }
   if (!ended_) {
     ended_ = true;
-    result_ = IDCANCEL;
+    result_ = QuitPosted() ? -1 : IDCANCEL;
   }
   DestroyWindow();
   return result_;
+}
+
+void CDialog::InitDialog() {
+  if (window_ != nullptr) {
+    window_->CentreOverOwner();
+  }
+  if (SendMessage(WM_INITDIALOG, 0, 0) != 0 && window_ != nullptr) {
+    window_->FocusFirstTabStop();
+  }
 }
 
 bool CDialog::Create(CWnd* parent, bool visible) {
@@ -145,7 +168,7 @@ bool CDialog::Create(CWnd* parent, bool visible) {
   modal_ = false;
   ended_ = false;
   CreateWindowFromTemplate(parent_);
-  SendMessage(WM_INITDIALOG, 0, 0);
+  InitDialog();
   if (visible) {
     window_->show();
   }
@@ -175,6 +198,40 @@ void CDialog::DestroyWindow() {
   controlWidgets_.clear();
   delete window_;
   window_ = nullptr;
+}
+
+CMenu* CDialog::GetSystemMenu(bool revert) {
+  if ((template_.style & dlg::SystemMenu) == 0) {
+    return nullptr;
+  }
+  if (!systemMenu_ || revert) {
+    systemMenu_ = std::make_unique<CMenu>();
+    FillWindowMenu(*systemMenu_, template_.style);
+    systemMenu_->OnChange([this] {
+      if (window_ != nullptr) {
+        window_->UpdateWindowButtons();
+      }
+    });
+    if (window_ != nullptr) {
+      window_->UpdateWindowButtons();
+    }
+  }
+  return systemMenu_.get();
+}
+
+bool CDialog::CanClose() const {
+  if ((template_.style & dlg::SystemMenu) == 0) {
+    return false;
+  }
+  if (!systemMenu_) {
+    return true;
+  }
+  for (const MenuItem& item : systemMenu_->Items()) {
+    if (item.id == SC_CLOSE) {
+      return !item.grayed;
+    }
+  }
+  return false;
 }
 
 void CDialog::SetIcon(const QIcon& icon) {
@@ -302,6 +359,9 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       OnSize(wParam);
       return 0;
+    case WM_SYSCOMMAND:
+      OnSysCommand(static_cast<UINT>(wParam) & 0xFFF0, lParam);
+      return 0;
     default:
       return CWnd::WindowProc(message, wParam, lParam);
   }
@@ -360,3 +420,26 @@ BOOL CDialog::OnNotify(const NotifyInfo& info, LRESULT* result) {
 }
 
 void CDialog::OnSize(WPARAM) {}
+
+void CDialog::OnSysCommand(UINT command, LPARAM) {
+  if (window_ == nullptr) {
+    return;
+  }
+  switch (command) {
+    case SC_CLOSE:
+      if (CanClose()) {
+        SendMessage(WM_CLOSE, 0, 0);
+      }
+      break;
+    case SC_MINIMIZE:
+      if ((template_.style & dlg::MinimizeBox) != 0) {
+        window_->showMinimized();
+      }
+      break;
+    case SC_RESTORE:
+      window_->showNormal();
+      break;
+    default:
+      break;
+  }
+}

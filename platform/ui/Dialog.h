@@ -16,6 +16,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/DialogUnits.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Presenters.h"
 #include "platform/ui/Wnd.h"
 
@@ -37,7 +38,9 @@ class CDialog : public CWnd {
   CDialog(const DialogTemplate& dialogTemplate, const Presenters& presenters, CWnd* parent = nullptr);
   ~CDialog() override;
 
-  // Runs the dialog modally and returns what EndDialog was given.
+  // Runs the dialog modally and returns what EndDialog was given, or -1 when
+  // the application's quit ended the run. With no parent, the innermost
+  // modal dialog under way or the main window owns the run.
   virtual INT_PTR DoModal();
   // Creates the dialog modeless; it shows itself unless told to stay hidden.
   bool Create(CWnd* parent = nullptr, bool visible = true);
@@ -50,6 +53,14 @@ class CDialog : public CWnd {
   bool UpdateData(bool saveAndValidate = true);
   // The icon of the window's title bar and task bar entry.
   void SetIcon(const QIcon& icon);
+  // The window menu, made from the template's style: with a minimise box
+  // Restore, Move, Size, Minimize, Maximize, a separator and Close; without
+  // one Move and Close. Its commands come as WM_SYSCOMMAND. The window has
+  // no close button, and refuses the window manager's close, once Close is
+  // removed. Null without a system menu.
+  CMenu* GetSystemMenu(bool revert);
+  // Whether the window menu's Close can close the window.
+  bool CanClose() const;
   // The handle of a control by id, or null.
   CWnd* GetDlgItem(int id);
   // The widget made for the template's control at index, or null.
@@ -89,6 +100,8 @@ class CDialog : public CWnd {
   virtual void OnHScroll(UINT code, UINT pos, CWnd* scrollBar);
   virtual BOOL OnNotify(const NotifyInfo& info, LRESULT* result);
   virtual void OnSize(WPARAM type);
+  // The window menu's commands, the low four bits cleared.
+  virtual void OnSysCommand(UINT command, LPARAM lParam);
 
   // Message map entries.
   void MapCommand(int id, UINT code, std::function<void()> handler);
@@ -99,6 +112,8 @@ class CDialog : public CWnd {
  private:
   friend class DialogEvents;
   void CreateWindowFromTemplate(CWnd* parent);
+  // The focus at opening when OnInitDialog leaves it to the framework.
+  void InitDialog();
   std::unique_ptr<class DialogEvents> events_;
 
   DialogTemplate template_;
@@ -109,6 +124,7 @@ class CDialog : public CWnd {
   std::map<int, std::unique_ptr<CWnd>> items_;
   std::vector<QPointer<QWidget>> controlWidgets_;
   std::map<UINT_PTR, std::unique_ptr<QTimer>> timers_;
+  std::unique_ptr<CMenu> systemMenu_;
   std::map<std::pair<int, UINT>, std::function<void()>> commandMap_;
   std::map<std::pair<int, int>, std::function<LRESULT(const NotifyInfo&)>> notifyMap_;
   std::map<UINT, std::function<LRESULT(WPARAM, LPARAM)>> messageMap_;

@@ -13,12 +13,20 @@ int MulDivRounded(int value, int numerator, int denominator) {
   return static_cast<int>(rounded);
 }
 
+const QString kDialogFamily = QStringLiteral("DejaVu Sans Condensed");
+
 }  // namespace
 
 QString ResolveFamily(const std::string& face) {
   const QString wanted = QString::fromStdString(face);
   if (QFontDatabase::hasFamily(wanted)) {
     return wanted;
+  }
+  // At 8 points DejaVu Sans Condensed has the base units of "MS Sans Serif",
+  // 6 x 13 pixels, so the dialogs keep their Windows sizes and the labels
+  // their widths.
+  if (wanted.compare("MS Sans Serif", Qt::CaseInsensitive) == 0 && QFontDatabase::hasFamily(kDialogFamily)) {
+    return kDialogFamily;
   }
   if (wanted.compare("Arial", Qt::CaseInsensitive) == 0 && QFontDatabase::hasFamily("Liberation Sans")) {
     return QStringLiteral("Liberation Sans");

@@ -10,8 +10,9 @@
 #include "platform/ui/DialogTemplate.h"
 
 // The font a template or a control asks for by its Windows face name:
-// "MS Sans Serif" becomes the system's sans font and "Arial" the
-// metric-compatible Liberation Sans when the faces themselves are absent.
+// "MS Sans Serif" becomes DejaVu Sans Condensed, of the same base units, and
+// "Arial" the metric-compatible Liberation Sans when the faces themselves are
+// absent; any other face the system's sans font.
 QFont ResolveFont(const std::string& face, int pointSize);
 QString ResolveFamily(const std::string& face);
 

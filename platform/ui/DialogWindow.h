@@ -1,9 +1,12 @@
 #pragma once
 // The Qt window of a CDialog: a grey dialog face of the template's size
-// whose keys, closing and minimising become the dialog's messages.
+// that behaves as a Windows dialog does for the user. Tab, Enter, Escape
+// and the arrow keys go through the dialog manager's rules; the default
+// look follows the focus; closing, minimising and the window menu become
+// the dialog's messages. A modal run's window is its owner's transient, so
+// the window manager hands it the activation when the user clicks the owner.
 
 #include <QDialog>
-#include <functional>
 
 class CDialog;
 
@@ -16,15 +19,38 @@ class DialogWindow : public QDialog {
   // The dialog face, RGB(212,208,200), as Windows 2000 paints it.
   static QColor FaceColour();
 
+  // Takes the keys of a control of the template.
+  void WatchControl(QWidget* control);
+  // The focus at opening: the first tab stop, an edit's text selected.
+  void FocusFirstTabStop();
+  // Over the middle of the owner's window, as MFC places a dialog whose
+  // template gives no position.
+  void CentreOverOwner();
+  // The title bar's buttons as the template and the window menu allow them.
+  void UpdateWindowButtons();
+  // Pops the window menu up at a screen point.
+  void ShowWindowMenu(const QPoint& at);
+
  public slots:
   void accept() override;
   void reject() override;
 
  protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Handles a key of the dialog manager; false when it is the control's.
+  bool DialogKey(QWidget* control, const QKeyEvent& key);
+  void PressEnter(QWidget* focus);
+  void ShowDefaultLook(QWidget* focus);
+  bool MayMinimize() const;
+
   CDialog& owner_;
+  bool blocked_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 
+#include "platform/ui/ModalRuns.h"
 #include "platform/ui/Wnd.h"
 
 std::optional<std::string> QtFolderBrowserPresenter::BrowseForFolder(CWnd* owner, const std::string& title) {
@@ -10,7 +11,8 @@ std::optional<std::string> QtFolderBrowserPresenter::BrowseForFolder(CWnd* owner
   dialog.setFileMode(QFileDialog::Directory);
   // Only folders of the file system, as the shell's browser was asked for.
   dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+  ModalRun run(nullptr, [&dialog] { dialog.reject(); });
+  if (QuitPosted() || dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
     return std::nullopt;
   }
   return dialog.selectedFiles().constFirst().toStdString();

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 
+#include "platform/ui/ModalRuns.h"
 #include "platform/ui/UiThread.h"
 
 std::unique_ptr<QMessageBox> BuildMessageBox(const std::string& text, const std::string& caption, UINT style) {
@@ -83,7 +84,11 @@ int QtMessageBoxPresenter::Show(const std::string& text, const std::string& capt
   int answer = IDCANCEL;
   RunOnUiThread(alive_, [&] {
     std::unique_ptr<QMessageBox> box = BuildMessageBox(text, caption, style);
-    answer = WindowsAnswer(box->exec());
+    // The application's quit closes the box as if cancelled.
+    ModalRun run(nullptr, [&box] { box->done(0); });
+    if (!QuitPosted()) {
+      answer = WindowsAnswer(box->exec());
+    }
   });
   return answer;
 }

@@ -24,6 +24,9 @@ void SetWidgetText(QWidget* widget, const std::string& text) {
   } else if (auto* multi = qobject_cast<QPlainTextEdit*>(widget)) {
     QString plain = value;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // A multi-line edit does not notify the text the program gives it; a
+    // one-line edit does, as on Windows.
+    const QSignalBlocker quiet(multi);
     multi->setPlainText(plain);
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     button->setText(value);

@@ -1,16 +1,23 @@
 #include "platform/ui/WindowsLook.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPalette>
 #include <QStyleFactory>
 
 #include "platform/ui/DialogUnits.h"
 
+namespace {
+
+const QColor face(212, 208, 200);
+
+}  // namespace
+
 void InstallWindowsLook() {
   if (QStyle* style = QStyleFactory::create(QStringLiteral("Windows"))) {
     QApplication::setStyle(style);
   }
-  const QColor face(212, 208, 200);
   QPalette palette;
   palette.setColor(QPalette::Window, face);
   palette.setColor(QPalette::Button, face);
@@ -33,4 +40,19 @@ void InstallWindowsLook() {
   palette.setColor(QPalette::Disabled, QPalette::Light, Qt::white);
   QApplication::setPalette(palette);
   QApplication::setFont(ResolveFont("MS Sans Serif", 8));
+}
+
+void SetEditReadOnly(QWidget* edit, bool readOnly) {
+  if (auto* line = qobject_cast<QLineEdit*>(edit)) {
+    line->setReadOnly(readOnly);
+  } else if (auto* multi = qobject_cast<QPlainTextEdit*>(edit)) {
+    multi->setReadOnly(readOnly);
+  } else {
+    return;
+  }
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Active, QPalette::Base, readOnly ? face : QApplication::palette().color(QPalette::Base));
+  palette.setColor(QPalette::Inactive, QPalette::Base,
+                   readOnly ? face : QApplication::palette().color(QPalette::Inactive, QPalette::Base));
+  edit->setPalette(palette);
 }

@@ -4,3 +4,9 @@
 // Call once, after the application object is made.
 
 void InstallWindowsLook();
+
+class QWidget;
+
+// Makes an edit read-only or writable; a read-only edit shows the dialog
+// face behind its text, as Windows paints it.
+void SetEditReadOnly(QWidget* edit, bool readOnly);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/ui/ControlMessages.h"
+#include "platform/ui/ModalRuns.h"
 #include "platform/ui/UiThread.h"
 #include "platform/ui/WidgetText.h"
 
@@ -23,6 +24,9 @@ void SetControlId(QWidget* widget, int id) { widget->setProperty(kControlIdPrope
 CWnd::CWnd() : alive_(std::make_shared<int>(0)) { InitUiThread(); }
 
 CWnd::~CWnd() {
+  if (AfxGetMainWnd() == this) {
+    SetMainWnd(nullptr);
+  }
   alive_.reset();
   if (ownsWidget_ && widget_) {
     delete widget_.data();
@@ -87,7 +91,13 @@ void CWnd::Invalidate() {
   }
 }
 
-QRect CWnd::GetClientRect() const { return widget_ ? widget_->rect() : QRect(); }
+// A window's client area leaves out its client edge (the contents margins).
+QRect CWnd::GetClientRect() const {
+  if (!widget_) {
+    return {};
+  }
+  return widget_->isWindow() ? QRect(QPoint(0, 0), widget_->contentsRect().size()) : widget_->rect();
+}
 
 QRect CWnd::GetWindowRect() const {
   if (!widget_) {
@@ -100,7 +110,8 @@ QRect CWnd::ScreenToClient(const QRect& screenRect) const {
   if (!widget_) {
     return screenRect;
   }
-  return QRect(widget_->mapFromGlobal(screenRect.topLeft()), screenRect.size());
+  const QPoint origin = widget_->isWindow() ? widget_->contentsRect().topLeft() : QPoint(0, 0);
+  return QRect(widget_->mapFromGlobal(screenRect.topLeft()) - origin, screenRect.size());
 }
 
 bool CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {

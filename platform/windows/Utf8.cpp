@@ -15,8 +15,8 @@ std::size_t SequenceLength(unsigned char lead) {
 
 }  // namespace
 
-std::vector<char32_t> DecodeUtf8(std::string_view text) {
-  std::vector<char32_t> out;
+std::u32string DecodeUtf8(std::string_view text) {
+  std::u32string out;
   std::size_t i = 0;
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);

@@ -5,10 +5,9 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // The code points of a UTF-8 text; a malformed byte stands for itself.
-std::vector<char32_t> DecodeUtf8(std::string_view text);
+std::u32string DecodeUtf8(std::string_view text);
 void AppendUtf8(std::string& out, char32_t codePoint);
 // The longest prefix of text of at most maxBytes bytes that ends on a character boundary.
 std::string TruncateUtf8(std::string_view text, std::size_t maxBytes);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A window of another program; 0 is no window.
@@ -50,10 +51,12 @@ class WindowSystem {
   // Gives the keyboard focus to the window.
   virtual void SetFocus(WindowHandle window) = 0;
 
-  // Sends one character (a Unicode code point) to the window, as one key press.
-  virtual void TypeCharacter(WindowHandle window, char32_t character) = 0;
-  // Sends the Enter key to the window.
-  virtual void TypeEnter(WindowHandle window) = 0;
+  // Sends each character (a Unicode code point) to the window as one key
+  // press, in order; U'\r' is the Enter key. True only when every key went
+  // out and the receiver has had the time to read them. False when the
+  // keyboard cannot make every character (nothing is sent then) or when the
+  // window went away on the way.
+  virtual bool TypeText(WindowHandle window, std::u32string_view text) = 0;
 
   // Asks the window's program to close it, as the close button would.
   // False when the window is gone and nothing was sent.

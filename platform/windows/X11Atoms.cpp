@@ -8,10 +8,17 @@
 X11Atoms InternX11Atoms(xcb_connection_t* connection) {
   X11Atoms atoms;
   std::pair<const char*, xcb_atom_t*> wanted[] = {
-      {"UTF8_STRING", &atoms.utf8String},        {"_NET_WM_NAME", &atoms.netWmName},
+      {"UTF8_STRING", &atoms.utf8String},
+      {"COMPOUND_TEXT", &atoms.compoundText},
+      {"_NET_WM_NAME", &atoms.netWmName},
       {"_NET_ACTIVE_WINDOW", &atoms.netActiveWindow},
-      {"_NET_SUPPORTED", &atoms.netSupported},   {"WM_STATE", &atoms.wmState},
-      {"WM_PROTOCOLS", &atoms.wmProtocols},      {"WM_DELETE_WINDOW", &atoms.wmDeleteWindow},
+      {"_NET_SUPPORTED", &atoms.netSupported},
+      {"WM_STATE", &atoms.wmState},
+      {"WM_CLIENT_LEADER", &atoms.wmClientLeader},
+      {"WM_PROTOCOLS", &atoms.wmProtocols},
+      {"WM_DELETE_WINDOW", &atoms.wmDeleteWindow},
+      {"_ORVANDILE_HIDDEN", &atoms.hiddenByUs},
+      {"_ORVANDILE_CLOCK", &atoms.clock},
   };
   // All requests first, then the replies: one round trip.
   xcb_intern_atom_cookie_t cookies[std::size(wanted)];

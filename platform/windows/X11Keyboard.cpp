@@ -2,96 +2,96 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
-namespace {
-
-constexpr uint32_t kUnicodeKeysymBase = 0x01000000;
-constexpr uint32_t kBackSpace = 0xff08;
-constexpr uint32_t kTab = 0xff09;
-constexpr uint32_t kReturn = 0xff0d;
-constexpr uint32_t kEscape = 0xff1b;
-constexpr uint32_t kKeypadEnter = 0xff8d;
-
-}  // namespace
-
-uint32_t KeysymOfCharacter(char32_t c) {
-  switch (c) {
-    case U'\b': return kBackSpace;
-    case U'\t': return kTab;
-    case U'\n':
-    case U'\r': return kReturn;
-    case 0x1b: return kEscape;
-    default: break;
+bool X11Keyboard::Type(xcb_window_t window, std::u32string_view text, xcb_timestamp_t time) {
+  // Read afresh each time: the desktop changes its layout while we run.
+  const std::optional<KeyboardMap> map = ReadMap();
+  if (!map) return false;
+  const std::optional<TypingPlan> plan = PlanTyping(*map, text);
+  if (!plan) return false;
+  bool whole = true;
+  for (std::size_t i = 0; i < plan->rounds.size() && whole; ++i) {
+    if (i > 0) LetTheReceiverRead();
+    whole = Write(plan->rounds[i].writes, map->perKeycode) &&
+            Press(window, plan->rounds[i].keys, time);
   }
-  if ((c >= 0x20 && c <= 0x7e) || (c >= 0xa0 && c <= 0xff)) return c;
-  return kUnicodeKeysymBase | c;
+  if (!plan->giveBack.empty()) {
+    LetTheReceiverRead();
+    Write(plan->giveBack, map->perKeycode);
+  }
+  return whole;
 }
 
-char32_t CharacterOfKeysym(uint32_t keysym) {
-  switch (keysym) {
-    case kBackSpace: return U'\b';
-    case kTab: return U'\t';
-    case kReturn:
-    case kKeypadEnter: return U'\r';
-    case kEscape: return 0x1b;
-    default: break;
-  }
-  if ((keysym >= 0x20 && keysym <= 0x7e) || (keysym >= 0xa0 && keysym <= 0xff)) return keysym;
-  if ((keysym & 0xff000000) == kUnicodeKeysymBase) return keysym & 0x00ffffff;
-  return 0;
-}
-
-X11Keyboard::X11Keyboard(xcb_connection_t* connection) : connection_(connection) {}
-
-void X11Keyboard::Load() {
-  loaded_ = true;
+std::optional<KeyboardMap> X11Keyboard::ReadMap() {
   const xcb_setup_t* setup = xcb_get_setup(connection_);
-  minKeycode_ = setup->min_keycode;
-  maxKeycode_ = setup->max_keycode;
-  const auto count = static_cast<uint8_t>(maxKeycode_ - minKeycode_ + 1);
+  const auto count = static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1);
   xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
-      connection_, xcb_get_keyboard_mapping(connection_, minKeycode_, count), nullptr);
-  if (!reply) return;
-  perKeycode_ = reply->keysyms_per_keycode;
-  const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
-  symbols_.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(reply));
+      connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, count), nullptr);
+  if (!reply) return std::nullopt;
+  KeyboardMap map;
+  map.minKeycode = setup->min_keycode;
+  map.perKeycode = reply->keysyms_per_keycode;
+  const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(reply);
+  map.symbols.assign(symbols, symbols + xcb_get_keyboard_mapping_keysyms_length(reply));
   std::free(reply);
-  for (int code = minKeycode_; code <= maxKeycode_; ++code) {
-    bool empty = true;
-    for (int column = 0; column < perKeycode_; ++column) {
-      empty = empty && SymbolAt(static_cast<xcb_keycode_t>(code), column) == 0;
-    }
-    if (empty) spare_.push_back(static_cast<xcb_keycode_t>(code));
-  }
+  return map;
 }
 
-uint32_t X11Keyboard::SymbolAt(xcb_keycode_t keycode, int column) const {
-  const std::size_t index =
-      static_cast<std::size_t>(keycode - minKeycode_) * static_cast<std::size_t>(perKeycode_) +
-      static_cast<std::size_t>(column);
-  return index < symbols_.size() ? symbols_[index] : 0;
-}
-
-std::optional<X11Keyboard::Key> X11Keyboard::KeyFor(uint32_t keysym) {
-  if (!loaded_) Load();
-  if (perKeycode_ == 0) return std::nullopt;
-  // Only the first two columns: no group switch, shift at most.
-  for (int code = minKeycode_; code <= maxKeycode_; ++code) {
-    const auto keycode = static_cast<xcb_keycode_t>(code);
-    for (int column = 0; column < 2 && column < perKeycode_; ++column) {
-      if (SymbolAt(keycode, column) == keysym) {
-        return Key{keycode, static_cast<uint16_t>(column == 1 ? XCB_MOD_MASK_SHIFT : 0)};
+bool X11Keyboard::Write(const std::vector<KeymapWrite>& writes, int perKeycode) {
+  if (writes.empty() || xkb_.Write(writes)) return true;
+  std::vector<xcb_void_cookie_t> cookies;
+  for (const KeymapWrite& write : writes) {
+    std::vector<xcb_keysym_t> symbols(write.rows.size() * static_cast<std::size_t>(perKeycode), 0);
+    for (std::size_t row = 0; row < write.rows.size(); ++row) {
+      for (std::size_t column = 0; column < 2 && column < static_cast<std::size_t>(perKeycode);
+           ++column) {
+        symbols[row * static_cast<std::size_t>(perKeycode) + column] = write.rows[row][column];
       }
     }
+    cookies.push_back(xcb_change_keyboard_mapping_checked(
+        connection_, static_cast<uint8_t>(write.rows.size()), write.firstKeycode,
+        static_cast<uint8_t>(perKeycode), symbols.data()));
   }
-  if (spare_.empty()) return std::nullopt;
-  const xcb_keycode_t keycode = spare_[nextSpare_];
-  nextSpare_ = (nextSpare_ + 1) % spare_.size();
-  std::vector<xcb_keysym_t> row(static_cast<std::size_t>(perKeycode_), keysym);
-  xcb_change_keyboard_mapping(connection_, 1, keycode, static_cast<uint8_t>(perKeycode_),
-                              row.data());
-  const std::size_t first =
-      static_cast<std::size_t>(keycode - minKeycode_) * static_cast<std::size_t>(perKeycode_);
-  std::memcpy(&symbols_[first], row.data(), row.size() * sizeof(xcb_keysym_t));
-  return Key{keycode, 0};
+  bool all = true;
+  for (xcb_void_cookie_t cookie : cookies) all = Succeeded(cookie) && all;
+  return all;
+}
+
+bool X11Keyboard::Press(xcb_window_t window, const std::vector<PlannedKey>& keys,
+                        xcb_timestamp_t time) {
+  std::vector<xcb_void_cookie_t> cookies;
+  for (const PlannedKey& key : keys) {
+    xcb_key_press_event_t press{};
+    press.response_type = XCB_KEY_PRESS;
+    press.detail = key.keycode;
+    press.time = time;
+    press.root = root_;
+    press.event = window;
+    press.child = XCB_WINDOW_NONE;
+    press.state = key.shift ? XCB_MOD_MASK_SHIFT : 0;
+    press.same_screen = 1;
+    char buffer[32] = {};
+    static_assert(sizeof press <= sizeof buffer);
+    std::memcpy(buffer, &press, sizeof press);
+    // No event mask: the event goes to the program that made the window.
+    cookies.push_back(
+        xcb_send_event_checked(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT, buffer));
+  }
+  bool all = true;
+  for (xcb_void_cookie_t cookie : cookies) all = Succeeded(cookie) && all;
+  return all;
+}
+
+void X11Keyboard::LetTheReceiverRead() {
+  // The round trip: the server has passed every event on. The settle: the
+  // receiver, a program of its own, has read them.
+  std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  std::this_thread::sleep_for(kReceiverSettle);
+}
+
+bool X11Keyboard::Succeeded(xcb_void_cookie_t cookie) {
+  xcb_generic_error_t* error = xcb_request_check(connection_, cookie);
+  std::free(error);
+  return error == nullptr;
 }

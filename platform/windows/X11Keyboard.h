@@ -1,43 +1,40 @@
 #pragma once
-// Turns characters into key events. A character whose keysym the keyboard
-// map lacks gets a spare keycode (one with no symbols) remapped to it; spare
-// keycodes are used in turn, so that a receiver still reading an earlier
-// event finds its keycode unchanged.
+// Types texts into a window as synthetic key events (SendEvent), with the
+// server's keyboard map as it is when each text begins. Receivers turn a
+// keycode into a character with the map as it is when they read the event,
+// so a borrowed keycode is written again, or given back, only after a round
+// trip and a settle that let the receiver read the keys sent with it.
+
+#include "platform/windows/X11TypingPlan.h"
+#include "platform/windows/X11XkbKeymap.h"
 
 #include <xcb/xcb.h>
 
-#include <cstdint>
-#include <map>
+#include <chrono>
 #include <optional>
+#include <string_view>
 #include <vector>
-
-// The keysym of a character: Latin-1 ones are their own, control keys have
-// their function keysyms, the rest 0x01000000 plus the code point.
-uint32_t KeysymOfCharacter(char32_t character);
-// The reverse, for a receiver: 0 when the keysym is no character.
-char32_t CharacterOfKeysym(uint32_t keysym);
 
 class X11Keyboard {
  public:
-  struct Key {
-    xcb_keycode_t keycode;
-    uint16_t state;  // modifier mask: shift for the second column
-  };
+  X11Keyboard(xcb_connection_t* connection, xcb_window_t root)
+      : connection_(connection), root_(root), xkb_(connection) {}
 
-  explicit X11Keyboard(xcb_connection_t* connection);
-  // The key that types this keysym, remapping a spare keycode when needed.
-  std::optional<Key> KeyFor(uint32_t keysym);
+  // True when every key went out. False when a character cannot be made
+  // (nothing is sent then), or when the server refused a key or a write of
+  // the map on the way.
+  bool Type(xcb_window_t window, std::u32string_view text, xcb_timestamp_t time);
+
+  static constexpr std::chrono::milliseconds kReceiverSettle{100};
 
  private:
-  void Load();
-  uint32_t SymbolAt(xcb_keycode_t keycode, int column) const;
+  std::optional<KeyboardMap> ReadMap();
+  bool Write(const std::vector<KeymapWrite>& writes, int perKeycode);
+  bool Press(xcb_window_t window, const std::vector<PlannedKey>& keys, xcb_timestamp_t time);
+  void LetTheReceiverRead();
+  bool Succeeded(xcb_void_cookie_t cookie);
 
   xcb_connection_t* connection_;
-  xcb_keycode_t minKeycode_ = 0;
-  xcb_keycode_t maxKeycode_ = 0;
-  int perKeycode_ = 0;
-  std::vector<uint32_t> symbols_;
-  std::vector<xcb_keycode_t> spare_;
-  std::size_t nextSpare_ = 0;
-  bool loaded_ = false;
+  xcb_window_t root_;
+  X11XkbKeymap xkb_;
 };

@@ -2,15 +2,21 @@
 
 #include "platform/windows/Utf8.h"
 #include "platform/windows/X11Atoms.h"
+#include "platform/windows/X11CompoundText.h"
 #include "platform/windows/X11Keyboard.h"
+#include "platform/windows/X11ServerClock.h"
+#include "platform/windows/X11WindowTree.h"
 
 #include <xcb/res.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -21,12 +27,18 @@ struct FreeReply {
 template <typename T>
 using Reply = std::unique_ptr<T, FreeReply<T>>;
 
+// How long a show waits for the window manager to map the window.
+constexpr std::chrono::milliseconds kShowWait{1000};
+
+// _NET_ACTIVE_WINDOW's source indication for a program acting on the user's behalf.
+constexpr uint32_t kSourceUserAction = 2;
+
 class X11WindowSystem final : public WindowSystem {
  public:
   X11WindowSystem(xcb_connection_t* connection, xcb_screen_t* screen)
-      : connection_(connection), root_(screen->root), atoms_(InternX11Atoms(connection)),
-        keyboard_(connection) {}
-  ~X11WindowSystem() override { xcb_disconnect(connection_); }
+      : owned_(connection), connection_(connection), root_(screen->root),
+        atoms_(InternX11Atoms(connection)), tree_(connection, screen->root, atoms_),
+        keyboard_(connection, screen->root), clock_(connection, screen->root, atoms_.clock) {}
   X11WindowSystem(const X11WindowSystem&) = delete;
   X11WindowSystem& operator=(const X11WindowSystem&) = delete;
 
@@ -42,15 +54,7 @@ class X11WindowSystem final : public WindowSystem {
 
   std::vector<WindowHandle> TopLevelWindows() override {
     Discard();
-    std::vector<WindowHandle> out;
-    for (xcb_window_t child : Children(root_)) {
-      // Under a window manager the program's window sits inside a frame:
-      // the client is the window that carries WM_STATE.
-      const xcb_window_t client = HasWmState(child) ? child : FindClient(child);
-      out.push_back(client != XCB_WINDOW_NONE ? client : child);
-    }
-    std::reverse(out.begin(), out.end());
-    return out;
+    return tree_.TopLevelWindows();
   }
 
   std::vector<WindowHandle> Descendants(WindowHandle window) override {
@@ -68,6 +72,7 @@ class X11WindowSystem final : public WindowSystem {
     xcb_atom_t type = XCB_ATOM_NONE;
     if (ReadProperty(window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, &text, &type)) {
       if (type == XCB_ATOM_STRING) text = Latin1ToUtf8(text);
+      if (type == atoms_.compoundText) text = CompoundTextToUtf8(text);
       return TruncateUtf8(text, kMaxCaptionBytes);
     }
     return std::string();
@@ -85,10 +90,9 @@ class X11WindowSystem final : public WindowSystem {
   }
 
   WindowHandle Parent(WindowHandle window) override {
-    Reply<xcb_query_tree_reply_t> tree(
-        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
-    if (!tree || tree->parent == root_ || HasWmState(window)) return kNoWindow;
-    return tree->parent;
+    if (tree_.IsTopLevel(window)) return kNoWindow;
+    const xcb_window_t parent = tree_.ParentOf(window);
+    return parent == XCB_WINDOW_NONE ? kNoWindow : parent;
   }
 
   bool IsWindow(WindowHandle window) override {
@@ -97,21 +101,34 @@ class X11WindowSystem final : public WindowSystem {
     return attributes != nullptr;
   }
 
-  bool IsVisible(WindowHandle window) override {
-    Reply<xcb_get_window_attributes_reply_t> attributes(Attributes(window));
-    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-  }
+  bool IsVisible(WindowHandle window) override { return tree_.IsViewable(window); }
 
   void Show(WindowHandle window) override {
     if (!IsWindow(window)) return;
+    const bool topLevel = tree_.IsTopLevel(window);
     xcb_map_window(connection_, window);
     Sync();
+    if (!topLevel) return;
+    // A window manager maps the window in its own time; until it has, the
+    // window would read as hidden.
+    if (WaitUntil([&] { return tree_.IsViewable(window) || !IsWindow(window); }, kShowWait)) {
+      xcb_delete_property(connection_, window, atoms_.hiddenByUs);
+      Sync();
+    }
   }
 
   void Hide(WindowHandle window) override {
     if (!IsWindow(window)) return;
+    if (tree_.IsTopLevel(window)) {
+      // Marked first: the manager takes WM_STATE away before it gives the
+      // window back to the root, and the window must be found all along.
+      const uint32_t hidden = 1;
+      xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atoms_.hiddenByUs,
+                          XCB_ATOM_CARDINAL, 32, 1, &hidden);
+    }
+    const bool managed = tree_.HasWmState(window);
     xcb_unmap_window(connection_, window);
-    if (HasWmState(window)) {
+    if (managed) {
       // The withdrawal a window manager expects (ICCCM 4.1.4).
       xcb_unmap_notify_event_t notice{};
       notice.response_type = XCB_UNMAP_NOTIFY;
@@ -126,13 +143,16 @@ class X11WindowSystem final : public WindowSystem {
   void BringToForeground(WindowHandle window) override {
     if (!IsWindow(window)) return;
     if (WindowManagerSupports(atoms_.netActiveWindow)) {
+      // Managers weigh an activation by its source and its time: without a
+      // real time, they leave the focus where it is.
       xcb_client_message_event_t message{};
       message.response_type = XCB_CLIENT_MESSAGE;
       message.format = 32;
       message.window = window;
       message.type = atoms_.netActiveWindow;
-      message.data.data32[0] = 2;  // source: a pager, which the manager obeys
-      message.data.data32[1] = XCB_CURRENT_TIME;
+      message.data.data32[0] = kSourceUserAction;
+      message.data.data32[1] = clock_.Now();
+      message.data.data32[2] = XCB_WINDOW_NONE;  // none of our windows is active
       SendEvent(root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                 &message);
     } else {
@@ -150,11 +170,14 @@ class X11WindowSystem final : public WindowSystem {
     Sync();
   }
 
-  void TypeCharacter(WindowHandle window, char32_t character) override {
-    SendKey(window, KeysymOfCharacter(character));
+  bool TypeText(WindowHandle window, std::u32string_view text) override {
+    if (!IsWindow(window)) return false;
+    // A real time: receivers take it as the user's last action, and one of
+    // 0 keeps window managers from focusing them when they are shown again.
+    const bool whole = keyboard_.Type(window, text, clock_.Now());
+    Discard();
+    return whole;
   }
-
-  void TypeEnter(WindowHandle window) override { SendKey(window, KeysymOfCharacter(U'\r')); }
 
   bool Close(WindowHandle window) override {
     if (!IsWindow(window)) return false;
@@ -206,30 +229,22 @@ class X11WindowSystem final : public WindowSystem {
     Discard();
   }
 
+  // Polls the condition until it holds or the time is up; whether it held.
+  static bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds bound) {
+    const auto end = std::chrono::steady_clock::now() + bound;
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+
   template <typename Event>
   void SendEvent(xcb_window_t destination, uint32_t mask, const Event* event) {
     char buffer[32] = {};
     static_assert(sizeof(Event) <= sizeof buffer);
     std::memcpy(buffer, event, sizeof(Event));
     xcb_send_event(connection_, 0, destination, mask, buffer);
-  }
-
-  void SendKey(WindowHandle window, uint32_t keysym) {
-    if (!IsWindow(window)) return;
-    std::optional<X11Keyboard::Key> key = keyboard_.KeyFor(keysym);
-    if (!key) return;
-    xcb_key_press_event_t press{};
-    press.response_type = XCB_KEY_PRESS;
-    press.detail = key->keycode;
-    press.time = XCB_CURRENT_TIME;
-    press.root = root_;
-    press.event = window;
-    press.child = XCB_WINDOW_NONE;
-    press.state = key->state;
-    press.same_screen = 1;
-    // No event mask: the event goes to the program that made the window.
-    SendEvent(window, XCB_EVENT_MASK_NO_EVENT, &press);
-    Sync();
   }
 
   xcb_get_window_attributes_reply_t* Attributes(WindowHandle window) {
@@ -255,39 +270,11 @@ class X11WindowSystem final : public WindowSystem {
     return true;
   }
 
-  std::vector<xcb_window_t> Children(xcb_window_t window) {
-    Reply<xcb_query_tree_reply_t> tree(
-        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
-    if (!tree) return {};
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    return std::vector<xcb_window_t>(children, children + xcb_query_tree_children_length(tree.get()));
-  }
-
   void AppendDescendants(xcb_window_t window, std::vector<WindowHandle>& out) {
-    for (xcb_window_t child : Children(window)) {
+    for (xcb_window_t child : tree_.Children(window)) {
       out.push_back(child);
       AppendDescendants(child, out);
     }
-  }
-
-  bool HasWmState(xcb_window_t window) {
-    Reply<xcb_get_property_reply_t> reply(GetProperty(window, atoms_.wmState, XCB_ATOM_ANY));
-    return reply && reply->type != XCB_ATOM_NONE;
-  }
-
-  // The first window below a frame that carries WM_STATE, breadth first.
-  xcb_window_t FindClient(xcb_window_t frame) {
-    std::vector<xcb_window_t> level = Children(frame);
-    for (int depth = 0; depth < 4 && !level.empty(); ++depth) {
-      std::vector<xcb_window_t> next;
-      for (xcb_window_t window : level) {
-        if (HasWmState(window)) return window;
-        std::vector<xcb_window_t> below = Children(window);
-        next.insert(next.end(), below.begin(), below.end());
-      }
-      level = std::move(next);
-    }
-    return XCB_WINDOW_NONE;
   }
 
   bool AtomListHas(xcb_window_t window, xcb_atom_t property, xcb_atom_t wanted) {
@@ -303,10 +290,17 @@ class X11WindowSystem final : public WindowSystem {
     return AtomListHas(window, atoms_.wmProtocols, atoms_.wmDeleteWindow);
   }
 
+  struct Disconnect {
+    void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+  };
+  // First, so that it closes after the members that still speak over it.
+  std::unique_ptr<xcb_connection_t, Disconnect> owned_;
   xcb_connection_t* connection_;
   xcb_window_t root_;
   X11Atoms atoms_;
+  X11WindowTree tree_;
   X11Keyboard keyboard_;
+  X11ServerClock clock_;
 };
 
 }  // namespace

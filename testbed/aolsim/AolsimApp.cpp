@@ -1,7 +1,7 @@
 #include "testbed/aolsim/AolsimApp.h"
 
 #include "platform/windows/Utf8.h"
-#include "platform/windows/X11Keyboard.h"
+#include "platform/windows/X11Keysyms.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -99,7 +99,12 @@ void AolsimApp::HandleEvent(xcb_generic_event_t* event) {
       HandleKey(reinterpret_cast<xcb_key_press_event_t*>(event));
       break;
     case XCB_MAPPING_NOTIFY:
-      xcb_refresh_keyboard_mapping(keySymbols_, reinterpret_cast<xcb_mapping_notify_event_t*>(event));
+      // A table whose first answer was never read ignores a refresh and
+      // would answer with the map of our start: ask anew instead.
+      if (reinterpret_cast<xcb_mapping_notify_event_t*>(event)->request == XCB_MAPPING_KEYBOARD) {
+        xcb_key_symbols_free(keySymbols_);
+        keySymbols_ = xcb_key_symbols_alloc(connection_);
+      }
       break;
     case XCB_CLIENT_MESSAGE: {
       auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);

@@ -10,15 +10,13 @@ void TracingWindowSystem::Hide(WindowHandle w) {
   inner_.Hide(w);
 }
 
-void TracingWindowSystem::TypeCharacter(WindowHandle w, char32_t c) {
-  ++typed_;
-  inner_.TypeCharacter(w, c);
-}
-
-void TracingWindowSystem::TypeEnter(WindowHandle w) {
-  say_("password typed: " + std::to_string(typed_) + " characters, then Enter");
-  typed_ = 0;
-  inner_.TypeEnter(w);
+bool TracingWindowSystem::TypeText(WindowHandle w, std::u32string_view text) {
+  const bool whole = inner_.TypeText(w, text);
+  const bool enter = !text.empty() && text.back() == U'\r';
+  const std::string count = std::to_string(text.size() - (enter ? 1 : 0)) + " characters";
+  say_(whole ? "password typed: " + count + (enter ? ", then Enter" : "")
+             : "password not typed: its " + count + " could not all be typed");
+  return whole;
 }
 
 bool TracingWindowSystem::Close(WindowHandle w) {

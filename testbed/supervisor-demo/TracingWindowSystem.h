@@ -28,13 +28,11 @@ class TracingWindowSystem final : public WindowSystem {
   void Hide(WindowHandle w) override;
   void BringToForeground(WindowHandle w) override { inner_.BringToForeground(w); }
   void SetFocus(WindowHandle w) override { inner_.SetFocus(w); }
-  void TypeCharacter(WindowHandle w, char32_t c) override;
-  void TypeEnter(WindowHandle w) override;
+  bool TypeText(WindowHandle w, std::u32string_view text) override;
   bool Close(WindowHandle w) override;
   int OwnerProcessId(WindowHandle w) override { return inner_.OwnerProcessId(w); }
 
  private:
   WindowSystem& inner_;
   std::function<void(const std::string&)> say_;
-  int typed_ = 0;
 };

@@ -8,6 +8,9 @@
 #include <linux/rtnetlink.h>
 #include <netinet/tcp.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "agent/MibView.h"
 #include "agent/RouteSet.h"
 
@@ -22,9 +25,10 @@ class FakeKernel : public Kernel {
   std::vector<RouteRow> routes;
   std::vector<TcpRow> tcp;
   int linkReads = 0;
-  std::vector<RouteRequest> added;
+  std::vector<RouteRow> added;
   std::vector<RouteRow> deleted;
   bool changesFail = false;
+  uint32_t refusedGateway = 0;  // adds through it fail, as for a gateway on no link
 
   bool ReadLinks(std::vector<LinkRow>& out) override { return ++linkReads, out = links, true; }
   bool ReadAddresses(std::vector<AddressRow>& out) override { return out = addresses, true; }
@@ -35,9 +39,41 @@ class FakeKernel : public Kernel {
     (void)group;
     return true;
   }
-  bool AddRoute(const RouteRequest& r) override { return added.push_back(r), !changesFail; }
-  bool DeleteRoute(const RouteRow& r) override { return deleted.push_back(r), !changesFail; }
+  // The main table as the kernel keeps it: a route replaces one of the same
+  // destination, prefix, tos and priority.
+  bool AddRoute(const RouteRow& r) override {
+    added.push_back(r);
+    if (changesFail || (refusedGateway && r.gateway == refusedGateway)) return false;
+    const auto same = std::find_if(routes.begin(), routes.end(), [&](const RouteRow& o) {
+      return o.destination == r.destination && o.prefixLength == r.prefixLength && o.tos == r.tos &&
+             o.priority == r.priority;
+    });
+    if (same == routes.end()) {
+      routes.push_back(r);
+    } else {
+      *same = r;
+    }
+    return true;
+  }
+  bool DeleteRoute(const RouteRow& r) override {
+    deleted.push_back(r);
+    const auto found = std::find_if(routes.begin(), routes.end(), [&](const RouteRow& o) {
+      return o.destination == r.destination && o.prefixLength == r.prefixLength && o.priority == r.priority &&
+             o.gateway == r.gateway;
+    });
+    if (changesFail || found == routes.end()) return false;
+    routes.erase(found);
+    return true;
+  }
 };
+
+// What identifies each route and where it leads, in table order.
+std::vector<std::tuple<uint32_t, uint32_t, uint32_t, uint32_t, int32_t>> Routes(const FakeKernel& k) {
+  std::vector<std::tuple<uint32_t, uint32_t, uint32_t, uint32_t, int32_t>> out;
+  for (const auto& r : k.routes) out.emplace_back(r.destination, r.prefixLength, r.priority, r.gateway, r.interfaceIndex);
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 LinkRow Link(int32_t index, const char* name, uint32_t arpType, std::string hw = "") {
   LinkRow r;
@@ -249,6 +285,10 @@ TEST_F(AgentViewTest, SetRefusesBadRowsAndChangesNothing) {
   };
   Bindings wrongTag = RouteRow6("5.5.5.5", "255.255.255.255", "10.12.0.1");
   wrongTag[1].second = MibValue::Integer(32);
+  Bindings fiveBytes = RouteRow6("5.5.5.5", "255.255.255.255", "10.12.0.1");
+  fiveBytes[2].second.bytes += '\x09';
+  Bindings threeBytes = RouteRow6("5.5.5.5", "255.255.255.255", "10.12.0.1");
+  threeBytes[2].second.bytes.pop_back();
   Bindings readOnly = RouteRow6("5.5.5.5", "255.255.255.255", "10.12.0.1");
   readOnly.push_back({OidJoin(kIpRouteEntry, {9, 5, 5, 5, 5}), MibValue::Integer(3)});
   Bindings shortName = RouteRow6("5.5.5.5", "255.255.255.255", "10.12.0.1");
@@ -258,6 +298,8 @@ TEST_F(AgentViewTest, SetRefusesBadRowsAndChangesNothing) {
       {"host bits beyond the mask", RouteRow6("5.5.5.5", "255.255.255.0", "10.12.0.1"), kSnmpBadValue},
       {"unknown route type", RouteRow6("5.5.5.5", "255.255.255.255", "10.12.0.1", 7), kSnmpBadValue},
       {"mask that is no address", wrongTag, kSnmpBadValue},
+      {"address of five bytes", fiveBytes, kSnmpBadValue},
+      {"address of three bytes", threeBytes, kSnmpBadValue},
       {"column that cannot be written", readOnly, kSnmpNotWritable},
       {"name that is no route row", shortName, kSnmpNoSuchName},
   };
@@ -269,6 +311,31 @@ TEST_F(AgentViewTest, SetRefusesBadRowsAndChangesNothing) {
 
   kernel.changesFail = true;
   EXPECT_EQ(ApplyRouteSet(kernel, RouteRow6("5.5.5.5", "255.255.255.255", "10.12.0.1")).errorStatus, kSnmpGenErr);
+}
+
+TEST_F(AgentViewTest, MadeRowIsTheOnlyRouteToItsDestinationButTheKernelsOwn) {
+  kernel.routes.push_back({Ip("10.12.0.0"), 16, 20, RTPROT_STATIC, RT_SCOPE_UNIVERSE, 0, Ip("10.12.0.9"), 2, 0});
+  ASSERT_EQ(ApplyRouteSet(kernel, RouteRow6("0.0.0.0", "0.0.0.0", "10.12.0.1")).errorStatus, kSnmpNoError);
+  ASSERT_EQ(ApplyRouteSet(kernel, RouteRow6("10.12.0.0", "255.255.0.0", "10.12.0.1")).errorStatus, kSnmpNoError);
+  EXPECT_EQ(Routes(kernel), (std::vector<std::tuple<uint32_t, uint32_t, uint32_t, uint32_t, int32_t>>{
+                                {Ip("0.0.0.0"), 0, 1, Ip("10.12.0.1"), 0},
+                                {Ip("10.12.0.0"), 16, 0, 0, 2},
+                                {Ip("10.12.0.0"), 16, 1, Ip("10.12.0.1"), 0}}))
+      << "both default routes and the metric-20 one gone; the network route of our address kept";
+  EXPECT_EQ(kernel.added.front().interfaceIndex, 0) << "the kernel picks the interface of the new next hop";
+}
+
+TEST_F(AgentViewTest, SetRefusedOnALaterRowTakesBackTheEarlierRows) {
+  const auto before = Routes(kernel);
+  Bindings twoRows = RouteRow6("0.0.0.0", "0.0.0.0", "172.20.1.2");
+  const Bindings second = RouteRow6("64.12.1.1", "255.255.255.255", "99.0.0.1");
+  twoRows.insert(twoRows.end(), second.begin(), second.end());
+  kernel.refusedGateway = Ip("99.0.0.1");
+  const SetResult r = ApplyRouteSet(kernel, twoRows);
+  EXPECT_EQ(r.errorStatus, kSnmpGenErr);
+  EXPECT_EQ(r.errorIndex, 7) << "the refused row's first binding";
+  EXPECT_EQ(Routes(kernel), before);
+  EXPECT_EQ(kernel.deleted.size(), 3u) << "two default routes replaced, then the made one taken back";
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST_F(MainDlgTest, KillAolEndsAolRepairsTheRouteAndSparesTheQuestion) {
     const_cast<SessionState&>(dialog.State()).connectedCaptionSeen = 1;
     Click(dialog, 1032);
     EXPECT_EQ(services.processes.killed, std::vector<int>{777});
-    EXPECT_EQ(RouteChanges(services.mib.state.requests),
+    EXPECT_EQ(RouteChangesOf(services.mib.state.requests),
               (std::vector<std::string>{"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.12.0.1"}));
     Click(dialog, 1010);
     EXPECT_TRUE(dialog.IsEnded());
@@ -168,13 +168,24 @@ TEST_F(MainDlgTest, AboutBoxShowsTheBuildFromTheButtonTheTrayAndTheWindowMenu) {
   Run([](CMainDlg& dialog) {
     Click(dialog, 1053);
     Click(dialog, kTrayAbout);
-    QWidget* window = dialog.GetSafeWidget();
-    ASSERT_EQ(window->actions().size(), 1);
-    EXPECT_EQ(window->actions()[0]->text().toStdString(), "&A propos de ORVANDILE...");
-    window->actions()[0]->trigger();
+    dialog.SendMessage(WM_SYSCOMMAND, kAboutSysCommand, 0);
   }, {readBuild, readBuild, readBuild});
   EXPECT_EQ(services.presenters.modal.TemplatesRun(), (std::vector<int>{IDD_MAIN, IDD_ABOUT, IDD_ABOUT, IDD_ABOUT}));
   EXPECT_EQ(buildTexts, std::vector<std::string>(3, "Build : Jul 29 2001 - 23:41:17"));
+}
+
+TEST_F(MainDlgTest, WindowMenuEndsWithTheAboutItemAndHasNoClose) {
+  Run([](CMainDlg& dialog) {
+    CMenu* menu = dialog.GetSystemMenu(false);
+    ASSERT_NE(menu, nullptr);
+    const std::vector<MenuItem>& items = menu->Items();
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_TRUE(items[items.size() - 2].separator);
+    EXPECT_EQ(items.back().id, kAboutSysCommand);
+    EXPECT_EQ(items.back().text, "&A propos de ORVANDILE...");
+    for (const MenuItem& item : items) EXPECT_NE(item.id, SC_CLOSE);
+    EXPECT_FALSE(dialog.CanClose());
+  });
 }
 
 TEST_F(MainDlgTest, AlwaysOnTopFollowsTheBoxAndIsSavedAtOnce) {

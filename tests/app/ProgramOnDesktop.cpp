@@ -17,8 +17,9 @@ using namespace std::chrono_literals;
 XServerOptions DesktopOptions() {
   XServerOptions options;
   options.screen = "1024x768x24";
-  options.windowManager = true;
+  options.windowManager = "openbox";
   options.trayHost = true;
+  options.ownServer = true;
   return options;
 }
 

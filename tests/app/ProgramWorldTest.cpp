@@ -1,10 +1,12 @@
 // The real program inside the testbed world's PC, its AOL client signed on
-// through the real tunnel: what Kill AOL and Reset do to the PC's routes.
+// through the real tunnel and the session set up by the program itself: what
+// Kill AOL and Reset do to the PC's routes and to the supervisor.
 
 #include <unistd.h>
 
 #include <chrono>
 
+#include "platform/process/Process.h"
 #include "tests/app/ProgramOnDesktop.h"
 #include "tests/support/WaitFor.h"
 #include "tests/testbed/support/World.h"
@@ -44,11 +46,14 @@ class ProgramWorldTest : public ProgramOnDesktop {
     const std::string routes = world_.RunInPc({"ip", "-4", "route", "show", "default"});
     return routes.substr(0, routes.find_last_not_of(" \n") + 1);
   }
-  // As a session does: the access server through the cable, the rest through AOL.
-  void MoveDefaultRouteToAol() {
-    world_.RunInPc({"ip", "route", "add", "192.0.2.10/32", "via", "10.12.0.1"});
-    world_.RunInPc({"ip", "route", "replace", "default", "dev", adapter_});
-    ASSERT_EQ(DefaultRoute().rfind("default dev " + adapter_, 0), 0u) << DefaultRoute();
+  bool DefaultRouteThroughAol() { return DefaultRoute().find("dev " + adapter_) != std::string::npos; }
+  bool DefaultRouteThroughCable() { return DefaultRoute().rfind(kCableDefault, 0) == 0; }
+  // The session recognised, its addresses found and its routes set.
+  void AwaitSessionRoutes() {
+    ASSERT_TRUE(WaitFor([&] { return DefaultRouteThroughAol(); }, 40s, kLookEvery))
+        << "the session's routes were not set: " << DefaultRoute();
+    EXPECT_NE(world_.RunInPc({"ip", "-4", "route", "show", "192.0.2.10"}).find("via 10.12.0.1"), std::string::npos)
+        << "the access server stays on the cable";
   }
 
   World world_;
@@ -57,23 +62,24 @@ class ProgramWorldTest : public ProgramOnDesktop {
 
 TEST_F(ProgramWorldTest, KillAolEndsAolAndGivesTheDefaultRouteBackToTheCable) {
   StartInPcSignedOn();
-  MoveDefaultRouteToAol();
+  AwaitSessionRoutes();
   const int aolsim = windows_->OwnerProcessId(AolFrame());
   ASSERT_GT(aolsim, 0);
   ClickControl(1032);  // Kill AOL
-  EXPECT_TRUE(WaitFor([&] { return AolFrame() == kNoWindow; }, 10s));
-  EXPECT_TRUE(WaitFor([&] { return DefaultRoute().rfind(kCableDefault, 0) == 0; }, 10s, kLookEvery))
-      << DefaultRoute();
+  EXPECT_TRUE(WaitFor([&] { return !ProcessExists(aolsim) && AolFrame() == kNoWindow; }, 10s));
+  EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughCable(); }, 10s, kLookEvery)) << DefaultRoute();
   ClickControl(1010);  // Quitter: AOL was killed, no question
   EXPECT_EQ(ProgramExit(), 0);
 }
 
-TEST_F(ProgramWorldTest, ResetGivesTheDefaultRouteBackToTheCable) {
+TEST_F(ProgramWorldTest, ResetGivesTheRouteBackAndTheSupervisorRecognisesTheSessionAnew) {
   StartInPcSignedOn();
-  MoveDefaultRouteToAol();
+  AwaitSessionRoutes();
   ClickControl(1022);  // Reset
-  EXPECT_TRUE(WaitFor([&] { return DefaultRoute().rfind(kCableDefault, 0) == 0; }, 10s, kLookEvery))
-      << DefaultRoute();
+  EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughCable(); }, 10s, kLookEvery)) << DefaultRoute();
+  // AOL is still connected: watched again from the start, the session is
+  // recognised once more and set up again.
+  EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughAol(); }, 40s, kLookEvery)) << DefaultRoute();
   EXPECT_NE(AolFrame(), kNoWindow) << "AOL runs on";
 }
 

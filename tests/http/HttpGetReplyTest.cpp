@@ -1,4 +1,7 @@
 // Which replies come back, and how much of them.
+#include <algorithm>
+#include <cstdlib>
+
 #include "tests/http/support/HttpFixture.h"
 
 namespace {
@@ -105,6 +108,53 @@ TEST_F(HttpGetTest, LargeReplyComesBackWholeWithoutLimit) {
   EXPECT_EQ(Text(*response), page);
 }
 
+TEST_F(HttpGetTest, ReplyPastTheBoundIsNotReadOnAndGivesNone) {
+  const std::string head = "HTTP/1.0 200 OK\r\n\r\n";
+  struct Case {
+    const char* name;
+    std::size_t bytes;
+    bool returned;
+  };
+  const Case cases[] = {
+      {"exactly the bound", kMaxReplyBytes, true},
+      {"one byte more", kMaxReplyBytes + 1, false},
+      {"twice the bound", 2 * kMaxReplyBytes, false},
+  };
+  for (const Case& c : cases) {
+    std::string reply = head + std::string(c.bytes - head.size(), 'x');
+    LocalHttpServer server("127.0.0.2", ReplyWith(std::move(reply)));
+    ASSERT_TRUE(server.Listening());
+    std::size_t largest = 0;
+    options_.allocate = [&largest](std::size_t size) {
+      largest = std::max(largest, size);
+      return std::malloc(size);
+    };
+    HttpResponsePtr response = Get("http://www.test/");
+    EXPECT_EQ(response != nullptr, c.returned) << c.name;
+    if (response != nullptr) {
+      EXPECT_EQ(static_cast<std::size_t>(response->length), c.bytes) << c.name;
+    }
+    EXPECT_LE(largest, kMaxReplyBytes + 1) << c.name << ": no block beyond the bound and the zero";
+  }
+}
+
+TEST_F(HttpGetTest, WhatIsHeldGrowsWithWhatArrivedNotWithTheReceives) {
+  // Single bytes a little apart: one receive each.
+  ServerScript trickle = ReplyWith("HTTP/1.0 200 OK\r\n\r\n");
+  for (int i = 0; i < 300; ++i) trickle.writes.push_back({"x", milliseconds(1)});
+  LocalHttpServer server("127.0.0.2", trickle);
+  ASSERT_TRUE(server.Listening());
+  std::size_t asked = 0;
+  options_.allocate = [&asked](std::size_t size) {
+    asked += size;
+    return std::malloc(size);
+  };
+  HttpResponsePtr response = Get("http://www.test/");
+  ASSERT_NE(response, nullptr);
+  EXPECT_EQ(response->length, 19 + 300);
+  EXPECT_LT(asked, 4 * kReceiveChunkSize) << "blocks asked for, in all";
+}
+
 TEST_F(HttpGetTest, ShortMemoryGivesNone) {
   ServerScript script;
   for (const char* bytes : {"HTTP/1.0 200 OK\r\n\r\none", "two", "three"}) {
@@ -119,7 +169,7 @@ TEST_F(HttpGetTest, ShortMemoryGivesNone) {
     return std::malloc(size);
   };
   ASSERT_NE(Get("http://www.test/"), nullptr);
-  ASSERT_GE(blocks, 5);  // three more chunks (the last sees the close), record, data
+  ASSERT_EQ(blocks, 2);  // the record and its data
   for (int failing = 1; failing <= blocks; ++failing) {
     int made = 0;
     options_.allocate = [&made, failing](std::size_t size) {

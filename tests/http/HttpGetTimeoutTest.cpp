@@ -44,6 +44,20 @@ TEST_F(HttpGetTest, ServerStallingMidReplyCostsAtMostOneMoreReceiveTimeout) {
   EXPECT_LT(Since(start), kShort + kSlack);
 }
 
+TEST_F(HttpGetTest, ServerTricklingItsReplyCostsAtMostTheExchangeTimeout) {
+  // A byte every 100 ms never lets one receive time out.
+  ServerScript trickle = ReplyWith("HTTP/1.0 200 OK\r\n\r\n");
+  for (int i = 0; i < 40; ++i) trickle.writes.push_back({"x", milliseconds(100)});
+  LocalHttpServer server("127.0.0.2", trickle);
+  ASSERT_TRUE(server.Listening());
+  options_.receiveTimeout = kShort;
+  options_.exchangeTimeout = 2 * kShort;
+  const auto start = Clock::now();
+  EXPECT_EQ(Get("http://www.test/"), nullptr);
+  EXPECT_GE(Since(start), 2 * kShort - milliseconds(50));
+  EXPECT_LT(Since(start), 2 * kShort + kSlack);
+}
+
 TEST_F(HttpGetTest, DroppedConnectionAttemptCostsAtMostTheConnectTimeout) {
   // Packets for 10.99.0.0/24 loop back through lo and are dropped there, as
   // the address is nobody's: the SYN is never answered.

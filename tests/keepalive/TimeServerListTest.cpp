@@ -150,6 +150,20 @@ TEST(ReadTimeServerList, LongLinesComeIn511CharacterPieces) {
   EXPECT_EQ(shortRest.rows[0].domainName, "b.example");
 }
 
+TEST(ReadTimeServerList, FileOfMegabytesWithoutALineBreakComesInPieces) {
+  // Pieces of blanks: each other one is a server line that keeps the first
+  // line's tokens, the ones between are dropped location lines; the last,
+  // short piece ends the file unlisted. The test's time-out stands for the
+  // whole file being searched again for every piece.
+  constexpr size_t kPieces = 64 * 1024 + 1;
+  const std::string first = "1 a.example (192.0.2.1)";
+  const std::string text = first + std::string(511 - first.size() + (kPieces - 2) * 511 + 100, ' ');
+  const TimeServerList list = ReadTimeServerList(text, "");
+  ASSERT_EQ(list.rows.size(), (kPieces - 1) / 2);
+  const TimeServerList ends{{list.rows.front(), list.rows.back()}, 0};
+  EXPECT_EQ(RowsOf(ends), (Rows(2, {"192.0.2.1 ", "1", "a.example", ""})));
+}
+
 TEST(ReadTimeServerListFile, ReadsAFileAndTellsAMissingOne) {
   const std::string path = testing::TempDir() + "NTPServeur-" + std::to_string(getpid()) + ".txt";
   FILE* file = std::fopen(path.c_str(), "w");

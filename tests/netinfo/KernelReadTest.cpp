@@ -78,6 +78,8 @@ TEST_F(KernelTest, ReadersShowWhatIpShows) {
       EXPECT_EQ(std::vector<uint8_t>(e.physicalAddress, e.physicalAddress + 8), std::vector<uint8_t>(8, 0)) << name;
     }
     EXPECT_EQ(e.mtu, std::stoi(JsonValue(link, "mtu")));
+    // The kernel keeps no queue length, only the queue's capacity (txqlen).
+    EXPECT_EQ(e.outQueueLength, 0u) << name;
     // Counters move: they lie between ip's figures before and after ours.
     const auto now = ReadAll(mib);
     const std::string after = MustRun({"ip", "-j", "-s", "link", "show", "dev", name});

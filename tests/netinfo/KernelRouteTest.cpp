@@ -2,13 +2,66 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
+#include "agent/RouteColumns.h"
 #include "netinfo/RoutePlans.h"
 #include "netinfo/RouteWrite.h"
 #include "tests/netinfo/KernelTestFixture.h"
 
 namespace {
+
+// One cell of an ipRouteTable request: an IpAddress of the given bytes, or
+// an INTEGER when there are none.
+struct RouteCell {
+  uint32_t column;
+  uint32_t destination;
+  std::string address;
+  int32_t number = 0;
+};
+
+std::string Octets(uint32_t networkOrder) { return std::string(reinterpret_cast<const char*>(&networkOrder), 4); }
+
+// Sends one request of these cells through the agent; what the agent answered
+// for the first one lands in `answer`.
+bool Request(MibAccess& mib, uint8_t type, const std::vector<RouteCell>& cells, std::string* answer = nullptr) {
+  std::vector<SnmpVarBind> bindings(cells.size());
+  bool built = true;
+  for (std::size_t i = 0; i < cells.size() && built; ++i) {
+    const RouteCell& c = cells[i];
+    uint32_t ids[14] = {1, 3, 6, 1, 2, 1, 4, 21, 1, c.column};
+    for (int k = 0; k < 4; ++k) ids[10 + k] = reinterpret_cast<const uint8_t*>(&c.destination)[k];
+    built = MibInitName(mib, &bindings[i].name, 14, ids);
+    if (c.address.empty()) {
+      bindings[i].value.asnType = kAsnInteger;
+      bindings[i].value.asnValue.number = c.number;
+      continue;
+    }
+    auto* bytes = static_cast<uint8_t*>(mib.Alloc(static_cast<uint32_t>(c.address.size())));
+    std::memcpy(bytes, c.address.data(), c.address.size());
+    bindings[i].value.asnType = kAsnIpAddress;
+    bindings[i].value.asnValue.string = {bytes, static_cast<uint32_t>(c.address.size()), 1};
+  }
+  SnmpVarBindList list{bindings.data(), static_cast<uint32_t>(bindings.size())};
+  const bool accepted = built && mib.Query(type, &list);
+  if (accepted && answer) {
+    const AsnOctetString& s = bindings[0].value.asnValue.string;
+    *answer = std::string(reinterpret_cast<const char*>(s.stream), s.length);
+  }
+  for (auto& b : bindings) MibFreeBinding(mib, &b);
+  return accepted;
+}
+
+// The six cells MibAddRoute sends for one row.
+std::vector<RouteCell> WholeRow(uint32_t destination, uint32_t mask, uint32_t nextHop) {
+  return {{kIpRouteDest, destination, Octets(destination)}, {kIpRouteMask, destination, Octets(mask)},
+          {kIpRouteNextHop, destination, Octets(nextHop)},  {kIpRouteType, destination, {}, kIpRouteTypeDirect},
+          {kIpRouteMetric1, destination, {}, 1},             {kIpRouteMetric2, destination, {}, 0}};
+}
+
+constexpr uint32_t kHost = Ipv4Address(255, 255, 255, 255);
+constexpr uint32_t kSecondGateway = Ipv4Address(192, 168, 5, 1);
 
 const std::vector<std::string> kStart = {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0"};
 
@@ -30,6 +83,8 @@ RoutePlanOptions With(int nt, int routeLocal, int rtc = 0, int forceRouteDialer 
 }
 
 const uint32_t kOtherGateway = Ipv4Address(10, 12, 0, 254);
+
+void PrintTo(const PlanCase& c, std::ostream* out) { *out << c.what; }
 
 class RoutePlanTest : public KernelTest, public ::testing::WithParamInterface<PlanCase> {};
 
@@ -104,6 +159,61 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0",
                   "64.12.1.1/32 via 10.12.0.1 dev veth0"}},
+        PlanCase{"SessionUpAndDownWithRouteLocalKeepTheCardsOwnNetworkRoute",
+                 [](KernelWorld&, MibAccess& mib) {
+                   Up(mib, With(0, 1));
+                   ApplySessionDownPlan(mib, kServerAddress, kCableGateway, With(0, 1));
+                 },
+                 {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0",
+                  "10.12.0.0/16 via 10.12.0.1 dev veth0", "193.0.0.0/16 via 10.12.0.1 dev veth0"}},
+        // A second card with a default route of its own at a higher metric, as
+        // NetworkManager sets them: the cable gateway still gets the default route back.
+        PlanCase{"SessionDownWithASecondDefaultRoute",
+                 [](KernelWorld& w, MibAccess& mib) {
+                   w.AddSecondCard();
+                   MustRun({"ip", "route", "add", "default", "via", "192.168.5.1", "metric", "600"});
+                   Up(mib, With(0, 0));
+                   ApplySessionDownPlan(mib, kServerAddress, kCableGateway, With(0, 0));
+                 },
+                 {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0", "192.168.5.0/24 dev veth2"}},
+        PlanCase{"NextHopOnAnotherInterfaceMovesTheRow",
+                 [](KernelWorld& w, MibAccess& mib) {
+                   w.AddSecondCard();
+                   MustRun({"ip", "route", "add", "198.51.100.60", "via", "10.12.0.1", "metric", "1"});
+                   EXPECT_EQ(MibAddRoute(mib, Ipv4Address(198, 51, 100, 60), kHost, kSecondGateway), 1);
+                 },
+                 {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0", "192.168.5.0/24 dev veth2",
+                  "198.51.100.60/32 via 192.168.5.1 dev veth2"}},
+        PlanCase{"OverwriteOfARouteOfAnotherMetricLeavesTheOneWritten",
+                 [](KernelWorld&, MibAccess& mib) {
+                   const uint32_t destination = Ipv4Address(198, 51, 100, 61);
+                   MustRun({"ip", "route", "add", "198.51.100.61", "via", "10.12.0.1", "metric", "5"});
+                   EXPECT_EQ(MibAddRoute(mib, destination, kHost, kOtherGateway), 1);
+                   std::string nextHop;
+                   EXPECT_TRUE(Request(mib, kSnmpGet, {{kIpRouteNextHop, destination, {}}}, &nextHop));
+                   EXPECT_EQ(nextHop, Octets(kOtherGateway)) << "the row reads as written";
+                 },
+                 {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0",
+                  "198.51.100.61/32 via 10.12.0.254 dev veth0"}},
+        PlanCase{"IpAddressOfFiveBytesIsRefused",
+                 [](KernelWorld&, MibAccess& mib) {
+                   const uint32_t destination = Ipv4Address(198, 51, 100, 62);
+                   MustRun({"ip", "route", "add", "198.51.100.62", "via", "10.12.0.1"});
+                   EXPECT_FALSE(Request(mib, kSnmpSet, {{kIpRouteNextHop, destination, std::string("\x0a\x0c\x00\xfe\x09", 5)}}));
+                 },
+                 {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0",
+                  "198.51.100.62/32 via 10.12.0.1 dev veth0"}},
+        // The second row's gateway is on no link: the first row's changes, the
+        // removed route among them, are taken back.
+        PlanCase{"SetOfSeveralRowsThatFailsChangesNothing",
+                 [](KernelWorld&, MibAccess& mib) {
+                   MustRun({"ip", "route", "add", "198.51.100.63", "via", "10.12.0.1", "metric", "7"});
+                   std::vector<RouteCell> cells = WholeRow(Ipv4Address(198, 51, 100, 63), kHost, kOtherGateway);
+                   for (const RouteCell& c : WholeRow(0, 0, Ipv4Address(99, 0, 0, 1))) cells.push_back(c);
+                   EXPECT_FALSE(Request(mib, kSnmpSet, cells));
+                 },
+                 {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0",
+                  "198.51.100.63/32 via 10.12.0.1 dev veth0"}},
         PlanCase{"DeletingTheServerRouteLeavesTheDefaultRoute",
                  [](KernelWorld&, MibAccess& mib) {
                    Up(mib, With(0, 0));

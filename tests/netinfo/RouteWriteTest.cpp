@@ -106,7 +106,7 @@ TEST_F(ScriptedAgentTest, RoutePlansMakeTheirChangesInOrder) {
   for (const auto& c : cases) {
     agent->requests.clear();
     c.apply();
-    EXPECT_EQ(RouteChanges(agent->requests), c.changes) << c.what;
+    EXPECT_EQ(RouteChangesOf(agent->requests), c.changes) << c.what;
   }
 }
 
@@ -115,7 +115,7 @@ TEST_F(ScriptedAgentTest, PlanGoesOnAfterAFailedChange) {
   agent->answerAnyGet = true;
   agent->setResult = false;
   ApplySessionUpPlan(mib, kServer, kGateway, kClient, RoutePlanOptions{});
-  EXPECT_EQ(RouteChanges(agent->requests).size(), 3u);
+  EXPECT_EQ(RouteChangesOf(agent->requests).size(), 3u);
 }
 
 TEST(CardGateway, ComesFromTheSelectedCardsRecord) {

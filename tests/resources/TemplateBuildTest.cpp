@@ -74,8 +74,10 @@ bool ShowsText(ControlKind kind) {
   }
 }
 
-void ExpectPlaced(QWidget* widget, const ControlTemplate& control, const DialogUnits& units, const char* where) {
-  const QRect expected = units.ToPixels(control.rect);
+// origin: where the face starts inside the window, past a client edge.
+void ExpectPlaced(QWidget* widget, const ControlTemplate& control, const DialogUnits& units, QPoint origin,
+                  const char* where) {
+  const QRect expected = units.ToPixels(control.rect).translated(origin);
   const QRect actual = widget->geometry();
   switch (control.kind) {
     case ControlKind::Bitmap:
@@ -103,6 +105,16 @@ void ExpectPlaced(QWidget* widget, const ControlTemplate& control, const DialogU
         return;
       }
       break;
+    case ControlKind::CheckBox:
+    case ControlKind::AutoCheckBox:
+      // A check box grows to the right to show its whole text.
+      EXPECT_EQ(actual.topLeft(), expected.topLeft()) << where;
+      EXPECT_EQ(actual.height(), expected.height()) << where;
+      EXPECT_GE(actual.width(), expected.width()) << where;
+      if (!control.text.empty()) {
+        EXPECT_GE(actual.width(), widget->sizeHint().width()) << where;
+      }
+      return;
     default:
       break;
   }
@@ -121,7 +133,10 @@ TEST(TemplateBuild, EveryTemplateBuildsEveryControlInPlace) {
     dialog.Create(nullptr, false);
     const DialogUnits& units = dialog.Units();
     EXPECT_EQ(dialog.Window()->windowTitle().toStdString(), t.caption) << id;
-    EXPECT_EQ(dialog.Window()->size(), QSize(units.ToPixelsX(t.cx), units.ToPixelsY(t.cy))) << id;
+    // A client edge adds two pixels around the face, as on Windows.
+    const int edge = (t.style & dlg::ClientEdge) != 0 ? 2 : 0;
+    EXPECT_EQ(dialog.Window()->size(), QSize(units.ToPixelsX(t.cx) + 2 * edge, units.ToPixelsY(t.cy) + 2 * edge))
+        << id;
     for (std::size_t i = 0; i < t.controls.size(); ++i) {
       const ControlTemplate& control = t.controls[i];
       const std::string where = "template " + std::to_string(id) + " control #" + std::to_string(i) + " id " +
@@ -147,7 +162,7 @@ TEST(TemplateBuild, EveryTemplateBuildsEveryControlInPlace) {
       if (control.id != IDC_STATIC) {
         ASSERT_NE(dialog.GetDlgItem(control.id), nullptr) << where;
       }
-      ExpectPlaced(widget, control, units, where.c_str());
+      ExpectPlaced(widget, control, units, QPoint(edge, edge), where.c_str());
     }
   }
 }

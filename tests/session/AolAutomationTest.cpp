@@ -107,13 +107,15 @@ TEST_F(AolAutomationTest, TypesFocusThenOneKeyPerCharacterThenEnter) {
   const WindowHandle field = world.AddSignOn();
   automation.FindAolWindows(world.frame);
   settings.password = "mé€1";
-  automation.TypePassword();
+  EXPECT_TRUE(automation.TypePassword());
   const std::vector<Action> expected = {
       {Action::kFocus, field},        {Action::kCharacter, field, U'm'},
       {Action::kCharacter, field, U'é'}, {Action::kCharacter, field, U'€'},
       {Action::kCharacter, field, U'1'}, {Action::kEnter, field},
   };
   EXPECT_EQ(world.windows.Actions(), expected);
+  world.windows.SetUntypable(U"€");
+  EXPECT_FALSE(automation.TypePassword());
 }
 
 TEST_F(AolAutomationTest, ToggleHidesThenShowsAndBringsForward) {

@@ -22,7 +22,7 @@ class MainCommandsTest : public testing::Test {
  protected:
   MainCommandsTest() { mib.state.answerAnyGet = true; }
 
-  std::vector<std::string> Changes() const { return RouteChanges(mib.state.requests); }
+  std::vector<std::string> Changes() const { return RouteChangesOf(mib.state.requests); }
 
   TempRegistry registry;
   AolWorld world;

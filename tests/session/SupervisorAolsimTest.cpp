@@ -2,32 +2,19 @@
 
 #include "platform/process/Process.h"
 #include "session/SessionSupervisor.h"
+#include "tests/platform/windows/OtherProgram.h"
+#include "tests/support/Command.h"
 #include "tests/session/SessionFakes.h"
+#include "tests/session/TrackedProcesses.h"
 #include "tests/testbed/aolsim/AolsimHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
+#include <algorithm>
+
 namespace {
-
-// The real launcher, remembering what it started so that the test can end it.
-class TrackedProcesses final : public ProcessControl {
- public:
-  ~TrackedProcesses() override {
-    for (int pid : started) KillProcess(pid);
-  }
-  int Spawn(const std::vector<std::string>& argv) override {
-    launches.push_back(argv);
-    const int pid = SystemProcessControl().Spawn(argv);
-    if (pid > 0) started.push_back(pid);
-    return pid;
-  }
-  bool Kill(int pid) override { return SystemProcessControl().Kill(pid); }
-
-  std::vector<std::vector<std::string>> launches;
-  std::vector<int> started;
-};
 
 class SupervisorAolsimTest : public AolsimDisplayTest {
  protected:
@@ -113,10 +100,15 @@ TEST_F(SupervisorAolsimTest, HideAolHidesAolAndToggleShowsItAgain) {
   EXPECT_FALSE(windows->IsVisible(frame));
   EXPECT_TRUE(log.WaitForLine("frame hidden"));
   EXPECT_EQ(surface.buttonTexts.front(), "Affiche AOL");
-  supervisor->Automation().ToggleAolWindow();
-  EXPECT_TRUE(windows->IsVisible(frame));
-  EXPECT_EQ(surface.buttonTexts.back(), "Cache AOL");
-  EXPECT_EQ(surface.menuTexts.back(), "Cache AOL");
+  // Each toggle reads what the one before did, at once.
+  for (const char* text : {"Cache AOL", "Affiche AOL", "Cache AOL"}) {
+    supervisor->Automation().ToggleAolWindow();
+    EXPECT_EQ(windows->IsVisible(frame), std::string(text) == "Cache AOL");
+    EXPECT_EQ(surface.buttonTexts.back(), text);
+    EXPECT_EQ(surface.menuTexts.back(), text);
+    supervisor->Tick();
+    EXPECT_EQ(AolFrame(), frame);
+  }
 }
 
 TEST_F(SupervisorAolsimTest, KillAolProcessEndsIt) {
@@ -139,6 +131,44 @@ TEST_F(SupervisorAolsimTest, SignOffEndsTheSessionAndTheNextSignOnIsAwaited) {
   EXPECT_EQ(trail.calls, (std::vector<std::string>{"recognised", "ended"}));
   EXPECT_EQ(state.launchPending, 1);
   EXPECT_TRUE(TickUntil([&] { return state.typePasswordPending == 1; }));
+}
+
+TEST_F(SupervisorAolsimTest, PasswordWithAccentsEuroAndOmegaSignsOnWithTwoSpareKeycodesAcrossLayouts) {
+  const std::string password = "Ωcœur-é€1";
+  setenv("AOLSIM_PASSWORD_IS", password.c_str(), 1);
+  settings.password = password;
+  settings.forceRouteDialer = 1;  // typed, not given on the command line
+  OtherProgram desktop;
+  auto leaveTwoSpareKeycodes = [&] {
+    std::vector<uint8_t> spare = desktop.SpareKeycodes();
+    ASSERT_GE(spare.size(), 2u);
+    spare.resize(2);
+    desktop.TakeSpareKeycodesBut(spare);
+  };
+  auto signedOn = [&](int times) {
+    return WaitFor([&] {
+      const std::vector<std::string> lines = log.Lines();
+      return std::count(lines.begin(), lines.end(), "password right") == times;
+    });
+  };
+  leaveTwoSpareKeycodes();
+  SignOn();
+  ASSERT_TRUE(signedOn(1));
+  for (int time = 2; time <= 3; ++time) {
+    SCOPED_TRACE(time);
+    if (time == 3) {
+      ASSERT_TRUE(RunProgram({"setxkbmap", "fr"}));
+      leaveTwoSpareKeycodes();
+    }
+    // Signed off, the supervisor sees the session end and types the
+    // password again into the sign-on window that follows.
+    ASSERT_TRUE(TickUntil([&] { return state.sessionActive == 1; }));
+    kill(processes.started[0], SIGUSR1);
+    ASSERT_TRUE(TickUntil([&] { return state.typePasswordPending == 1; }));
+    supervisor->Tick();
+    EXPECT_TRUE(signedOn(time)) << "keys: " << ::testing::PrintToString(log.Keys());
+  }
+  EXPECT_EQ(desktop.SpareKeycodes().size(), 2u);
 }
 
 }  // namespace

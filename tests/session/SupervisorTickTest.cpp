@@ -200,6 +200,34 @@ TEST_F(SupervisorTickTest, NoticeAfterTheFieldMeansNoTyping) {
   EXPECT_EQ(state.typePasswordPending, 0);
 }
 
+TEST_F(SupervisorTickTest, PasswordTheKeyboardCannotMakeIsTriedAgainThenLeftToTheUser) {
+  world.windows.SetUntypable(U"é");
+  const WindowHandle field = SignOn();
+  // Nothing typed, and the password is still due on the next ticks.
+  EXPECT_EQ(world.windows.TypedText(field), "");
+  EXPECT_EQ(state.typePasswordPending, 1);
+  EXPECT_EQ(state.launchPending, 0);
+  Ticks(kPasswordTypingTries - 2);
+  EXPECT_EQ(state.typePasswordPending, 1);
+  // After the last try the supervisor watches, for a sign-on made by hand.
+  supervisor.Tick();
+  EXPECT_EQ(state.typePasswordPending, 0);
+  world.RemoveChildren();
+  world.AddWelcome();
+  Ticks(6);
+  EXPECT_EQ(trail.calls, std::vector<std::string>{"recognised"});
+  EXPECT_EQ(world.windows.TypedText(field), "");
+}
+
+TEST_F(SupervisorTickTest, PasswordTypedOnARetryIsNotTypedAgain) {
+  world.windows.SetUntypable(U"é");
+  const WindowHandle field = SignOn();
+  world.windows.SetUntypable(U"");  // the keyboard can make it now
+  Ticks(3);
+  EXPECT_EQ(world.windows.TypedText(field), "sé1");
+  EXPECT_EQ(state.typePasswordPending, 0);
+}
+
 TEST_F(SupervisorTickTest, UserClosingAolDuringASessionEndsItOnlyWhenAolIsBackWithoutCaption) {
   SessionUp();
   world.windows.Remove(world.frame);

@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -24,6 +26,20 @@ struct Spawned {
   int readEnd = -1;
   int error = 0;
 };
+
+// The test's environment with the given NAME=VALUE entries in place of its own.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& entries) {
+  std::vector<std::string> merged = entries;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string_view own(*entry);
+    const std::string_view name = own.substr(0, own.find('=') + 1);
+    const bool replaced = std::any_of(entries.begin(), entries.end(), [&](const std::string& given) {
+      return std::string_view(given).substr(0, name.size()) == name;
+    });
+    if (!replaced) merged.emplace_back(own);
+  }
+  return merged;
+}
 
 // Starts argv as the options say; with errorsIntoPipe its standard error
 // joins the pipe as well.
@@ -60,7 +76,15 @@ Spawned Spawn(const std::vector<std::string>& argv, const ChildOptions& options,
     posix_spawn_file_actions_adddup2(&actions, ends[1], options.pipeDescriptor);
     if (errorsIntoPipe) posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
   }
-  const int rc = posix_spawnp(&child.pid, pointers[0], &actions, nullptr, pointers.data(), environ);
+  std::vector<std::string> environment;
+  std::vector<char*> environmentPointers;
+  if (!options.environment.empty()) {
+    environment = ChildEnvironment(options.environment);
+    for (std::string& entry : environment) environmentPointers.push_back(entry.data());
+    environmentPointers.push_back(nullptr);
+  }
+  char** const envp = environment.empty() ? environ : environmentPointers.data();
+  const int rc = posix_spawnp(&child.pid, pointers[0], &actions, nullptr, pointers.data(), envp);
   posix_spawn_file_actions_destroy(&actions);
   if (piped) close(ends[1]);
   if (rc != 0) {
@@ -157,9 +181,11 @@ bool ChildProgram::Start(const std::vector<std::string>& argv, const ChildOption
 
 std::optional<std::string> ChildProgram::ReadUntil(const std::string& marker,
                                                    std::chrono::milliseconds within) {
-  std::string text;
   if (pipe_ < 0 || marker.empty()) return std::nullopt;
-  if (ReadPipe(pipe_, marker, Clock::now() + within, text) != ReadEnd::kMarker) return std::nullopt;
+  if (ReadPipe(pipe_, marker, Clock::now() + within, unread_) != ReadEnd::kMarker) return std::nullopt;
+  const std::size_t end = unread_.find(marker) + marker.size();
+  std::string text = unread_.substr(0, end);
+  unread_.erase(0, end);
   return text;
 }
 
@@ -177,7 +203,19 @@ std::optional<int> ChildProgram::WaitForExit(std::chrono::milliseconds within) {
   pid_ = -1;
   if (pipe_ >= 0) close(pipe_);
   pipe_ = -1;
+  unread_.clear();
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::optional<std::string> ChildProgram::ReadLine(const std::string& prefix,
+                                                  std::chrono::milliseconds within) {
+  const auto deadline = Clock::now() + within;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    std::optional<std::string> line = ReadUntil("\n", std::max(left, std::chrono::milliseconds(0)));
+    if (!line) return std::nullopt;
+    if (line->rfind(prefix, 0) == 0) return line->substr(0, line->size() - 1);
+  }
 }
 
 void ChildProgram::Stop() {
@@ -185,4 +223,5 @@ void ChildProgram::Stop() {
   if (pipe_ >= 0) close(pipe_);
   pid_ = -1;
   pipe_ = -1;
+  unread_.clear();
 }

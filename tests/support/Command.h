@@ -32,6 +32,9 @@ struct ChildOptions {
   int pipeDescriptor = -1;
   bool quiet = false;  // its standard output and error, unless piped, go to /dev/null
   int stopSignal = SIGTERM;
+  // NAME=VALUE entries put into the test's own environment for it, each
+  // replacing the test's entry of that name.
+  std::vector<std::string> environment;
 };
 
 // A program in the background, stopped and reaped when the object goes.
@@ -44,9 +47,13 @@ class ChildProgram {
 
   // Starts argv (stopping the one before); false, with why, when it cannot.
   bool Start(const std::vector<std::string>& argv, const ChildOptions& options, std::string* why);
-  // Reads the pipe until `marker` has come, at most `within`: all that was
-  // read, or nothing when the program closed the pipe or time ran out first.
+  // Reads the pipe until `marker` has come, at most `within`: what came up
+  // to the marker's end (what came after it is kept for the next read), or
+  // nothing when the program closed the pipe or time ran out first.
   std::optional<std::string> ReadUntil(const std::string& marker, std::chrono::milliseconds within);
+  // The next whole line that begins with `prefix`, without its line break;
+  // the lines before it are passed over. Nothing as for ReadUntil.
+  std::optional<std::string> ReadLine(const std::string& prefix, std::chrono::milliseconds within);
   // Sends the stop signal and reaps it; nothing when none runs.
   void Stop();
   // Waits at most `within` for it to end on its own and reaps it: its exit
@@ -60,4 +67,5 @@ class ChildProgram {
   int pid_ = -1;
   int pipe_ = -1;
   int stopSignal_ = SIGTERM;
+  std::string unread_;  // read from the pipe past the last marker
 };

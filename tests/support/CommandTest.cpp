@@ -52,6 +52,27 @@ TEST(ChildProgram, ReadsUpToTheMarkerOnTheDescriptorItWasGiven) {
   EXPECT_FALSE(child.running());
 }
 
+TEST(ChildProgram, KeepsWhatCameAfterAMarkerForTheLinesReadNext) {
+  ChildOptions options;
+  options.pipeDescriptor = 1;
+  options.environment = {"HOME=/given", "ORV_ADDED=yes"};
+  ChildProgram child;
+  std::string why;
+  const std::vector<std::string> argv = {
+      "python3", "-c",
+      "import os, time\n"
+      "print('ready', os.environ['HOME'], os.environ['ORV_ADDED'])\n"
+      "print('text a\\nenter a\\ntext ab\\nenter ab', flush=True)\n"
+      "time.sleep(30)"};
+  ASSERT_TRUE(child.Start(argv, options, &why)) << why;
+  // One write brings every line: each read takes its own part of it.
+  EXPECT_EQ(child.ReadUntil("ready ", std::chrono::seconds(10)), "ready ");
+  EXPECT_EQ(child.ReadLine("", std::chrono::seconds(10)), "/given yes");
+  EXPECT_EQ(child.ReadLine("enter", std::chrono::seconds(10)), "enter a");
+  EXPECT_EQ(child.ReadLine("enter", std::chrono::seconds(10)), "enter ab");
+  EXPECT_EQ(child.ReadLine("enter", std::chrono::milliseconds(200)), std::nullopt);
+}
+
 TEST(ChildProgram, NoMarkerWhenTheProgramEndsWithoutIt) {
   ChildOptions options;
   options.pipeDescriptor = 1;

@@ -1,6 +1,7 @@
 #pragma once
 // An X server of the test's own for a test run without a display (not under
-// tools/with-xvfb): Xvfb on a free display, which $DISPLAY then names.
+// tools/with-xvfb): Xvfb on a free display, which $DISPLAY then names, with
+// the window manager asked for.
 
 #include <optional>
 #include <string>
@@ -8,34 +9,44 @@
 
 #include "tests/support/Command.h"
 
+// The window manager that ORV_WINDOW_MANAGER names ("openbox"), as
+// tools/with-xvfb reads it; empty for none.
+std::string WindowManagerAsked();
+
 struct XServerOptions {
   std::string screen = "1280x1024x24";  // screen 0: width x height x depth
-  // A desktop on it: the Openbox window manager, and trayer as the host of
-  // the notification area (a panel at the top right). Either makes the
-  // server always one of the object's own, whatever $DISPLAY names.
-  bool windowManager = false;
+  // Started once the display answers: "openbox", or none when empty.
+  std::string windowManager = WindowManagerAsked();
+  // trayer, the host of the notification area (a panel at the top right),
+  // started after the window manager.
   bool trayHost = false;
+  // A server of the object's own even when $DISPLAY names one: a test that
+  // drives the pointer and the keys must not do it on the user's desktop.
+  bool ownServer = false;
 };
 
 class PrivateXServer {
  public:
   explicit PrivateXServer(XServerOptions options = {}) : options_(std::move(options)) {}
-  // Ends the server it started and puts $DISPLAY back as it was.
+  // Ends the server it started (its window manager first) and puts $DISPLAY
+  // back as it was.
   ~PrivateXServer();
   PrivateXServer(const PrivateXServer&) = delete;
   PrivateXServer& operator=(const PrivateXServer&) = delete;
 
-  // Keeps $DISPLAY when it is set (unless a desktop is asked for); otherwise
-  // starts Xvfb, sets $DISPLAY to it and starts the desktop's programs, each
-  // once it answers. False, with why, when that fails.
+  // Keeps $DISPLAY when it is set (unless a server of its own is asked for);
+  // otherwise starts Xvfb, sets $DISPLAY to it and starts the window manager,
+  // which manages windows on return, and the tray host. False, with why,
+  // when that fails.
   bool Ensure(std::string* why);
 
   // The one that every test of this process shares, ended at exit.
   static PrivateXServer& Shared();
 
  private:
-  bool StartServer(std::string* why);
-  bool StartDesktop(std::string* why);
+  bool StartWindowManager(std::string* why);
+  bool StartTrayHost(std::string* why);
+  void StopServer();
 
   XServerOptions options_;
   ChildProgram server_;

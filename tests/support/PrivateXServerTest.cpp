@@ -45,6 +45,41 @@ TEST(PrivateXServer, EachOneServesItsDisplayAndTakesItAwayWhenItGoes) {
   EXPECT_EQ(std::getenv("DISPLAY"), nullptr);
 }
 
+// Whether a window manager has announced itself on the root window.
+bool WindowManagerAnnounced() {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  const char name[] = "_NET_SUPPORTING_WM_CHECK";
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(sizeof name - 1), name),
+      nullptr);
+  xcb_get_property_reply_t* check =
+      atom ? xcb_get_property_reply(
+                 connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1),
+                 nullptr)
+           : nullptr;
+  const bool announced = check && xcb_get_property_value_length(check) == 4;
+  std::free(check);
+  std::free(atom);
+  xcb_disconnect(connection);
+  return announced;
+}
+
+TEST(PrivateXServer, StartsTheWindowManagerAskedForOrSaysWhyNot) {
+  DisplayVariable display;
+  unsetenv("DISPLAY");
+  std::string why;
+  {
+    PrivateXServer server({.windowManager = "openbox"});
+    ASSERT_TRUE(server.Ensure(&why)) << why;
+    EXPECT_TRUE(WindowManagerAnnounced());
+  }
+  PrivateXServer unknown({.windowManager = "orv-no-such-manager"});
+  EXPECT_FALSE(unknown.Ensure(&why));
+  EXPECT_EQ(why, "unknown window manager orv-no-such-manager");
+  EXPECT_EQ(std::getenv("DISPLAY"), nullptr);
+}
+
 TEST(PrivateXServer, KeepsTheDisplayAlreadyNamed) {
   DisplayVariable display;
   setenv("DISPLAY", ":4242", 1);
@@ -78,8 +113,9 @@ TEST(PrivateXServer, DesktopHasItsWindowManagerAndTrayHostOnAServerOfItsOwn) {
   setenv("DISPLAY", ":4242", 1);
   {
     XServerOptions options;
-    options.windowManager = true;
+    options.windowManager = "openbox";
     options.trayHost = true;
+    options.ownServer = true;
     PrivateXServer server(options);
     std::string why;
     ASSERT_TRUE(server.Ensure(&why)) << why;

@@ -123,12 +123,17 @@ void MemoryWindowSystem::SetFocus(WindowHandle handle) {
   if (Find(handle)) Record(Action::kFocus, handle);
 }
 
-void MemoryWindowSystem::TypeCharacter(WindowHandle handle, char32_t character) {
-  if (Find(handle)) Record(Action::kCharacter, handle, character);
-}
-
-void MemoryWindowSystem::TypeEnter(WindowHandle handle) {
-  if (Find(handle)) Record(Action::kEnter, handle);
+bool MemoryWindowSystem::TypeText(WindowHandle handle, std::u32string_view text) {
+  if (!Find(handle)) return false;
+  if (text.find_first_of(untypable_) != std::u32string_view::npos) return false;
+  for (char32_t character : text) {
+    if (character == U'\r') {
+      Record(Action::kEnter, handle);
+    } else {
+      Record(Action::kCharacter, handle, character);
+    }
+  }
+  return true;
 }
 
 bool MemoryWindowSystem::Close(WindowHandle handle) {

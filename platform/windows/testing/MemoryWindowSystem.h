@@ -41,6 +41,9 @@ class MemoryWindowSystem final : public WindowSystem {
   std::string TypedText(WindowHandle window) const;
   // A close request removes the window unless the test keeps it.
   void SetCloseRemoves(bool removes) { closeRemoves_ = removes; }
+  // A text holding one of these characters is refused whole, as a keyboard
+  // that cannot make them refuses it.
+  void SetUntypable(std::u32string characters) { untypable_ = std::move(characters); }
 
   WindowHandle FindWindow(const std::optional<std::string>& className,
                           const std::optional<std::string>& caption) override;
@@ -55,8 +58,7 @@ class MemoryWindowSystem final : public WindowSystem {
   void Hide(WindowHandle window) override;
   void BringToForeground(WindowHandle window) override;
   void SetFocus(WindowHandle window) override;
-  void TypeCharacter(WindowHandle window, char32_t character) override;
-  void TypeEnter(WindowHandle window) override;
+  bool TypeText(WindowHandle window, std::u32string_view text) override;
   bool Close(WindowHandle window) override;
   int OwnerProcessId(WindowHandle window) override;
 
@@ -69,4 +71,5 @@ class MemoryWindowSystem final : public WindowSystem {
   std::vector<Action> actions_;
   WindowHandle next_ = 1;
   bool closeRemoves_ = true;
+  std::u32string untypable_;
 };

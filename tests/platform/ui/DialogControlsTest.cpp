@@ -101,7 +101,7 @@ TEST_F(DialogControls, SliderScrollsReachTheDialogButSettingThePositionDoesNot) 
   ASSERT_EQ(heard.scrolls.size(), 1u);
   EXPECT_EQ(heard.scrolls[0], std::make_pair(15, SB_PAGERIGHT));
   EXPECT_EQ(heard.positions[0], static_cast<UINT>(slider.GetPos()));
-  EXPECT_EQ(slider.GetPos(), 40);
+  EXPECT_EQ(slider.GetPos(), 41);  // the page is a fifth of the range, 11
 }
 
 TEST_F(DialogControls, ReportListClickNamesTheRowOrNone) {

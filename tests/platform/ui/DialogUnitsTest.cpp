@@ -30,7 +30,9 @@ TEST(DialogUnits, BaseUnitsComeFromTheFontsAverageLetterAndHeight) {
   const int letters = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   EXPECT_EQ(units.baseWidth(), (letters / 26 + 1) / 2);
   EXPECT_EQ(units.baseHeight(), metrics.height());
-  EXPECT_GT(units.baseWidth(), 3);
+  // Windows' own for "MS Sans Serif" 8, so that templates keep their sizes.
+  EXPECT_EQ(units.baseWidth(), 6);
+  EXPECT_EQ(units.baseHeight(), 13);
 }
 
 TEST(DialogUnits, WindowsFacesFallBackToInstalledOnes) {
@@ -38,8 +40,9 @@ TEST(DialogUnits, WindowsFacesFallBackToInstalledOnes) {
     EXPECT_EQ(ResolveFamily("Arial"), "Liberation Sans");
   }
   if (!QFontDatabase::hasFamily("MS Sans Serif")) {
-    EXPECT_EQ(ResolveFamily("MS Sans Serif"), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    EXPECT_EQ(ResolveFamily("MS Sans Serif"), "DejaVu Sans Condensed");
   }
+  EXPECT_EQ(ResolveFamily("Tahoma"), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
 }
 
 }  // namespace

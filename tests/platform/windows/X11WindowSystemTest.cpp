@@ -1,14 +1,13 @@
 // The X server backend against windows that the test itself makes on a
 // private Xvfb, read and driven through a second connection.
 
-#include "platform/windows/X11Keyboard.h"
-#include "platform/windows/X11WindowSystem.h"
-#include "platform/windows/Utf8.h"
-#include "tests/support/PrivateXServer.h"
+#include "tests/platform/windows/Probes.h"
+#include "tests/platform/windows/X11DesktopTest.h"
+#include "tests/support/Command.h"
+#include "tests/support/WaitFor.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
 
 #include <unistd.h>
 
@@ -21,160 +20,21 @@
 
 namespace {
 
-// The other program: a connection of its own that makes windows and reads
-// the events they receive.
-class OtherProgram {
- public:
-  OtherProgram() {
-    connection_ = xcb_connect(nullptr, nullptr);
-    screen_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-    keySymbols_ = xcb_key_symbols_alloc(connection_);
-  }
-  ~OtherProgram() {
-    xcb_key_symbols_free(keySymbols_);
-    xcb_disconnect(connection_);
-  }
-  OtherProgram(const OtherProgram&) = delete;
-  OtherProgram& operator=(const OtherProgram&) = delete;
-
-  xcb_window_t Make(xcb_window_t parent = XCB_WINDOW_NONE, bool map = true) {
-    const xcb_window_t window = xcb_generate_id(connection_);
-    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window,
-                      parent == XCB_WINDOW_NONE ? screen_->root : parent, 0, 0, 100, 100, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual, XCB_CW_EVENT_MASK, &mask);
-    if (map) xcb_map_window(connection_, window);
-    Sync();
-    return window;
-  }
-  void SetText(xcb_window_t window, const char* property, const char* type, const std::string& value) {
-    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, Atom(property), Atom(type), 8,
-                        static_cast<uint32_t>(value.size()), value.data());
-    Sync();
-  }
-  void SetClass(xcb_window_t window, const std::string& className) {
-    SetText(window, "WM_CLASS", "STRING", std::string("inst\0", 5) + className + '\0');
-  }
-  void TakeDeleteWindow(xcb_window_t window) {
-    const xcb_atom_t deleteWindow = Atom("WM_DELETE_WINDOW");
-    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, Atom("WM_PROTOCOLS"),
-                        XCB_ATOM_ATOM, 32, 1, &deleteWindow);
-    Sync();
-  }
-  // Takes the window manager's part: redirects the root's structure requests
-  // and offers _NET_ACTIVE_WINDOW.
-  bool BecomeWindowManager() {
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_generic_error_t* error = xcb_request_check(
-        connection_, xcb_change_window_attributes_checked(connection_, screen_->root, XCB_CW_EVENT_MASK, &mask));
-    std::free(error);
-    const xcb_atom_t active = Atom("_NET_ACTIVE_WINDOW");
-    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, screen_->root, Atom("_NET_SUPPORTED"),
-                        XCB_ATOM_ATOM, 32, 1, &active);
-    Sync();
-    return error == nullptr;
-  }
-  // A client window inside a frame, as a reparenting manager keeps it.
-  xcb_window_t ManagedClient(xcb_window_t* frameOut) {
-    const xcb_window_t frame = Make();
-    const xcb_window_t client = Make();
-    const uint32_t state[2] = {1, 0};  // NormalState
-    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, client, Atom("WM_STATE"), Atom("WM_STATE"),
-                        32, 2, state);
-    xcb_reparent_window(connection_, client, frame, 0, 0);
-    Sync();
-    *frameOut = frame;
-    return client;
-  }
-  // The manager's view: which requests reached it for the window.
-  struct ManagerSaw {
-    bool activateRequest = false;
-    bool withdrawNotice = false;
-  };
-  ManagerSaw ManagerEvents(xcb_window_t client) {
-    ManagerSaw saw;
-    while (xcb_generic_event_t* event = NextEvent()) {
-      const int type = event->response_type & 0x7f;
-      const bool sent = (event->response_type & 0x80) != 0;
-      if (type == XCB_CLIENT_MESSAGE) {
-        auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
-        saw.activateRequest = saw.activateRequest ||
-                              (message->window == client && message->type == Atom("_NET_ACTIVE_WINDOW"));
-      } else if (type == XCB_UNMAP_NOTIFY && sent) {
-        saw.withdrawNotice = saw.withdrawNotice ||
-                             reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window == client;
-      }
-      std::free(event);
-    }
-    return saw;
-  }
-  void Destroy(xcb_window_t window) {
-    xcb_destroy_window(connection_, window);
-    Sync();
-  }
-  // Characters of the key presses received so far, as UTF-8; Enter as "\r".
-  std::string TypedText(xcb_window_t window) {
-    std::string text;
-    while (xcb_generic_event_t* event = NextEvent()) {
-      const int type = event->response_type & 0x7f;
-      if (type == XCB_MAPPING_NOTIFY) {
-        xcb_refresh_keyboard_mapping(keySymbols_, reinterpret_cast<xcb_mapping_notify_event_t*>(event));
-      } else if (type == XCB_KEY_PRESS) {
-        auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-        const int column = (key->state & XCB_MOD_MASK_SHIFT) ? 1 : 0;
-        if (key->event == window) {
-          AppendUtf8(text, CharacterOfKeysym(xcb_key_symbols_get_keysym(keySymbols_, key->detail, column)));
-        }
-      }
-      std::free(event);
-    }
-    return text;
-  }
-  // Whether a WM_DELETE_WINDOW request arrived for the window.
-  bool AskedToClose(xcb_window_t window) {
-    bool asked = false;
-    while (xcb_generic_event_t* event = NextEvent()) {
-      if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
-        auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
-        asked = asked || (message->window == window && message->data.data32[0] == Atom("WM_DELETE_WINDOW"));
-      }
-      std::free(event);
-    }
-    return asked;
-  }
-
- private:
-  xcb_generic_event_t* NextEvent() {
-    Sync();
-    return xcb_poll_for_event(connection_);
-  }
-  void Sync() { std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); }
-  xcb_atom_t Atom(const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply->atom;
-    std::free(reply);
-    return atom;
-  }
-
-  xcb_connection_t* connection_;
-  xcb_screen_t* screen_;
-  xcb_key_symbols_t* keySymbols_;
-};
-
-class X11WindowSystemTest : public testing::Test {
+class X11WindowSystemTest : public X11DesktopTest {
  protected:
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(PrivateXServer::Shared().Ensure(&error)) << error;
-    other = std::make_unique<OtherProgram>();
-    windows = OpenX11WindowSystem("", &error);
-    ASSERT_TRUE(windows) << error;
+  // The window above the other, once the window manager has raised it.
+  bool Above(WindowHandle window, WindowHandle below) {
+    return WaitFor([&] {
+      const std::vector<WindowHandle> top = windows->TopLevelWindows();
+      const auto at = std::find(top.begin(), top.end(), window);
+      return at != top.end() && std::find(at, top.end(), below) != top.end();
+    });
   }
-
-  std::unique_ptr<OtherProgram> other;
-  std::unique_ptr<WindowSystem> windows;
 };
+
+bool Holds(const std::vector<WindowHandle>& windows, WindowHandle window) {
+  return std::find(windows.begin(), windows.end(), window) != windows.end();
+}
 
 TEST_F(X11WindowSystemTest, FindsTopLevelWindowsByClassCaptionOrBoth) {
   const xcb_window_t first = other->Make();
@@ -190,17 +50,32 @@ TEST_F(X11WindowSystemTest, FindsTopLevelWindowsByClassCaptionOrBoth) {
   EXPECT_EQ(windows->FindWindow(std::string("AOL Frame"), std::nullopt), kNoWindow);
   EXPECT_EQ(windows->ClassName(second), "AOL Modal");
   const std::vector<WindowHandle> top = windows->TopLevelWindows();
-  ASSERT_GE(top.size(), 2u);
-  EXPECT_EQ(top[0], second);  // topmost first
-  EXPECT_EQ(top[1], first);
+  const auto firstAt = std::find(top.begin(), top.end(), first);
+  const auto secondAt = std::find(top.begin(), top.end(), second);
+  ASSERT_NE(secondAt, top.end());
+  EXPECT_LT(secondAt, firstAt);  // topmost first
 }
 
-TEST_F(X11WindowSystemTest, NetWmNameOfAnotherTypeGivesWayToWmName) {
+TEST_F(X11WindowSystemTest, CaptionsComeAsUtf8WhateverTheirType) {
   // The server answers a request for the wrong type with an empty value.
   const xcb_window_t window = other->Make();
   other->SetText(window, "_NET_WM_NAME", "STRING", "ignored");
   other->SetText(window, "WM_NAME", "STRING", "Connexion");
   EXPECT_EQ(windows->Caption(window), "Connexion");
+  other->SetText(window, "WM_NAME", "COMPOUND_TEXT", "Connexion \xE9" "chou\xE9" "e \x1B-b\xA4");
+  EXPECT_EQ(windows->Caption(window), "Connexion échouée €");
+  EXPECT_EQ(windows->FindWindow(std::nullopt, std::string("Connexion échouée €")), window);
+}
+
+TEST_F(X11WindowSystemTest, XmessagesCompoundTextCaptionIsFoundAsUtf8) {
+  const std::string caption = "La connexion a échoué — €Ω";
+  ChildOptions options;
+  options.quiet = true;
+  options.environment = {"LC_ALL=C.UTF-8"};
+  ChildProgram xmessage;
+  std::string why;
+  ASSERT_TRUE(xmessage.Start({"xmessage", "-title", caption, "échec"}, options, &why)) << why;
+  EXPECT_TRUE(WaitFor([&] { return windows->FindWindow(std::nullopt, caption) != kNoWindow; }));
 }
 
 TEST_F(X11WindowSystemTest, CaptionIsCutTo255BytesOnACharacterBoundary) {
@@ -224,49 +99,101 @@ TEST_F(X11WindowSystemTest, DescendantsComeInTreeOrderWithTheirParents) {
   EXPECT_EQ(windows->Parent(frame), kNoWindow);
 }
 
-TEST_F(X11WindowSystemTest, HideAndShowMapTheWindow) {
+TEST_F(X11WindowSystemTest, AShownWindowIsVisibleAtOnceAndAHiddenOneStaysFound) {
   const xcb_window_t frame = other->Make();
+  other->SetClass(frame, "AOL Frame25");
   const xcb_window_t child = other->Make(frame);
-  EXPECT_TRUE(windows->IsVisible(frame));
-  windows->Hide(frame);
-  EXPECT_FALSE(windows->IsVisible(frame));
-  EXPECT_FALSE(windows->IsVisible(child));
-  windows->Show(frame);
-  EXPECT_TRUE(windows->IsVisible(child));
+  // A window manager maps and unmaps in its own time; the reads right after
+  // a show or a hide must not see the moment in between.
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_TRUE(windows->IsVisible(frame));
+    windows->Hide(frame);
+    EXPECT_EQ(windows->FindWindow(std::string("AOL Frame25"), std::nullopt), frame);
+    EXPECT_EQ(windows->Parent(frame), kNoWindow);
+    EXPECT_FALSE(windows->IsVisible(frame));
+    EXPECT_FALSE(windows->IsVisible(child));
+    windows->Show(frame);
+    ASSERT_TRUE(windows->IsVisible(child));
+  }
+  const xcb_window_t cover = other->Make();
   windows->BringToForeground(frame);
-  EXPECT_EQ(windows->TopLevelWindows().front(), frame);
+  EXPECT_TRUE(Above(frame, cover));
+}
+
+TEST_F(X11WindowSystemTest, AToolkitsLeaderIsNotFoundUnlikeHiddenWindows) {
+  const xcb_window_t shown = other->Make();
+  other->SetClass(shown, "AOL Frame25");
+  // A toolkit's client leader: same class, above the other, never mapped.
+  const xcb_window_t leader = other->Make(XCB_WINDOW_NONE, /*map=*/false);
+  other->SetClass(leader, "AOL Frame25");
+  other->SetWindow(leader, "WM_CLIENT_LEADER", leader);
+  EXPECT_EQ(windows->FindWindow(std::string("AOL Frame25"), std::nullopt), shown);
+  EXPECT_FALSE(Holds(windows->TopLevelWindows(), leader));
+  windows->Hide(shown);
+  EXPECT_EQ(windows->FindWindow(std::string("AOL Frame25"), std::nullopt), shown);
+  windows->Show(shown);
+  EXPECT_TRUE(windows->IsVisible(shown));
+  // Any other window not shown (yet) is found, as hidden windows are.
+  const xcb_window_t unshown = other->Make(XCB_WINDOW_NONE, /*map=*/false);
+  other->SetClass(unshown, "AOL Modal");
+  EXPECT_EQ(windows->FindWindow(std::string("AOL Modal"), std::nullopt), unshown);
+}
+
+TEST_F(X11WindowSystemTest, GtkGroupLeaderIsNotTakenForItsWindow) {
+  const Probe gtk = StartGtkEntry("AOL Frame25", "Connexion");
+  ASSERT_NE(gtk.window, 0u) << "the GTK probe did not come up";
+  EXPECT_EQ(windows->FindWindow(std::string("AOL Frame25"), std::nullopt), gtk.window);
+  windows->Hide(gtk.window);
+  EXPECT_EQ(windows->FindWindow(std::string("AOL Frame25"), std::nullopt), gtk.window);
+  windows->Show(gtk.window);
+  EXPECT_TRUE(windows->IsVisible(gtk.window));
 }
 
 TEST_F(X11WindowSystemTest, UnderAWindowManagerFramesAreSeenThroughAndRequestsGoToIt) {
-  ASSERT_TRUE(other->BecomeWindowManager());
+  if (!other->BecomeWindowManager()) GTEST_SKIP() << "a window manager runs";
   xcb_window_t frame = XCB_WINDOW_NONE;
   const xcb_window_t client = other->ManagedClient(&frame);
   other->SetClass(client, "AOL Frame25");
   EXPECT_EQ(windows->FindWindow(std::string("AOL Frame25"), std::nullopt), client);
   EXPECT_EQ(windows->Parent(client), kNoWindow);
-  const std::vector<WindowHandle> top = windows->TopLevelWindows();
-  EXPECT_EQ(std::count(top.begin(), top.end(), frame), 0);
+  EXPECT_FALSE(Holds(windows->TopLevelWindows(), frame));
   other->ManagerEvents(client);  // what the set-up caused
 
   windows->BringToForeground(client);
   windows->Hide(client);
   const OtherProgram::ManagerSaw saw = other->ManagerEvents(client);
-  EXPECT_TRUE(saw.activateRequest);
+  EXPECT_TRUE(saw.activateRequest) << "an activation with a time";
   EXPECT_TRUE(saw.withdrawNotice);
+  // The manager has taken WM_STATE away but still holds the window in its frame.
+  other->TakeWmStateAway(client);
+  EXPECT_EQ(windows->FindWindow(std::string("AOL Frame25"), std::nullopt), client);
+  EXPECT_EQ(windows->Parent(client), kNoWindow);
+
+  // A window the manager is taking in: in its frame, without WM_STATE yet.
+  xcb_window_t newFrame = XCB_WINDOW_NONE;
+  const xcb_window_t arriving = other->ManagedClient(&newFrame);
+  other->SetClass(arriving, "AOL Modal");
+  other->TakeWmStateAway(arriving);
+  EXPECT_EQ(windows->FindWindow(std::string("AOL Modal"), std::nullopt), arriving);
 }
 
-TEST_F(X11WindowSystemTest, TypesOneKeyPerCharacterIncludingOnesTheKeymapLacks) {
-  const xcb_window_t frame = other->Make();
-  const xcb_window_t field = other->Make(frame);
-  windows->SetFocus(field);
-  for (char32_t c : DecodeUtf8("aZ9 @é€œ")) windows->TypeCharacter(field, c);
-  windows->TypeEnter(field);
-  EXPECT_EQ(other->TypedText(field), "aZ9 @é€œ\r");
-  // Typing into a hidden window still reaches it.
-  windows->Hide(frame);
-  windows->SetFocus(field);
-  windows->TypeCharacter(field, U'ô');
-  EXPECT_EQ(other->TypedText(field), "ô");
+TEST_F(X11WindowSystemTest, ShowingAndActivatingFocusesAQtWindowThatTookAKey) {
+  const Probe qt = StartQtLineEdit("Connexion");
+  ASSERT_NE(qt.window, 0u) << "the Qt probe did not come up";
+  ASSERT_TRUE(windows->TypeText(qt.window, U"a"));
+  ASSERT_TRUE(qt.process->ReadLine("text a", std::chrono::seconds(10)));
+  // Qt takes the key's time for the user's last action; at 0, managers
+  // would no longer focus the window when it is shown.
+  EXPECT_NE(other->Cardinal(qt.window, "_NET_WM_USER_TIME").value_or(0), 0u);
+  windows->Hide(qt.window);
+  windows->Show(qt.window);
+  windows->BringToForeground(qt.window);
+  if (other->WindowManagerRuns()) {
+    EXPECT_TRUE(WaitFor([&] { return other->RootWindowProperty("_NET_ACTIVE_WINDOW") == qt.window; }));
+  } else {
+    EXPECT_EQ(other->InputFocus(), qt.window);
+  }
 }
 
 TEST_F(X11WindowSystemTest, CloseAsksWindowsThatTakeTheProtocolAndDestroysTheOthers) {
@@ -298,7 +225,7 @@ TEST_F(X11WindowSystemTest, GoneWindowsAreHandledQuietly) {
   EXPECT_EQ(windows->OwnerProcessId(window), -1);
   EXPECT_FALSE(windows->Close(window));
   windows->Show(window);
-  windows->TypeCharacter(window, U'a');
+  EXPECT_FALSE(windows->TypeText(window, U"a"));
   EXPECT_FALSE(windows->IsWindow(kNoWindow));
 }
 

@@ -1,6 +1,7 @@
 // aolsim driven from outside, through the X server, as the supervisor sees it.
 
 #include "platform/process/Process.h"
+#include "platform/windows/Utf8.h"
 #include "tests/testbed/aolsim/AolsimHarness.h"
 
 #include <gtest/gtest.h>
@@ -40,9 +41,7 @@ class AolsimTest : public AolsimDisplayTest {
     return kNoWindow;
   }
   void Type(const std::string& text) {
-    const WindowHandle field = Field();
-    for (char32_t c : std::u32string(text.begin(), text.end())) windows->TypeCharacter(field, c);
-    windows->TypeEnter(field);
+    ASSERT_TRUE(windows->TypeText(Field(), DecodeUtf8(text) + U'\r'));
   }
   WindowHandle FailureBox() {
     return windows->FindWindow(std::nullopt, std::string("La connexion a échoué"));
@@ -91,13 +90,13 @@ TEST_F(AolsimTest, SignalOrEscapeSignsOffToTheGoodbyeSignOnWindow) {
 
   Type("bon");
   ASSERT_TRUE(WaitFor([&] { return Tree().size() == 1; }));
-  windows->TypeCharacter(windows->Descendants(frame)[0], 0x1b);
+  windows->TypeText(windows->Descendants(frame)[0], U"\x1b");
   EXPECT_TRUE(log.WaitForLine("signed off (key)"));
 }
 
 TEST_F(AolsimTest, EnterOnAnEmptyFieldUsesTheStoredPassword) {
   Start({"-njean", "-psésame"});
-  windows->TypeEnter(Field());
+  windows->TypeText(Field(), U"\r");
   EXPECT_TRUE(log.WaitForLine("welcome Bienvenue, jean"));
 }
 
@@ -110,7 +109,7 @@ TEST_F(AolsimTest, ClassesAndCaptionsComeFromOptionsOrTheEnvironment) {
   unsetenv("AOLSIM_SIGNON_CAPTION");
   EXPECT_EQ(Tree(), (std::vector<std::string>{"AOL MDI|Sign On", "Edit|", "Static|Stored"}));
   for (WindowHandle w : windows->Descendants(frame)) {
-    if (windows->ClassName(w) == "Edit") windows->TypeEnter(w);
+    if (windows->ClassName(w) == "Edit") windows->TypeText(w, U"\r");
   }
   EXPECT_TRUE(log.WaitForLine("welcome Welcome, ann"));
 }

@@ -1,9 +1,15 @@
 #include "tests/testbed/support/World.h"
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include "tests/support/Command.h"
@@ -33,9 +39,55 @@ bool World::Up(std::string* why) {
   return up_;
 }
 
+void World::LeavePc() {
+  // The world's files go with it: the next world's go over the machine's own.
+  for (const std::string& file : pcFiles_) umount2(file.c_str(), MNT_DETACH);
+  pcFiles_.clear();
+  if (homeNetwork_ < 0) return;
+  setns(homeNetwork_, CLONE_NEWNET);
+  close(homeNetwork_);
+  homeNetwork_ = -1;
+}
+
 void World::Down() {
+  LeavePc();
   if (up_) RunCommand({script_, "down"}, {.timeout = kWorldTimeout});
   up_ = false;
+}
+
+bool World::EnterPc(std::string* why) {
+  const auto fail = [why](const std::string& what) {
+    if (why) *why = what + ": " + std::strerror(errno);
+    return false;
+  };
+  const std::string pc = std::string(std::getenv("ORV_WORLD")) + "-pc";
+  const int fd = open(("/run/netns/" + pc).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail("no namespace " + pc);
+  if (homeNetwork_ < 0) homeNetwork_ = open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+  const bool entered = setns(fd, CLONE_NEWNET) == 0;
+  close(fd);
+  if (!entered) return fail("setns " + pc);
+  // One mount namespace for the process, made on the first entry.
+  static bool privateMounts = false;
+  if (!privateMounts) {
+    if (unshare(CLONE_NEWNS) != 0) return fail("unshare(CLONE_NEWNS)");
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return fail("private mounts");
+    privateMounts = true;
+  }
+  // The names come from the hosts file; the other files only keep the
+  // resolver from looking further.
+  std::error_code error;
+  for (const auto& file : std::filesystem::directory_iterator("/etc/netns/" + pc, error)) {
+    const std::string name = file.path().filename().string();
+    const std::string target = "/etc/" + name;
+    if (mount(file.path().c_str(), target.c_str(), nullptr, MS_BIND, nullptr) == 0) {
+      pcFiles_.push_back(target);
+    } else if (name == "hosts") {
+      return fail("bind " + target);
+    }
+  }
+  if (error && why) *why = "/etc/netns/" + pc + ": " + error.message();
+  return !error;
 }
 
 std::vector<std::string> World::InPc(const std::vector<std::string>& argv) const {

@@ -16,6 +16,13 @@ class World {
   bool Up(std::string* why);
   void Down();
 
+  // Moves the calling thread, and every thread it starts from then on, into
+  // the PC: its network, and (in mount namespace of this process's own) its
+  // hosts file, as "world exec" gives a command. Call it on the main thread
+  // before any other thread starts; false, with why, when it cannot. Down
+  // moves the thread back first, since it ends whatever runs in the PC.
+  bool EnterPc(std::string* why);
+
   // argv run inside the PC, with the PC's hosts file.
   std::vector<std::string> InPc(const std::vector<std::string>& argv) const;
   // What argv run inside the PC writes (standard error included).
@@ -31,6 +38,10 @@ class World {
   std::string GetFromPc(const std::string& host, const std::string& path) const;
 
  private:
+  void LeavePc();
+
   std::string script_;
   bool up_ = false;
+  int homeNetwork_ = -1;               // the namespace the thread came from into the PC
+  std::vector<std::string> pcFiles_;  // the PC's files mounted over the machine's
 };

@@ -64,8 +64,7 @@ class AolsimTunnelTest : public ::testing::Test {
       return edit != kNoWindow;
     }, 20s, kLookEvery)) << "no sign-on window";
     windows_->SetFocus(edit);
-    for (char32_t c : DecodeUtf8(password)) windows_->TypeCharacter(edit, c);
-    windows_->TypeEnter(edit);
+    ASSERT_TRUE(windows_->TypeText(edit, DecodeUtf8(password) + U'\r'));
   }
 
   bool WelcomeShown() {

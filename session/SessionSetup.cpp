@@ -1,0 +1,80 @@
+#include "session/SessionSetup.h"
+
+#include "session/AddressText.h"
+
+SessionSetup::SessionSetup(SessionSetupParts parts, DiscoveryBounds bounds, ReverseNameLookup lookup)
+    : parts_(std::move(parts)),
+      discovery_(parts_.mib, parts_.waiter, parts_.state, bounds, std::move(lookup)),
+      publicAddress_(parts_.state, parts_.http),
+      bannerRefresh_(parts_.http, parts_.bannerTitleReady) {}
+
+SessionHooks SessionSetup::Hooks() {
+  return SessionHooks{[this] { OnSessionRecognised(); }, [this] { OnSessionEnded(); },
+                      [this] { OnAddressesKnown(); }, [this] { OnPublicAddressKnown(); }};
+}
+
+RoutePlanOptions SessionSetup::PlanOptions() const {
+  return RoutePlanOptions{parts_.state.isNtFamily, parts_.settings.forceRouteDialer, parts_.settings.routeLocal,
+                          parts_.settings.rtc};
+}
+
+void SessionSetup::OnSessionRecognised() {
+  const Settings& s = parts_.settings;
+  DiscoveryResults& d = parts_.discovery;
+  discovery_.StartDiscovery({d, s.cardSelected}, s.AolString(kAolAdapterName), s.AolString(kAolDialerHost));
+  SelectAdapters(parts_.mib, d.interfaces, s.AolString(kAolAdapterName), parts_.settings.cardSelected,
+                 d.adapters);
+}
+
+void SessionSetup::OnSessionEnded() {
+  // Whatever the session's threads would still bring belongs to a session that is gone.
+  discovery_.GiveUp();
+  publicAddress_.GiveUp();
+  if (parts_.settings.rtc) return;
+  DiscoveryResults& d = parts_.discovery;
+  d.adapters.cardGateway =
+      CardGatewayOf(d.interfaces.data(), static_cast<int>(d.interfaces.size()), parts_.settings.cardSelected);
+  ApplySessionDownPlan(parts_.mib, d.serverAddress, d.adapters.cardGateway, PlanOptions());
+  parts_.readouts.ResetAddressReadouts();
+}
+
+void SessionSetup::OnAddressesKnown() {
+  std::optional<DiscoveryRun> found = discovery_.TakeResult();
+  if (!found) return;
+  DiscoveryResults& d = parts_.discovery;
+  AdoptDiscovery(d, parts_.settings.cardSelected, std::move(*found));
+  parts_.readouts.ShowServerAddress(d.serverAddressText);
+  // The default route goes to the adapter's own address: the kernel takes no
+  // next hop that is not on a link of this machine.
+  ApplySessionUpPlan(parts_.mib, d.serverAddress, d.adapters.cardGateway, d.adapters.adapterAddress, PlanOptions());
+  publicAddress_.StartPublicAddressLookup(parts_.settings.siteHost, parts_.userAgentText);
+}
+
+void SessionSetup::OnPublicAddressKnown() {
+  const std::optional<PublicAddressAnswer> answer = publicAddress_.TakeAnswer();
+  DiscoveryResults& d = parts_.discovery;
+  if (answer && answer->address) {
+    d.clientAddress = *answer->address;
+    d.clientAddressText = FormatDottedAddress(d.clientAddress);
+  }
+  parts_.readouts.ShowClientAddress(d.clientAddressText);
+  StartBannerRefresh();
+}
+
+void SessionSetup::StartBannerRefresh() {
+  bannerRefresh_.StartBannerRefresh(parts_.settings.siteHost, parts_.userAgentText);
+}
+
+void SessionSetup::TakeBannerTitle() {
+  std::optional<BannerReply> answer = bannerRefresh_.TakeAnswer();
+  if (!answer) return;
+  parts_.banner.bannerTitle = std::move(answer->title);
+  parts_.banner.bannerLink = std::move(answer->link);
+  parts_.bannerDisplay.SetBannerText(parts_.banner.bannerTitle);
+}
+
+void SessionSetup::WaitForWorkers() {
+  discovery_.WaitForWorkers();
+  publicAddress_.WaitForWorkers();
+  bannerRefresh_.WaitForWorkers();
+}

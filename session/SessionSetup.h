@@ -1,0 +1,82 @@
+#pragma once
+// What the main window does at the supervisor's four hook points: it starts
+// the discovery when a session is recognised, sets the session-up routes and
+// fills the address readouts once the addresses are known, asks the makers'
+// site for the public address and then the banner's title, and gives the
+// default route back when the session ends. All of it on the UI thread; the
+// three threads it starts work on copies and hand their answers back here.
+
+#include <functional>
+#include <string>
+
+#include "http/HttpGet.h"
+#include "netinfo/MibAccess.h"
+#include "netinfo/RoutePlans.h"
+#include "platform/clock/Waiter.h"
+#include "session/ConnectionDiscovery.h"
+#include "session/DiscoveryResults.h"
+#include "session/SessionHooks.h"
+#include "session/SessionState.h"
+#include "session/SiteLookups.h"
+#include "session/StatusReadouts.h"
+#include "settings/Settings.h"
+
+// The banner's text and what a click on it opens.
+struct BannerState {
+  std::string bannerTitle;
+  std::string bannerLink;  // set at window start to the support "mail:" address
+};
+
+// The banner control (CTickerBanner::SetText), on the UI thread.
+class BannerDisplay {
+ public:
+  virtual ~BannerDisplay() = default;
+  virtual void SetBannerText(const std::string& text) = 0;
+};
+
+// The main window's parts that the set-up reads and writes. The services
+// (mib, waiter, http) must outlive every worker thread; the program's last
+// the whole run.
+struct SessionSetupParts {
+  MibAccess& mib;
+  Waiter& waiter;
+  const HttpGetOptions& http;
+  Settings& settings;  // CardSelected is written; RTC, ForceRouteDialer, RouteLocal, SiteHost read
+  SessionState& state;
+  DiscoveryResults& discovery;
+  BannerState& banner;
+  StatusReadouts& readouts;  // the address readouts
+  BannerDisplay& bannerDisplay;
+  const std::string& userAgentText;  // written once at window start, before any thread
+  // Runs on the banner thread once a title can be taken: post a call of
+  // TakeBannerTitle to the UI thread.
+  std::function<void()> bannerTitleReady;
+};
+
+class SessionSetup {
+ public:
+  explicit SessionSetup(SessionSetupParts parts, DiscoveryBounds bounds = {}, ReverseNameLookup lookup = {});
+
+  // The four hook points, bound to this object, for the supervisor.
+  SessionHooks Hooks();
+
+  void OnSessionRecognised();
+  void OnSessionEnded();
+  void OnAddressesKnown();
+  void OnPublicAddressKnown();
+
+  // Also the tray's double click and first menu item, once sessionSeen is set.
+  void StartBannerRefresh();
+  // On the UI thread, after bannerTitleReady: the new title on the banner.
+  void TakeBannerTitle();
+
+  RoutePlanOptions PlanOptions() const;
+  // Tests: until every thread started has ended.
+  void WaitForWorkers();
+
+ private:
+  SessionSetupParts parts_;
+  ConnectionDiscovery discovery_;
+  PublicAddressLookup publicAddress_;
+  BannerRefresh bannerRefresh_;
+};

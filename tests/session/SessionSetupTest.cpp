@@ -1,0 +1,209 @@
+// The four hook points through the supervisor, as the main window wires
+// them: AOL's windows in memory, a scripted agent, a local web server for
+// the makers' site, and the readouts recorded.
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+#include "netinfo/Ipv4.h"
+#include "netinfo/testing/RouteChanges.h"
+#include "platform/clock/testing/CountingWaiter.h"
+#include "quota/testing/FakeCalendar.h"
+#include "session/testing/FakeProcesses.h"
+#include "tests/http/support/HttpFixture.h"
+#include "tests/platform/registry/TempRegistry.h"
+#include "tests/session/AolWorld.h"
+#include "tests/session/PipelineRig.h"
+#include "tests/session/ScriptedMachine.h"
+#include "tests/session/SerialMib.h"
+#include "tests/support/WaitFor.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Holds the reverse look-ups while closed.
+class Gate {
+ public:
+  void Close() {
+    std::lock_guard guard(lock_);
+    open_ = false;
+  }
+  void Open() {
+    std::lock_guard guard(lock_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  void Pass() {
+    std::unique_lock guard(lock_);
+    changed_.wait(guard, [&] { return open_; });
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+  bool open_ = true;
+};
+
+// Both pages of the makers' site read this body: the address in brackets
+// starts it, and the first "#" ends the title.
+const std::string kSiteReply = "HTTP/1.0 200 OK\r\n\r\n[198.51.100.10]#http://www.kovra.test/";
+
+const std::vector<std::string> kSessionUpChanges = {
+    "add 192.0.2.10/255.255.255.255 via 10.12.0.1", "add 193.0.0.0/255.255.0.0 via 10.12.0.1",
+    "add 10.12.0.0/255.255.0.0 via 10.12.0.1", "delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.200.0.5"};
+const std::vector<std::string> kSessionDownChanges = {"delete 192.0.2.10", "delete 0.0.0.0",
+                                                      "add 0.0.0.0/0.0.0.0 via 10.12.0.1"};
+
+class SessionSetupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!InPrivateNetwork()) GTEST_SKIP() << PrivateNetworkFailure();
+    ScriptedMachine machine;
+    machine.interfaces = {{1, "lo", "", Octets{127, 0, 0, 1}},
+                          {2, "eth0", std::string("\x00\x50\xBA\x12\x34\x56", 6), Octets{10, 12, 0, 2}},
+                          {3, "AOL Adapter", "", Octets{10, 200, 0, 5}}};
+    machine.defaultRoute = {{Octets{10, 12, 0, 1}, 2}};
+    machine.connections = {{{192, 0, 2, 10}}};
+    mib.scripted.state.objects = machine.Cells();
+    mib.scripted.state.answerAnyGet = true;
+    http.resolver = resolver.AsResolver();
+    http.connectTimeout = 500ms;
+    http.receiveTimeout = 500ms;
+    settings.routeLocal = 1;
+    settings.siteHost = "www.kovra.test";
+    rig.WindowStart();
+    world.StartAol();
+  }
+  void TearDown() override {
+    lookups.Open();
+    rig.setup.WaitForWorkers();
+  }
+
+  std::vector<std::string> RouteChanges() {
+    return RouteChangesOf(mib.TakeRequests());
+  }
+  // The welcome window shown for six ticks: the session is recognised.
+  void Welcome() {
+    world.AddWelcome();
+    for (int i = 0; i < 6; ++i) rig.supervisor.Tick();
+    ASSERT_EQ(rig.state.sessionActive, 1);
+  }
+  // Ticks until a worker's answer has been taken.
+  bool TickUntil(const std::function<bool()>& taken) {
+    return WaitFor([&] {
+      if (!taken()) rig.supervisor.Tick();
+      return taken();
+    });
+  }
+  bool AddressesTaken() { return rig.discovery.serverAddress != 0; }
+  bool PublicAddressTaken() { return rig.state.sessionSeen == 1; }
+  std::string Shown(ReadoutDisplay display) { return rig.shown.Shown(display); }
+
+  TempRegistry registry;
+  FakeCalendar calendar{LocalDate{15, 7, 2001}};
+  AolWorld world;
+  FakeProcesses processes;
+  SerialMib mib;
+  CountingWaiter waiter;
+  ScriptedResolver resolver{{{"www.kovra.test", "127.0.0.2"}}};
+  HttpGetOptions http;
+  Settings settings;
+  Gate lookups;
+  PipelineRig rig{{world.windows, processes, mib, waiter, http, calendar},
+                  settings,
+                  DiscoveryBounds{1ms, 10, 100ms},
+                  [this](uint32_t address) {
+                    lookups.Pass();
+                    return address == Ipv4Address(192, 0, 2, 10) ? "ac1.proxy.aol.com" : "";
+                  }};
+};
+
+TEST_F(SessionSetupTest, ASessionFromRecognitionToTheEndOverTheCable) {
+  // The site answers late, so that the tick which takes the addresses cannot
+  // also take the public address.
+  ServerScript slowSite = ReplyWith(kSiteReply);
+  slowSite.writes.front().pauseBefore = 200ms;  // within the receive time-out
+  LocalHttpServer site("127.0.0.2", slowSite);
+  ASSERT_TRUE(site.Listening());
+  lookups.Close();
+  Welcome();
+  EXPECT_EQ(RouteChanges(), std::vector<std::string>{}) << "no route before the addresses are known";
+  lookups.Open();
+
+  ASSERT_TRUE(TickUntil([&] { return AddressesTaken(); }));
+  EXPECT_EQ(RouteChanges(), kSessionUpChanges);
+  EXPECT_EQ(Shown(ReadoutDisplay::kUpperAddress), "192.  0.  2. 10");
+  EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), "") << "the client's address waits for the site";
+  EXPECT_EQ(rig.discovery.serverAddress, Ipv4Address(192, 0, 2, 10));
+  EXPECT_EQ(settings.cardSelected, 1);
+
+  ASSERT_TRUE(TickUntil([&] { return PublicAddressTaken(); }));
+  EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), "198. 51.100. 10");
+  EXPECT_EQ(rig.discovery.clientAddress, Ipv4Address(198, 51, 100, 10));
+  EXPECT_EQ(rig.discovery.adapters.adapterAddress, Ipv4Address(10, 200, 0, 5)) << "still the default route's next hop";
+
+  ASSERT_TRUE(WaitFor([&] { return rig.bannerTitles.load() == 1; }));
+  rig.setup.TakeBannerTitle();
+  EXPECT_EQ(rig.shown.bannerTexts, std::vector<std::string>{"[198.51.100.10]"});
+  EXPECT_EQ(rig.banner.bannerTitle, "[198.51.100.10]");
+  EXPECT_EQ(rig.banner.bannerLink, "http://www.kovra.test/");
+
+  rig.readouts.OnTimer();
+  EXPECT_EQ(Shown(ReadoutDisplay::kCounter), "      0.00K");
+
+  world.RemoveChildren();
+  rig.supervisor.Tick();
+  EXPECT_EQ(rig.state.sessionActive, 0);
+  EXPECT_EQ(RouteChanges(), kSessionDownChanges);
+  EXPECT_EQ(Shown(ReadoutDisplay::kUpperAddress), "---.---.---.---");
+  EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), "---.---.---.---");
+}
+
+TEST_F(SessionSetupTest, InPhoneModemModeNoRouteIsTouchedAndTheAddressesStay) {
+  settings.rtc = 1;
+  LocalHttpServer site("127.0.0.2", ReplyWith(kSiteReply));
+  ASSERT_TRUE(site.Listening());
+  Welcome();
+  ASSERT_TRUE(TickUntil([&] { return AddressesTaken(); }));
+  ASSERT_TRUE(TickUntil([&] { return PublicAddressTaken(); }));
+  EXPECT_EQ(Shown(ReadoutDisplay::kUpperAddress), "192.  0.  2. 10");
+  EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), "198. 51.100. 10");
+
+  world.RemoveChildren();
+  rig.supervisor.Tick();
+  EXPECT_EQ(RouteChanges(), std::vector<std::string>{});
+  EXPECT_EQ(Shown(ReadoutDisplay::kUpperAddress), "192.  0.  2. 10");
+  EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), "198. 51.100. 10");
+}
+
+TEST_F(SessionSetupTest, ASessionThatEndsDuringItsDiscoveryGetsNoSessionRoutes) {
+  lookups.Close();
+  Welcome();
+  world.RemoveChildren();
+  rig.supervisor.Tick();
+  EXPECT_EQ(RouteChanges(), (std::vector<std::string>{"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.12.0.1"}))
+      << "no server known yet: only the default route goes back";
+  lookups.Open();
+  rig.setup.WaitForWorkers();
+  rig.supervisor.Tick();
+  EXPECT_EQ(rig.state.discoveryDone.load(), 0);
+  EXPECT_EQ(rig.state.sessionActive, 0) << "the supervisor awaits AOL's sign-on window";
+  EXPECT_EQ(RouteChanges(), std::vector<std::string>{});
+}
+
+TEST_F(SessionSetupTest, ASiteThatGivesNothingLeavesTheAdaptersAddressShown) {
+  settings.siteHost = "quiet.kovra.test";
+  Welcome();
+  ASSERT_TRUE(TickUntil([&] { return AddressesTaken(); }));
+  ASSERT_TRUE(TickUntil([&] { return PublicAddressTaken(); }));
+  EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), " 10.200.  0.  5");
+  rig.setup.WaitForWorkers();
+  EXPECT_EQ(rig.bannerTitles.load(), 0);
+  EXPECT_EQ(rig.banner.bannerLink, "mail:support@kovra.test");
+}
+
+}  // namespace

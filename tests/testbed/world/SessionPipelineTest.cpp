@@ -1,0 +1,314 @@
+// The session pipeline in the testbed world, from inside the PC: the
+// supervisor signs aolsim on over the real tunnel, the discovery finds the
+// access server by its reverse name, the session-up routes land in the
+// kernel through the agent, a download moves the readouts as `ip -s link`
+// counts it, the makers' site gives the public address through the tunnel,
+// and the sign-off gives the default route back to the cable gateway.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "netinfo/Ipv4.h"
+#include "netinfo/MibAgent.h"
+#include "platform/windows/X11WindowSystem.h"
+#include "quota/LocalCalendar.h"
+#include "session/AddressText.h"
+#include "tests/platform/registry/TempRegistry.h"
+#include "tests/session/PipelineRig.h"
+#include "tests/session/TrackedProcesses.h"
+#include "tests/support/Command.h"
+#include "tests/support/PrivateXServer.h"
+#include "tests/testbed/aolsim/AolsimHarness.h"
+#include "tests/testbed/support/World.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// An address of the world's far side that serves the download.
+constexpr const char* kDownloadHost = "203.0.113.90";
+constexpr std::size_t kDownloadBytes = 600000;
+
+long long Milliseconds(Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); }
+
+// The PC's IPv4 routes of the main table, one line each.
+std::vector<std::string> Routes() {
+  std::istringstream lines(RunCommand({"ip", "-4", "route", "show", "table", "main"}).output);
+  std::vector<std::string> routes;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty()) routes.push_back(line);
+  }
+  return routes;
+}
+
+bool HasRouteStarting(const std::vector<std::string>& routes, const std::string& start) {
+  for (const std::string& r : routes) {
+    if (r.rfind(start, 0) == 0) return true;
+  }
+  return false;
+}
+
+// The routes that do not go through dev; the kernel makes and removes those
+// of the AOL adapter with the adapter.
+std::vector<std::string> RoutesBesides(const std::string& dev) {
+  std::vector<std::string> kept;
+  for (const std::string& r : Routes()) {
+    if (dev.empty() || r.find("dev " + dev + " ") == std::string::npos) kept.push_back(r);
+  }
+  return kept;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+// Bytes received and sent by one interface, as `ip -s link` counts them.
+struct LinkBytes {
+  uint64_t in = 0;
+  uint64_t out = 0;
+};
+
+LinkBytes BytesOf(const std::string& dev) {
+  const std::string json = RunCommand({"ip", "-s", "-j", "link", "show", "dev", dev}).output;
+  const auto number = [&](const std::string& key) -> uint64_t {
+    const auto at = json.find(key);
+    return at == std::string::npos ? 0 : std::strtoull(json.c_str() + at + key.size(), nullptr, 10);
+  };
+  return {number("\"rx\":{\"bytes\":"), number("\"tx\":{\"bytes\":")};
+}
+
+// The counters of the card and of the adapter just before and just after
+// one readout step: what the step read lies between the two.
+struct Bracket {
+  LinkBytes cardBefore, cardAfter, aolBefore, aolAfter;
+};
+
+// A figure of a readout text ("   1024.00K", " 55.00k").
+double FigureOf(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+std::string MakeFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "orv-download-XXXXXX").string();
+  return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+class SessionPipelineWorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root for the testbed world's network namespaces";
+    std::string why;
+    ASSERT_TRUE(world_.Up(&why)) << why;
+    ASSERT_TRUE(world_.EnterPc(&why)) << why;
+    ASSERT_TRUE(xserver_.Ensure(&why)) << why;
+    windows_ = OpenX11WindowSystem("", &why);
+    ASSERT_TRUE(windows_) << why;
+    ASSERT_EQ(MibOpen(agent_, AGENT_PATH), 1);
+    // aolsim takes its tunnel from the environment; the supervisor starts it
+    // with AOL's own command line.
+    setenv("AOLSIM_TUNNEL", "ac1.proxy.aol.com:5190", 1);
+    setenv("AOLSIM_LOG", aolsimLog_.Path().c_str(), 1);
+    settings_.autoStart = 1;
+    settings_.aolPath = AolsimFolder();
+    settings_.aolStrings[kAolExeName] = "aolsim";
+    settings_.login = "jean";
+    settings_.password = "sésame";
+    settings_.routeLocal = 1;
+    http_.cache = &cache_;
+    rig_ = std::make_unique<PipelineRig>(PipelineServices{*windows_, processes_, agent_, waiter_, http_, calendar_},
+                                         settings_);
+    Timestamp(rig_->hooks.OnSessionRecognised, recognisedAt_, true);
+    Timestamp(rig_->hooks.OnAddressesKnown, routesSetAt_, false);
+    rig_->WindowStart();
+  }
+
+  void TearDown() override {
+    waiter_.Stop();
+    rig_.reset();
+    MibClose(agent_);
+    download_.Stop();
+    world_.Down();
+    std::error_code ignored;
+    std::filesystem::remove_all(downloadFolder_, ignored);
+  }
+
+  // Notes when a hook ran: before it (the tick that runs it) or after it.
+  static void Timestamp(std::function<void()>& hook, std::optional<Clock::time_point>& at, bool before) {
+    hook = [inner = hook, &at, before] {
+      if (before) at = Clock::now();
+      inner();
+      if (!before) at = Clock::now();
+    };
+  }
+
+  // Ticks as timer 0 does, once a second, until the condition holds.
+  bool TickUntil(const std::function<bool()>& condition, std::chrono::seconds bound) {
+    auto nextTick = Clock::now();
+    const auto end = nextTick + bound;
+    while (Clock::now() < end) {
+      if (!discoveryDoneAt_ && rig_->state.discoveryDone.load(std::memory_order_acquire)) {
+        discoveryDoneAt_ = Clock::now();
+      }
+      if (condition()) return true;
+      if (Clock::now() >= nextTick) {
+        rig_->supervisor.Tick();
+        nextTick += 1s;
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    return condition();
+  }
+
+  std::string Shown(ReadoutDisplay display) const { return rig_->shown.Shown(display); }
+  std::string AolsimLog() const { return Join(aolsimLog_.Lines()); }
+
+  Bracket ReadoutStep(const std::string& adapter) {
+    Bracket b;
+    b.cardBefore = BytesOf("eth0");
+    b.aolBefore = BytesOf(adapter);
+    rig_->readouts.OnTimer();
+    b.cardAfter = BytesOf("eth0");
+    b.aolAfter = BytesOf(adapter);
+    return b;
+  }
+
+  // A web server on the world's far side, reached through the tunnel.
+  void ServeDownload() {
+    const std::string net = std::string(std::getenv("ORV_WORLD")) + "-net";
+    ASSERT_TRUE(RunProgram({"ip", "-n", net, "addr", "add", std::string(kDownloadHost) + "/32", "dev", "lo"}));
+    std::ofstream(downloadFolder_ + "/blob", std::ios::binary) << std::string(kDownloadBytes, 'x');
+    ChildOptions options;
+    options.pipeDescriptor = 1;
+    std::string why;
+    ASSERT_TRUE(download_.Start({"ip", "netns", "exec", net, "python3", "-u", "-m", "http.server", "80", "--bind",
+                                 kDownloadHost, "--directory", downloadFolder_},
+                                options, &why))
+        << why;
+    ASSERT_TRUE(download_.ReadUntil("Serving HTTP", 15s)) << "the download server did not start";
+  }
+
+  World world_;
+  PrivateXServer xserver_;
+  std::unique_ptr<WindowSystem> windows_;
+  MibAgent agent_;
+  TempRegistry registry_;
+  std::string downloadFolder_ = MakeFolder();
+  AolsimLogFile aolsimLog_;
+  TrackedProcesses processes_;
+  StoppableWaiter waiter_;
+  HostAddressCache cache_;
+  HttpGetOptions http_;
+  SystemLocalCalendar calendar_;
+  Settings settings_;
+  ChildProgram download_;
+  std::unique_ptr<PipelineRig> rig_;
+  std::optional<Clock::time_point> recognisedAt_, routesSetAt_, discoveryDoneAt_;
+};
+
+TEST_F(SessionPipelineWorldTest, ASessionOverTheTunnelFromSignOnToSignOff) {
+  ASSERT_TRUE(TickUntil([&] { return routesSetAt_.has_value(); }, 60s)) << AolsimLog();
+  const long long toRoutes = Milliseconds(*routesSetAt_ - *recognisedAt_);
+  const long long toDiscovery = Milliseconds(*discoveryDoneAt_ - *recognisedAt_);
+  std::printf("[ timing   ] sixth connected tick to routes set: %lld ms (discovery done after %lld ms)\n", toRoutes,
+              toDiscovery);
+  RecordProperty("sixth_tick_to_routes_ms", std::to_string(toRoutes));
+
+  const std::string adapter = world_.InterfaceWithAlias("AOL Adapter");
+  ASSERT_FALSE(adapter.empty());
+  EXPECT_EQ(rig_->discovery.serverAddress, Ipv4Address(192, 0, 2, 10));
+  EXPECT_EQ(Shown(ReadoutDisplay::kUpperAddress), "192.  0.  2. 10");
+  const std::vector<std::string> up = Routes();
+  EXPECT_TRUE(HasRouteStarting(up, "default dev " + adapter)) << Join(up);
+  EXPECT_TRUE(HasRouteStarting(up, "192.0.2.10 via 10.12.0.1 dev eth0")) << Join(up);
+  EXPECT_TRUE(HasRouteStarting(up, "193.0.0.0/16 via 10.12.0.1 dev eth0")) << Join(up);
+  EXPECT_TRUE(HasRouteStarting(up, "10.12.0.0/16 via 10.12.0.1 dev eth0")) << Join(up);
+  EXPECT_FALSE(HasRouteStarting(up, "default via 10.12.0.1")) << Join(up);
+
+  // "/myip.php" through the tunnel: the access server's public address.
+  ASSERT_TRUE(TickUntil([&] { return rig_->state.sessionSeen == 1; }, 60s));
+  EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), "198. 51.100. 10");
+  EXPECT_EQ(rig_->discovery.adapters.adapterAddress,
+            *ParseDottedAddress(world_.AddressOf(adapter)))
+      << "the default route's next hop stays the adapter's own address";
+
+  // Five quiet steps fill the ring, then a download through the tunnel.
+  ServeDownload();
+  std::vector<Bracket> steps;
+  for (int i = 0; i < 5; ++i) steps.push_back(ReadoutStep(adapter));
+  HttpResponsePtr blob(HttpGet(std::string("http://") + kDownloadHost + "/blob", kNoChunkLimit, nullptr, http_));
+  ASSERT_TRUE(blob);
+  ASSERT_GE(static_cast<std::size_t>(blob->length), kDownloadBytes);
+  steps.push_back(ReadoutStep(adapter));
+
+  // The ring now holds the five steps after the first: what the adapter
+  // counted between the first step's reading and the last one's.
+  const Bracket& first = steps.front();
+  const Bracket& last = steps.back();
+  const double aolInLow = static_cast<double>(last.aolBefore.in - first.aolAfter.in);
+  const double aolInHigh = static_cast<double>(last.aolAfter.in - first.aolBefore.in);
+  ASSERT_FALSE(rig_->shown.samples[ReadoutGraph::kReception].empty());
+  const uint32_t received = rig_->shown.samples[ReadoutGraph::kReception].back().first;
+  EXPECT_GE(received, static_cast<uint32_t>(aolInLow / 10240)) << "KiB/s received through AOL";
+  EXPECT_LE(received, static_cast<uint32_t>(aolInHigh / 10240));
+  EXPECT_GE(received, kDownloadBytes / 10240) << "the download shows in the reception graph";
+  const double aolLow = static_cast<double>(last.aolBefore.in + last.aolBefore.out - first.aolAfter.in -
+                                            first.aolAfter.out);
+  const double aolHigh = static_cast<double>(last.aolAfter.in + last.aolAfter.out - first.aolBefore.in -
+                                             first.aolBefore.out);
+  const double throughput = FigureOf(Shown(ReadoutDisplay::kThroughput));
+  EXPECT_GE(throughput, aolLow / 10240 - 0.005) << Shown(ReadoutDisplay::kThroughput);
+  EXPECT_LE(throughput, aolHigh / 10240 + 0.005) << Shown(ReadoutDisplay::kThroughput);
+
+  // The card's total and the losses, from the counters as the last step read them.
+  const double cardLow = static_cast<double>(last.cardBefore.in + last.cardBefore.out);
+  const double cardHigh = static_cast<double>(last.cardAfter.in + last.cardAfter.out);
+  const double total = FigureOf(Shown(ReadoutDisplay::kCounter));
+  EXPECT_GE(total, cardLow / 1024 - 0.005) << Shown(ReadoutDisplay::kCounter);
+  EXPECT_LE(total, cardHigh / 1024 + 0.005) << Shown(ReadoutDisplay::kCounter);
+  const double losses = FigureOf(Shown(ReadoutDisplay::kLoss));
+  EXPECT_GE(losses, (cardLow - static_cast<double>(last.aolAfter.in + last.aolAfter.out)) / 1024 - 0.005);
+  EXPECT_LE(losses, (cardHigh - static_cast<double>(last.aolBefore.in + last.aolBefore.out)) / 1024 + 0.005);
+  EXPECT_GT(losses, 0) << "the tunnel's own framing crosses the card, not the adapter";
+
+  // aolsim signs off: the default route goes back through the cable gateway.
+  ASSERT_FALSE(processes_.started.empty());
+  kill(processes_.started.back(), SIGUSR1);
+  ASSERT_TRUE(TickUntil([&] { return rig_->state.sessionActive == 0; }, 30s)) << AolsimLog();
+  const std::vector<std::string> down = Routes();
+  EXPECT_TRUE(HasRouteStarting(down, "default via 10.12.0.1 dev eth0")) << Join(down);
+  EXPECT_FALSE(HasRouteStarting(down, "192.0.2.10")) << Join(down);
+  EXPECT_EQ(Shown(ReadoutDisplay::kUpperAddress), "---.---.---.---");
+  EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), "---.---.---.---");
+}
+
+TEST_F(SessionPipelineWorldTest, InPhoneModemModeNoRouteIsTouched) {
+  settings_.rtc = 1;
+  const std::vector<std::string> before = Routes();
+  ASSERT_TRUE(TickUntil([&] { return rig_->state.sessionSeen == 1; }, 60s)) << AolsimLog();
+  const std::string adapter = world_.InterfaceWithAlias("AOL Adapter");
+  ASSERT_FALSE(adapter.empty());
+  EXPECT_EQ(RoutesBesides(adapter), before);
+  EXPECT_EQ(Shown(ReadoutDisplay::kUpperAddress), "192.  0.  2. 10");
+  // The site is asked over the cable: it sees the card's address.
+  EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), " 10. 12.  0.  2");
+
+  kill(processes_.started.back(), SIGUSR1);
+  ASSERT_TRUE(TickUntil([&] { return rig_->state.sessionActive == 0; }, 30s)) << AolsimLog();
+  EXPECT_EQ(RoutesBesides(adapter), before);
+  EXPECT_EQ(Shown(ReadoutDisplay::kUpperAddress), "192.  0.  2. 10") << "the readouts keep their texts";
+}
+
+}  // namespace
