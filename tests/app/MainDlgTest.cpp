@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 
 #include "app/AboutDlg.h"
+#include "netinfo/Ipv4.h"
 #include "netinfo/testing/RouteChanges.h"
 #include "platform/registry/RegKey.h"
 #include "resources/ProgramResources.h"
@@ -17,6 +19,7 @@
 #include "settings/SettingsStore.h"
 #include "tests/platform/registry/TempRegistry.h"
 #include "tests/platform/shell/RecordingOpener.h"
+#include "tests/session/ScriptedMachine.h"
 #include "tests/session/TestMainDeps.h"
 
 namespace {
@@ -121,14 +124,41 @@ TEST_F(MainDlgTest, QuitWhileConnectedAsksAndOnlyYesEnds) {
   EXPECT_EQ(shown[0].style, MB_YESNO | MB_ICONWARNING);
 }
 
-TEST_F(MainDlgTest, KillAolEndsAolRepairsTheRouteAndSparesTheQuestion) {
+// The loopback and the cable card, whose default route goes through the
+// cable network's router.
+ScriptedMachine CableMachine() {
+  ScriptedMachine machine;
+  machine.interfaces = {{1, "lo", "", Octets{127, 0, 0, 1}},
+                        {2, "eth0", std::string("\x00\x50\xBA\x12\x34\x56", 6), Octets{10, 12, 0, 2}}};
+  machine.defaultRoute = {{Octets{192, 168, 1, 254}, 2}};
+  return machine;
+}
+
+TEST_F(MainDlgTest, StartTakesTheStoredCardIntoTheUserAgentAndLearnsItsGateway) {
+  services.mib.state.objects = CableMachine().Cells();
+  Settings stored;
+  stored.cardSelected = 1;
+  SaveSettings(stored, nullptr);
+  Run([](CMainDlg& dialog) {
+    EXPECT_EQ(dialog.UserAgentText(), "AuthClient KOVRA(Jul 29 2001) 0050BA123456 0");
+    EXPECT_EQ(dialog.CurrentSettings().cardSelected, 1);
+    EXPECT_EQ(dialog.Discovery().adapters.cardGateway, Ipv4Address(192, 168, 1, 254));
+  });
+  EXPECT_EQ(RegKey::Open(kSettingsKey).ReadText(kCableGatewayValue, 16), "192.168.1.254");
+  EXPECT_EQ(RegKey::Open(kSettingsKey).ReadValue("CardMACSelected")->bytes,
+            std::string("\x00\x50\xBA\x12\x34\x56", 6));
+}
+
+TEST_F(MainDlgTest, KillAolEndsAolGivesTheRouteToTheLearntGatewayAndSparesTheQuestion) {
+  services.mib.state.objects = CableMachine().Cells();
   services.windows.Add(kNoWindow, "AOL Frame25", "America Online", 777);
   Run([this](CMainDlg& dialog) {
+    services.mib.state.requests.clear();
     const_cast<SessionState&>(dialog.State()).connectedCaptionSeen = 1;
     Click(dialog, 1032);
     EXPECT_EQ(services.processes.killed, std::vector<int>{777});
     EXPECT_EQ(RouteChangesOf(services.mib.state.requests),
-              (std::vector<std::string>{"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.12.0.1"}));
+              (std::vector<std::string>{"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 192.168.1.254"}));
     Click(dialog, 1010);
     EXPECT_TRUE(dialog.IsEnded());
   });
@@ -155,11 +185,15 @@ TEST_F(MainDlgTest, AddressesGoToTheBrowserAndTheMailProgram) {
     Click(dialog, 1057);  // Aide: the page shipped beside the program
   });
   ASSERT_TRUE(opener.WaitForCalls(3));
-  const auto calls = opener.Calls();
-  EXPECT_EQ(calls[0], std::vector<std::string>{"http://www.kovra.com/index.php?orvandile=1"});
-  EXPECT_EQ(calls[1], std::vector<std::string>{"mailto:support@kovra.com"});
-  ASSERT_EQ(calls[2].size(), 1u);
-  EXPECT_EQ(calls[2][0].substr(calls[2][0].rfind('/') + 1), "noticedoc.htm");
+  // Each opener is a process of its own: they may record in any order.
+  std::vector<std::string> opened;
+  for (const auto& call : opener.Calls()) {
+    ASSERT_EQ(call.size(), 1u);
+    opened.push_back(call[0].rfind('/', 0) == 0 ? call[0].substr(call[0].rfind('/') + 1) : call[0]);
+  }
+  std::sort(opened.begin(), opened.end());
+  EXPECT_EQ(opened, (std::vector<std::string>{"http://www.kovra.com/index.php?orvandile=1",
+                                              "mailto:support@kovra.com", "noticedoc.htm"}));
 }
 
 TEST_F(MainDlgTest, AboutBoxShowsTheBuildFromTheButtonTheTrayAndTheWindowMenu) {
