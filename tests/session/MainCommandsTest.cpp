@@ -9,33 +9,24 @@
 #include "netinfo/RoutePlans.h"
 #include "netinfo/testing/RouteChanges.h"
 #include "netinfo/testing/ScriptedMib.h"
-#include "session/testing/FakeProcesses.h"
 #include "tests/platform/registry/TempRegistry.h"
-#include "tests/session/AolWorld.h"
-#include "tests/session/SessionFakes.h"
+#include "tests/session/SessionParts.h"
 
 namespace {
 
 const uint32_t kCardGateway = Ipv4Address(192, 168, 1, 254);
 
-class MainCommandsTest : public testing::Test {
+class MainCommandsTest : public testing::Test, protected SessionParts {
  protected:
   MainCommandsTest() { mib.state.answerAnyGet = true; }
 
   std::vector<std::string> Changes() const { return RouteChangesOf(mib.state.requests); }
 
   TempRegistry registry;
-  AolWorld world;
-  FakeProcesses processes;
-  FakeSurface surface;
-  Settings settings;
-  SessionState state;
-  AolWindows aol;
   ScriptedMib mib;
   CableGateway gateway;
-  SessionContext session{world.windows, processes, surface, settings, state, aol};
-  AolAutomation automation{session};
-  MainCommands commands{session, automation, mib, gateway};
+  AolAutomation automation{Context()};
+  MainCommands commands{Context(), automation, mib, gateway};
 };
 
 TEST_F(MainCommandsTest, QuitAsksOnlyWhileConnectedOverTheCableAndAolWasNotKilled) {

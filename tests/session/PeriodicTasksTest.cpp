@@ -10,8 +10,7 @@
 #include <thread>
 
 #include "tests/platform/registry/TempRegistry.h"
-#include "tests/session/AolWorld.h"
-#include "tests/session/SessionFakes.h"
+#include "tests/session/SessionParts.h"
 #include "tests/session/TestMainDeps.h"
 #include "tests/support/WaitFor.h"
 
@@ -82,23 +81,33 @@ class HeldPings {
   bool released_ = false;
 };
 
-class PeriodicTasksTest : public testing::Test {
+class PeriodicTasksTest : public testing::Test, protected SessionParts {
  protected:
   PeriodicTasksTest() { settings.pingUrl = "ping.kovra.test"; }
   ~PeriodicTasksTest() override { pings.Release(); }
 
+  // Every task but the tray click's, once.
+  void TickQuietTasks() {
+    tasks.OnPingTimer();
+    tasks.OnTimeTimer();
+    tasks.OnQuotaTimer();
+    tasks.OnHookTimer();
+    tasks.WaitForWorkers();
+  }
+  void ExpectNothingAsked() {
+    EXPECT_TRUE(periodicSurface.calls.empty());
+    EXPECT_TRUE(pings.Bursts().empty());
+    EXPECT_TRUE(hook.Calls().empty());
+    EXPECT_TRUE(services.presenters.messageBoxes.Shown().empty()) << "no quota fetch ran";
+  }
+
   TempRegistry registry;  // the quota fetch reads its settings from the store
-  AolWorld world;
   TestMainDeps services;
-  FakeSurface mainSurface;
-  RecordingPeriodicSurface surface;
+  RecordingPeriodicSurface periodicSurface;
   RecordingHook hook;
   HeldPings pings;
-  Settings settings;
-  SessionState state;
-  AolWindows aol;
-  AolAutomation automation{{world.windows, services.processes, mainSurface, settings, state, aol}};
-  PeriodicTasks tasks{{settings, state, automation, surface, hook, services.waiter},
+  AolAutomation automation{Context()};
+  PeriodicTasks tasks{{settings, state, automation, periodicSurface, hook, services.waiter},
                       services.deps.QuotaFetch(),
                       [this](const std::string& host, int requests) { return pings.Burst(host, requests); }};
 };
@@ -107,37 +116,26 @@ TEST_F(PeriodicTasksTest, NothingButTheTrayClickActsBeforeTheFirstSession) {
   settings.doPing = 1;
   settings.doHAtom = 1;
   settings.haltwick = 1;
-  tasks.OnPingTimer();
-  tasks.OnTimeTimer();
-  tasks.OnQuotaTimer();
-  tasks.OnHookTimer();
-  tasks.WaitForWorkers();
-  EXPECT_TRUE(surface.calls.empty());
-  EXPECT_TRUE(pings.Bursts().empty());
-  EXPECT_TRUE(hook.Calls().empty());
-  EXPECT_TRUE(services.presenters.messageBoxes.Shown().empty()) << "no quota fetch ran";
+  TickQuietTasks();
+  ExpectNothingAsked();
 
   world.StartAol();
   tasks.OnTrayClickTimer();
   EXPECT_FALSE(world.windows.IsVisible(world.frame));
-  EXPECT_EQ(surface.calls, std::vector<std::string>{"stop 3"});
-  EXPECT_EQ(mainSurface.buttonTexts, std::vector<std::string>{"Affiche AOL"});
+  EXPECT_EQ(periodicSurface.calls, std::vector<std::string>{"stop 3"});
+  EXPECT_EQ(surface.buttonTexts, std::vector<std::string>{"Affiche AOL"});
 }
 
 TEST_F(PeriodicTasksTest, SettingsOffKeepEachTaskQuietOnceASessionWasSeen) {
   state.sessionSeen = 1;
   settings.doHAtom = 0;
-  tasks.OnPingTimer();
-  tasks.OnTimeTimer();
-  tasks.OnHookTimer();
-  tasks.WaitForWorkers();
-  EXPECT_TRUE(surface.calls.empty());
-  EXPECT_TRUE(pings.Bursts().empty());
-  EXPECT_TRUE(hook.Calls().empty());
+  services.deps.quotaFlags.fetchRunning = 1;  // a fetch under way: the tick waits for it
+  TickQuietTasks();
+  ExpectNothingAsked();
 
   settings.doHAtom = 1;
   tasks.OnTimeTimer();
-  EXPECT_EQ(surface.calls, std::vector<std::string>{"time exchange"});
+  EXPECT_EQ(periodicSurface.calls, std::vector<std::string>{"time exchange"});
 }
 
 TEST_F(PeriodicTasksTest, PingBurstRunsOffTheUiThreadAndIsNotDoubled) {
@@ -199,18 +197,18 @@ TEST_F(PeriodicTasksTest, QuotasReadyStopTheTimerAndTheResetStartsAFreshFetch) {
   state.sessionSeen = 1;
   services.deps.quotaFlags.quotasReady = 1;
   tasks.OnQuotaTimer();
-  EXPECT_EQ(surface.calls, (std::vector<std::string>{"quotas ready", "stop 5"}));
+  EXPECT_EQ(periodicSurface.calls, (std::vector<std::string>{"quotas ready", "stop 5"}));
 
-  surface.calls.clear();
+  periodicSurface.calls.clear();
   tasks.OnQuotaReset();
-  EXPECT_EQ(surface.calls, (std::vector<std::string>{"quotas searching", "start 5 2000"}));
+  EXPECT_EQ(periodicSurface.calls, (std::vector<std::string>{"quotas searching", "start 5 2000"}));
   EXPECT_FALSE(services.deps.quotaFlags.QuotasReady());
 
   // The fresh fetch finds no modem number in the store and says so.
-  surface.calls.clear();
+  periodicSurface.calls.clear();
   tasks.OnQuotaTimer();
   tasks.WaitForWorkers();
-  EXPECT_TRUE(surface.calls.empty());
+  EXPECT_TRUE(periodicSurface.calls.empty());
   EXPECT_EQ(services.presenters.messageBoxes.Texts(), std::vector<std::string>{kQuotaNoModemMessage});
 }
 
