@@ -79,6 +79,8 @@
 // Written once, then only read
 //   MibAgent             opened by main (UI) before any worker starts, closed
 //                        after; queried by the UI thread and the discovery thread.
+//   userAgentText        made by the main window's start (UI) before any worker
+//                        starts; read by the site threads through their copies.
 //
 // The end of the program
 //   StoppableWaiter::Stop  main (UI), as the program ends: every pause of
