@@ -42,14 +42,15 @@ void CMainDlg::OnTrayIconEvent(UINT mouseMessage) {
 }
 
 void CMainDlg::OnSysCommand(UINT command, LPARAM lParam) {
-  if (command == kAboutSysCommand) {
-    AboutCommand();
-    return;
+  switch (command) {
+    case kAboutSysCommand: AboutCommand(); break;
+    case SC_MINIMIZE: Iconify(); break;  // the window menu's minimise, as the supervisor's
+    default: CDialog::OnSysCommand(command, lParam); break;
   }
-  CDialog::OnSysCommand(command, lParam);
 }
 
 void CMainDlg::OnSize(WPARAM type) {
-  // Minimised, the window leaves the screen and the task bar; the tray icon brings it back.
+  // Minimised by the window manager, the window leaves the screen and the
+  // task bar; the tray icon brings it back.
   if (type == SIZE_MINIMIZED) ShowWindow(SW_HIDE);
 }

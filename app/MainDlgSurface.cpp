@@ -29,7 +29,10 @@ void CMainDlg::SetPointer(PointerShape shape) {
   }
 }
 
-void CMainDlg::Iconify() { ShowWindow(SW_MINIMIZE); }
+// Minimising this window ends with it hidden (OnSize). Asked of the window
+// manager from here, the iconify would come after the hide and map the
+// window again, so the window hides at once.
+void CMainDlg::Iconify() { ShowWindow(SW_HIDE); }
 
 void CMainDlg::StartTimer(UINT_PTR id, UINT periodMs) { SetTimer(id, periodMs); }
 

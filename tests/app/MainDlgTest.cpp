@@ -222,6 +222,16 @@ TEST_F(MainDlgTest, WindowMenuEndsWithTheAboutItemAndHasNoClose) {
   });
 }
 
+TEST_F(MainDlgTest, MinimisingFromTheWindowMenuHidesTheWindow) {
+  Run([](CMainDlg& dialog) {
+    dialog.GetSafeWidget()->show();
+    dialog.SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_FALSE(dialog.GetSafeWidget()->isVisible());
+    Click(dialog, kTrayShowDialog);
+    EXPECT_TRUE(dialog.GetSafeWidget()->isVisible());
+  });
+}
+
 TEST_F(MainDlgTest, AlwaysOnTopFollowsTheBoxAndIsSavedAtOnce) {
   Run([](CMainDlg& dialog) {
     QWidget* window = dialog.GetSafeWidget();

@@ -68,6 +68,19 @@ TEST_F(ProgramDesktopTest, MinimisingLeavesTheScreenAndTheTaskBarAndKeepsTheIcon
   EXPECT_TRUE(WaitFor([&] { return windows_->IsVisible(main) && reader_->Managed(main); }));
 }
 
+TEST_F(ProgramDesktopTest, SettingHideSendsTheWindowToTheNotificationAreaAtStart) {
+  Settings settings = AolsimSettings();
+  settings.hide = 1;
+  StartProgram(settings);
+  const WindowHandle main = MainWindow();
+  EXPECT_TRUE(WaitFor([&] { return !windows_->IsVisible(main) && !reader_->Managed(main); }));
+  std::this_thread::sleep_for(kPastDoubleClick);
+  EXPECT_FALSE(windows_->IsVisible(main)) << "and stays there";
+  ASSERT_TRUE(WaitFor([&] { return TrayIconWindow() != kNoWindow; }));
+  ClickWindow(TrayIconWindow(), 1, 2);
+  EXPECT_TRUE(WaitFor([&] { return windows_->IsVisible(main); }));
+}
+
 TEST_F(ProgramDesktopTest, TrayMenuItemsAct) {
   StartWithAolsim(false);
   ChooseInTrayMenu({"o"});  // "A propos de &Orvandile"
