@@ -17,6 +17,16 @@ void AppendPercentByte(std::string& out, unsigned char byte) {
   out.push_back(kHex[byte & 0x0F]);
 }
 
+std::size_t EncodedByteSize(unsigned char byte) {
+  return IsAsciiLetterOrDigit(byte) || IsWhiteSpace(byte) ? 1 : 3;
+}
+
+// Not the first byte of a character: a UTF-8 continuation byte, or the LF of a CR LF.
+bool InsideCharacter(std::string_view text, std::size_t at) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  return (byte & 0xC0) == 0x80 || (byte == '\n' && at > 0 && text[at - 1] == '\r');
+}
+
 }  // namespace
 
 std::string EncodeChatText(std::string_view typed) {
@@ -50,4 +60,25 @@ std::string PercentEncodeQueryValue(std::string_view value) {
     }
   }
   return encoded;
+}
+
+std::size_t EncodedChatTextSize(std::string_view typed) {
+  std::size_t size = 0;
+  for (const char c : typed) {
+    size += EncodedByteSize(static_cast<unsigned char>(c));
+  }
+  return size;
+}
+
+std::size_t SendablePrefix(std::string_view typed, std::size_t room) {
+  std::size_t size = 0;
+  std::size_t end = 0;
+  while (end < typed.size() && size + EncodedByteSize(static_cast<unsigned char>(typed[end])) <= room) {
+    size += EncodedByteSize(static_cast<unsigned char>(typed[end]));
+    ++end;
+  }
+  while (end > 0 && end < typed.size() && InsideCharacter(typed, end)) {
+    --end;
+  }
+  return end;
 }

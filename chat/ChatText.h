@@ -1,6 +1,7 @@
 #pragma once
 // Texts the chat requests carry in their queries.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,15 @@
 // they are, CR LF as backslash-n (the service's line break), other white
 // space as "+", every other byte as "%" and two upper-case hex digits.
 std::string EncodeChatText(std::string_view typed);
+
+// The length of EncodeChatText(typed), byte by byte: a CR LF pair gives two
+// characters as a lone CR and a lone LF do, so the sizes of two pieces add up.
+std::size_t EncodedChatTextSize(std::string_view typed);
+
+// The length of the longest start of typed whose encoded form takes at most
+// room characters. It ends between two UTF-8 characters and never between
+// the CR and the LF of a line break.
+std::size_t SendablePrefix(std::string_view typed, std::size_t room);
 
 // A query value the user typed (nick name, e-mail address, password):
 // letters and digits as they are, every other byte percent-encoded.

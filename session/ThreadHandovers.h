@@ -52,13 +52,28 @@
 //                        checks it before each month, after each pause and
 //                        before each box.
 //
-// Chat (chat/ChatPoller.h)
-//   running, accountId   written by the chat window (UI) at join and leave;
-//                        read by the poll thread.
-//   cursor               written by the chat window at join and by the poll
-//                        thread after each poll reply.
-//   ChatPollListener     called on the poll thread; what implements it hands
-//                        the work to the UI thread (a line as message 3024).
+// Chat (chat/ChatPoller.h, chat/ChatSendQueue.h, chat/CChatDlg.h)
+//   running, accountId   atomics written by the chat window (UI): accountId
+//                        at join, running when the join reply is in and at
+//                        leave; read by the poll thread.
+//   cursor               atomic written by the chat window when a join reply
+//                        gives one, and by the poll thread after each poll
+//                        reply.
+//   ChatPollListener     called on the poll thread; the chat window posts
+//                        each call to the UI thread in order (the nick list
+//                        rebuilt, a line as message 3024), never waiting on
+//                        it, so that the window's end can join the thread.
+//   ChatSendQueue        the UI thread queues the join, post and leave URLs
+//                        (built there, with the account id and password of
+//                        the stay) under the queue's lock; its thread sends
+//                        them in order. A join's reply handler runs on that
+//                        thread and posts the cursor to the UI thread, which
+//                        drops it when the user left before it came.
+//   the end              the chat window (UI) joins the poll thread, then
+//                        the sending thread, before its widgets go; each
+//                        waits at most one request's short time-outs.
+//   ChatLink::userAgentText  written once at the main window's start, before
+//                        the first join lets a chat thread read it.
 //
 // Messages and boxes from workers (platform/ui)
 //   CWnd::PostMessage    any thread; handled on the window's thread; dropped

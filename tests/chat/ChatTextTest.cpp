@@ -29,6 +29,38 @@ TEST(EncodeChatText, EachByteClass) {
   }
 }
 
+TEST(EncodeChatText, SizeIsTheEncodedLengthAndAddsUpAcrossALineBreak) {
+  for (const std::string typed : {"", "a b", "un\r\ndeux", "\r\r\n", "é€&+#", "x\r"}) {
+    EXPECT_EQ(EncodedChatTextSize(typed), EncodeChatText(typed).size()) << typed;
+  }
+  EXPECT_EQ(EncodedChatTextSize("un\r") + EncodedChatTextSize("\ndeux"), EncodedChatTextSize("un\r\ndeux"));
+}
+
+TEST(SendablePrefix, LongestStartThatFitsEndsBetweenCharacters) {
+  struct Case {
+    std::string typed;
+    std::size_t room;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"abc", 3, "abc"},
+      {"abc", 2, "ab"},
+      {"abc", 0, ""},
+      {"a€", 9, "a"},       // € is three bytes, nine encoded characters
+      {"a€", 10, "a€"},
+      {"aé", 6, "a"},       // é would be cut after its first byte
+      {"a\r\nb", 2, "a"},  // not between CR and LF
+      {"a\r\nb", 3, "a\r\n"},
+      {"a\rb", 2, "a\r"},   // a lone CR is a character of its own
+      {"&&", 5, "&"},
+  };
+  for (const Case& c : cases) {
+    const std::size_t kept = SendablePrefix(c.typed, c.room);
+    EXPECT_EQ(c.typed.substr(0, kept), c.kept) << c.typed << " in " << c.room;
+    EXPECT_LE(EncodedChatTextSize(c.typed.substr(0, kept)), c.room);
+  }
+}
+
 TEST(ChatUrls, TheSevenRequests) {
   EXPECT_EQ(ChatJoinUrl("chat.test", 42),
             "http://chat.test/kovramessager/kovramessager_user_in.php?connect=1&idc=42");

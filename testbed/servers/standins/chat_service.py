@@ -7,7 +7,13 @@ Messages come posted in the program's encoded form (percent escapes, "+" for
 white space, backslash-n for a line break). They are stored decoded but with
 the backslash-n mark kept, which is what the poll reply carries: the program
 turns that mark back into a line break when it shows the line. "#" and "<br"
-would cut the reply's records, so they are replaced in texts."""
+would cut the reply's records, so they are replaced in texts: "#" by the
+sharp sign, which the program's fonts draw, "<br" by "< br".
+
+An account's first join gives a cursor a few messages back, so that a
+newcomer sees what was said just before (a new room's welcome); a later join
+gives none, and the program goes on from its own cursor without missing or
+repeating a line."""
 
 import re
 import secrets
@@ -18,6 +24,7 @@ from .http_server import Reply
 
 PRESENCE_TIMEOUT = 90.0  # seconds without a join or presence request
 POLL_BATCH = 50          # messages at most in one poll reply
+JOIN_BACKLOG = 20        # messages before a first join that it shows
 # The program reads a poll reply in at most two receive calls, so a reply
 # spread over more TCP segments loses its tail. Kept within one segment over
 # the AOL adapter (1500-byte MTU), headers included; the rest comes with the
@@ -35,7 +42,7 @@ def integer(text, default=None):
 
 
 def record_text(text):
-    return BREAK_MARK.sub("< br", text.replace("#", "＃"))
+    return BREAK_MARK.sub("< br", text.replace("#", "♯"))
 
 
 class ChatService:
@@ -45,6 +52,7 @@ class ChatService:
         self.accounts = {}   # id -> {"nick", "password", "email"}
         self.messages = []   # (id, poster id, "HH:MM", text, nick)
         self.present = {}    # id -> last time seen
+        self.joined = set()  # ids that have joined the room since the service started
 
     def seed_welcome(self):
         """A house account and a first message, so that a new room is not empty.
@@ -74,7 +82,10 @@ class ChatService:
             if values["connect"] == "1":
                 if account in self.accounts:
                     self.present[account] = self.clock()
-                return "L %d" % self.last_message_id()
+                if account in self.joined:
+                    return "OK"
+                self.joined.add(account)
+                return "L %d" % max(0, self.last_message_id() - JOIN_BACKLOG)
             if values["connect"] == "2":
                 self.present.pop(account, None)
                 return "OK"

@@ -76,11 +76,11 @@ TEST_F(ChatStandinTest, RegisterAndChangePasswordAnswerOkWithTheIdOrAnErrorInFre
 
 TEST_F(ChatStandinTest, JoinPostAndPollGiveTheCursorTheNicksAndTheLines) {
   const int32_t zoe = Register("zoé", "secret");
-  // The room opens with the house's welcome message.
+  // A first join starts before the house's welcome message, so that it shows.
   const auto joined = ParseJoinReply(
       FindReplyBody(Ask(ChatJoinUrl(kChatHost, zoe)), kChatReplyLimit).value_or(""));
   ASSERT_TRUE(joined);
-  EXPECT_GT(*joined, 0);
+  EXPECT_EQ(*joined, 0);
 
   Ask(ChatPostUrl(kChatHost, "Bonjour à tous,\r\nça va ? 100% & #1 <br>", zoe, "secret"));
   Ask(ChatPostUrl(kChatHost, "perdu", zoe, "mauvais"));
@@ -88,17 +88,18 @@ TEST_F(ChatStandinTest, JoinPostAndPollGiveTheCursorTheNicksAndTheLines) {
 
   const ChatPollReply fresh = Poll(*joined);
   EXPECT_EQ(fresh.nickNames, std::vector<std::string>{"zoé"});
-  ASSERT_EQ(fresh.messages.size(), 1u);
-  EXPECT_EQ(fresh.messages[0].id, *joined + 1);
-  EXPECT_EQ(fresh.messages[0].line, "zoé>Bonjour à tous,\r\nça va ? 100% & ＃1 < br>\r\n");
-  EXPECT_EQ(fresh.cursor, *joined + 1);
+  ASSERT_EQ(fresh.messages.size(), 2u);
+  EXPECT_EQ(fresh.messages[0].line.rfind("Kovra>", 0), 0u) << fresh.messages[0].line;
+  EXPECT_EQ(fresh.messages[1].id, fresh.messages[0].id + 1);
+  EXPECT_EQ(fresh.messages[1].line, "zoé>Bonjour à tous,\r\nça va ? 100% & ♯1 < br>\r\n");
+  EXPECT_EQ(fresh.cursor, fresh.messages[1].id);
 
-  const ChatPollReply all = Poll(0);
-  ASSERT_EQ(all.messages.size(), 2u);
-  EXPECT_EQ(all.messages[0].line.rfind("Kovra>", 0), 0u) << all.messages[0].line;
+  // A later join leaves the cursor to the program.
+  EXPECT_FALSE(ParseJoinReply(
+      FindReplyBody(Ask(ChatJoinUrl(kChatHost, zoe)), kChatReplyLimit).value_or("")));
 
   Ask(ChatLeaveUrl(kChatHost, zoe));
-  const ChatPollReply after = Poll(*joined + 1);
+  const ChatPollReply after = Poll(*fresh.cursor);
   EXPECT_TRUE(after.nickNames.empty());
   EXPECT_TRUE(after.messages.empty());
   EXPECT_FALSE(after.cursor);

@@ -172,17 +172,27 @@ class ChatServiceTest(ServerCase):
         nicks, records = parse_poll(self.ask(self.chat, "kovramessager_out.php", "depuis=0"))
         self.assertEqual(sorted(nicks), ["ann", "bob"])
         self.assertEqual(records, [(1, "ann>bonjour à tous"),
-                                   (2, "bob>ligne 1\\nligne 2&＃< br>")])
+                                   (2, "bob>ligne 1\\nligne 2&♯< br>")])
         _, later = parse_poll(self.ask(self.chat, "kovramessager_out.php", "depuis=1"))
         self.assertEqual([mid for mid, _ in later], [2])
-        # A join starts from the last message.
+        # A later join gives no cursor: the program goes on from its own.
         self.assertEqual(self.ask(self.chat, "kovramessager_user_in.php",
-                                  "connect=1&idc=%d" % ann), "L 2")
+                                  "connect=1&idc=%d" % ann), "OK")
 
         self.assertEqual(self.ask(self.chat, "pingmessager.php", "idc=%d" % ann), "OK")
         self.ask(self.chat, "kovramessager_user_in.php", "connect=2&idc=%d" % bob)
         nicks, _ = parse_poll(self.ask(self.chat, "kovramessager_out.php", "depuis=2"))
         self.assertEqual(nicks, ["ann"])
+
+    def test_a_first_join_shows_the_last_messages_and_a_later_one_keeps_the_programs_cursor(self):
+        ann = self.account_id(self.register("ann", "a"))
+        bob = self.account_id(self.register("bob", "b"))
+        for i in range(25):
+            self.post(ann, "a", "m%d" % i)
+        join = "connect=1&idc=%d"
+        self.assertEqual(self.ask(self.chat, "kovramessager_user_in.php", join % bob), "L 5")
+        self.ask(self.chat, "kovramessager_user_in.php", "connect=2&idc=%d" % bob)
+        self.assertEqual(self.ask(self.chat, "kovramessager_user_in.php", join % bob), "OK")
 
     def test_poll_replies_fit_one_segment_and_the_cursor_brings_every_message(self):
         # The program reads a poll reply in two receive calls at most: over

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -30,9 +31,17 @@ std::map<std::string, int> PortsIn(const std::string& text) {
   return ports;
 }
 
+StandinAddresses OnLoopbackPorts(const std::vector<std::string>& servers) {
+  StandinAddresses addresses;
+  for (const auto& server : servers) addresses.listenOn[server] = "127.0.0.1:0";
+  return addresses;
+}
+
 }  // namespace
 
-StandinProcess::StandinProcess(const std::vector<std::string>& servers) {
+StandinProcess::StandinProcess(const std::vector<std::string>& servers) : StandinProcess(OnLoopbackPorts(servers)) {}
+
+StandinProcess::StandinProcess(const StandinAddresses& addresses) {
   char pattern[] = "/tmp/orv-standins.XXXXXX";
   if (!mkdtemp(pattern)) {
     failure_ = "no temporary folder";
@@ -40,9 +49,9 @@ StandinProcess::StandinProcess(const std::vector<std::string>& servers) {
   }
   logDir_ = pattern;
   std::vector<std::string> argv = {"python3", "-m", "standins", "--logdir", logDir_};
-  for (const auto& server : servers) {
+  for (const auto& [server, address] : addresses.listenOn) {
     argv.push_back("--" + server);
-    argv.push_back("127.0.0.1:0");
+    argv.push_back(address);
   }
   ChildOptions options;
   options.folder = TestbedSourceDir() + "/testbed/servers";
@@ -69,6 +78,13 @@ StandinProcess::~StandinProcess() {
 int StandinProcess::port(const std::string& server) const {
   const auto found = ports_.find(server);
   return found == ports_.end() ? -1 : found->second;
+}
+
+std::string StandinProcess::Log(const std::string& server) const {
+  std::ifstream in(logDir_ + "/" + server + ".log");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 std::string LoopbackGet(int port, const std::string& path, const std::string& host) {

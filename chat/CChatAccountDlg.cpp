@@ -1,0 +1,79 @@
+#include "chat/CChatAccountDlg.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <utility>
+
+#include "chat/ChatReplies.h"
+#include "chat/ChatUrls.h"
+#include "platform/ui/MessageBox.h"
+#include "resources/ResourceIds.h"
+
+namespace {
+
+// The request holds the UI thread for at most the chat's short time-outs.
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+CChatAccountDlg::CChatAccountDlg(const Presenters& presenters, ChatLink link)
+    : CDialog(IDD_CHAT_ACCOUNT, presenters), link_(std::move(link)) {}
+
+void CChatAccountDlg::DoDataExchange(CDataExchange* dx) {
+  DDX_Text(dx, 1056, nickName);
+  DDX_Text(dx, 1015, email);
+  DDX_Text(dx, 1063, newPassword);
+  DDX_Text(dx, 1014, confirmation);
+  DDX_Text(dx, 1016, oldPassword);
+}
+
+BOOL CChatAccountDlg::OnInitDialog() {
+  openedNickName_ = nickName;
+  return CDialog::OnInitDialog();
+}
+
+std::string CChatAccountDlg::AccountToChange() const { return openedNickName_.empty() ? nickName : openedNickName_; }
+
+void CChatAccountDlg::OnOK() {
+  if (!UpdateData(true)) {
+    return;
+  }
+  MessageBoxPresenter& boxes = GetPresenters().messageBoxes;
+  if (newPassword != confirmation) {
+    AfxMessageBox(boxes, kPasswordsDifferText, MB_OK);
+    return;
+  }
+  const std::string url = oldPassword.empty()
+                              ? ChatRegisterUrl(link_.accountHost, nickName, newPassword, email)
+                              : ChatChangePasswordUrl(link_.accountHost, AccountToChange(), newPassword, oldPassword);
+  HttpResponsePtr response;
+  {
+    const WaitCursor waiting;
+    response.reset(MakeChatRequest(link_)(url));
+  }
+  // An empty response is no answer either: the host was not found, or the
+  // server closed without a word.
+  if (!response || response->length == 0) {
+    AfxMessageBox(boxes, kAccountNoResponseText, MB_OK);
+    return;
+  }
+  const ChatAccountReply reply = ParseAccountReply(FindReplyBody(*response, kChatReplyLimit).value_or(""));
+  response.reset();
+  switch (reply.outcome) {
+    case ChatAccountReply::kSuccess:
+      accountId = reply.accountId;
+      EndDialog(IDOK);
+      break;
+    case ChatAccountReply::kFailure:
+      AfxMessageBox(boxes, reply.message, MB_OK);
+      break;
+    case ChatAccountReply::kNone:
+      break;
+  }
+}

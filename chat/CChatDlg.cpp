@@ -1,0 +1,150 @@
+#include "chat/CChatDlg.h"
+
+#include <utility>
+
+#include "chat/ChatEdits.h"
+#include "chat/ChatReplies.h"
+#include "chat/ChatUrls.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/UiThread.h"
+#include "resources/ResourceIds.h"
+
+CChatDlg::CChatDlg(const Presenters& presenters, ChatLink link)
+    : CDialog(IDD_CHAT, presenters), link_(std::move(link)) {
+  MapClicked(1020, [this] { Send(); });
+  MapClicked(1062, [this] { Quit(); });
+  MapCommand(1059, EN_CHANGE, [this] { OnInputChanged(); });
+}
+
+CChatDlg::~CChatDlg() {
+  // The poll thread hands its work to this window: it goes first.
+  pollThread_.reset();
+  sendQueue_.reset();
+}
+
+void CChatDlg::DoDataExchange(CDataExchange* dx) {
+  DDX_Control(dx, 1059, inputBox);
+  DDX_Control(dx, 1060, conversation);
+  DDX_Control(dx, 1058, nickList);
+  // The conversation is not exchanged: writing it back would throw its
+  // scroll position away with every message sent.
+  DDX_Text(dx, 1059, inputText);
+}
+
+BOOL CChatDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  const ChatRequest request = MakeChatRequest(link_);
+  sendQueue_ = std::make_unique<ChatSendQueue>(request);
+  ChatPollListener& listener = *this;
+  pollThread_ = std::make_unique<ChatPollThread>(session, link_.chatHost, request, listener);
+  return 1;
+}
+
+LRESULT CChatDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CHAT_APPEND) {
+    const char* line = reinterpret_cast<const char*>(lParam);
+    if (line != nullptr) {
+      AppendToConversation(conversation, line, kConversationLimit);
+    }
+    return 1;
+  }
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
+void CChatDlg::JoinRoom(int32_t chatId, const std::string& chatPassword) {
+  session.accountId.store(chatId, std::memory_order_release);
+  password = chatPassword;
+  if (!inRoom_) {
+    inRoom_ = true;
+    ++stay_;
+  }
+  ShowWindow(SW_SHOW);
+  if (CutInputToRoom(inputBox, PostRoom())) {
+    AfxMessageBox(GetPresenters().messageBoxes, kMessageTooLongText, MB_OK | MB_ICONEXCLAMATION);
+  }
+  if (joinPending_ || !sendQueue_) {
+    return;
+  }
+  joinPending_ = true;
+  SetWindowText(kChatJoiningCaption);
+  sendQueue_->Queue(ChatJoinUrl(link_.chatHost, chatId),
+                    [this, stay = stay_, alive = AliveToken()](const HttpResponse* response) {
+                      std::optional<int32_t> cursor;
+                      if (response != nullptr) {
+                        cursor = ParseJoinReply(FindReplyBody(*response, kChatReplyLimit).value_or(""));
+                      }
+                      PostToUiThread(alive, [this, stay, cursor] { OnJoinAnswered(stay, cursor); });
+                    });
+}
+
+void CChatDlg::OnJoinAnswered(int stay, std::optional<int32_t> cursor) {
+  if (stay != stay_ || !inRoom_) {
+    return;  // the user left before the reply came
+  }
+  joinPending_ = false;
+  if (cursor) {
+    session.cursor.store(*cursor, std::memory_order_release);
+  }
+  session.running.store(1, std::memory_order_release);
+  SetWindowText(kChatCaption);
+}
+
+std::size_t CChatDlg::PostRoom() const {
+  return ChatPostRoom(link_, session.accountId.load(std::memory_order_acquire), password);
+}
+
+void CChatDlg::Send() {
+  if (!sendQueue_) {
+    return;
+  }
+  UpdateData(true);
+  const int32_t poster = session.accountId.load(std::memory_order_acquire);
+  if (!sendQueue_->QueuePost(ChatPostUrl(link_.chatHost, inputText, poster, password))) {
+    AfxMessageBox(GetPresenters().messageBoxes, kSendQueueFullText, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  inputText.clear();
+  UpdateData(false);
+}
+
+void CChatDlg::Quit() {
+  session.running.store(0, std::memory_order_release);
+  inRoom_ = false;
+  joinPending_ = false;
+  ++stay_;
+  SetWindowText(kChatCaption);
+  ShowWindow(SW_HIDE);
+  if (sendQueue_) {
+    sendQueue_->Queue(ChatLeaveUrl(link_.chatHost, session.accountId.load(std::memory_order_acquire)));
+  }
+}
+
+void CChatDlg::OnOK() {}
+
+void CChatDlg::OnCancel() { Quit(); }
+
+void CChatDlg::OnInputChanged() {
+  if (!CutInputToRoom(inputBox, PostRoom()) || tooLongBoxPending_) {
+    return;
+  }
+  // Told once the edit is over, not from inside the edit's own change.
+  tooLongBoxPending_ = true;
+  PostToUiThread(AliveToken(), [this] {
+    AfxMessageBox(GetPresenters().messageBoxes, kMessageTooLongText, MB_OK | MB_ICONEXCLAMATION);
+    tooLongBoxPending_ = false;
+  });
+}
+
+void CChatDlg::ReplaceNickList(const std::vector<std::string>& nickNames) {
+  PostToUiThread(AliveToken(), [this, nickNames] {
+    nickList.ResetContent();
+    for (const std::string& name : nickNames) {
+      nickList.InsertString(0, name);  // the list shows them in reverse reply order
+    }
+  });
+}
+
+void CChatDlg::AppendLine(const std::string& line) {
+  PostToUiThread(AliveToken(),
+                 [this, line] { SendMessage(WM_CHAT_APPEND, 0, reinterpret_cast<LPARAM>(line.c_str())); });
+}
