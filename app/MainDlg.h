@@ -21,6 +21,7 @@
 #include <string>
 
 #include "app/TrayIcon.h"
+#include "chat/CChatDlg.h"
 #include "controls/DigitDisplay.h"
 #include "controls/RollingGraph.h"
 #include "controls/TickerBanner.h"
@@ -103,6 +104,7 @@ class CMainDlg final : public CDialog,
   void HelpCommand();
   void TopmostCommand();
   void BannerCommand();
+  void ChatCommand();
   void ShowMainWindow();
 
   // Messages.
@@ -186,7 +188,9 @@ class CMainDlg final : public CDialog,
   MainCommands commands;
   TimeServerClient timeClient;
 
-  // Workers last, so that they stop first.
+  // Workers last, so that they stop first: the chat window joins its
+  // threads as it goes.
   SessionSetup sessionSetup;
   PeriodicTasks periodic;
+  std::unique_ptr<CChatDlg> chat;
 };

@@ -5,6 +5,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/MainDlg.h"
+#include "chat/ChatJoin.h"
 #include "platform/ui/ModalRuns.h"
 #include "platform/shell/ShellOpen.h"
 
@@ -32,6 +33,7 @@ void CMainDlg::MapCommands() {
       {1053, &CMainDlg::AboutCommand},    {kTrayAbout, &CMainDlg::AboutCommand},
       {1057, &CMainDlg::HelpCommand},     {1050, &CMainDlg::TopmostCommand},
       {1055, &CMainDlg::BannerCommand},   {kTrayShowDialog, &CMainDlg::ShowMainWindow},
+      {1056, &CMainDlg::ChatCommand},
   };
   for (const auto& entry : commandsById) {
     MapClicked(entry.id, [this, command = entry.command] { (this->*command)(); });
@@ -84,6 +86,10 @@ void CMainDlg::ApplyTopmost() { SetStaysOnTop(GetSafeWidget(), settings.allwaysO
 
 void CMainDlg::BannerCommand() {
   if (const std::optional<std::string> target = BannerLinkTarget(banner.bannerLink)) ShellOpen(*target);
+}
+
+void CMainDlg::ChatCommand() {
+  JoinChatRoom(settings, *chat, [this] { SaveSettings(); });
 }
 
 void CMainDlg::ShowMainWindow() {

@@ -45,6 +45,11 @@ void CMainDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CMainDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   ChangeWindowMenu();
+  // Modeless and hidden; it reads the user agent at each request, made below
+  // before any join.
+  chat = std::make_unique<CChatDlg>(deps_.presenters,
+                                    ChatLink{settings.chatHost, settings.accountHost, &userAgentText, deps_.http});
+  chat->Create(nullptr, false);
 
   ReadInterfaceTable();
   // The stored card, before the adapter choice makes the index valid.

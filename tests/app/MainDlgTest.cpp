@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -230,6 +231,22 @@ TEST_F(MainDlgTest, MinimisingFromTheWindowMenuHidesTheWindow) {
     Click(dialog, kTrayShowDialog);
     EXPECT_TRUE(dialog.GetSafeWidget()->isVisible());
   });
+}
+
+TEST_F(MainDlgTest, ChatWindowWaitsHiddenAndChatKovraAsksForTheAccountFirst) {
+  Run([](CMainDlg& dialog) {
+    const auto chatWindows = [] {
+      int hidden = 0;
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->windowTitle() == kChatCaption && !top->isVisible()) ++hidden;
+      }
+      return hidden;
+    };
+    EXPECT_EQ(chatWindows(), 1) << "made hidden at the window's start";
+    Click(dialog, 1056);  // ChatConf is 1 on a first run: the account dialog, cancelled
+    EXPECT_EQ(chatWindows(), 1) << "no account: no join";
+  });
+  EXPECT_EQ(services.presenters.modal.TemplatesRun(), (std::vector<int>{IDD_MAIN, IDD_CHAT_ACCOUNT}));
 }
 
 TEST_F(MainDlgTest, AlwaysOnTopFollowsTheBoxAndIsSavedAtOnce) {
