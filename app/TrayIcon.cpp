@@ -77,3 +77,5 @@ bool CTrayIcon::ItemEnabled(int command) const {
 }
 
 void CTrayIcon::ShowMenu(const QPoint& at) { menu_.popup(at); }
+
+bool CTrayIcon::Available() { return QSystemTrayIcon::isSystemTrayAvailable(); }

@@ -44,6 +44,8 @@ class CTrayIcon {
   bool ItemEnabled(int command) const;
   // Shows the menu with its top-left corner at a screen position.
   void ShowMenu(const QPoint& at);
+  // Whether the desktop has a notification area to show the icon in.
+  static bool Available();
 
  private:
   CWnd& owner_;

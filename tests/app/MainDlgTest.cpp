@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSystemTrayIcon>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -223,13 +224,14 @@ TEST_F(MainDlgTest, WindowMenuEndsWithTheAboutItemAndHasNoClose) {
   });
 }
 
-TEST_F(MainDlgTest, MinimisingFromTheWindowMenuHidesTheWindow) {
+TEST_F(MainDlgTest, WithoutANotificationAreaMinimisingKeepsTheWindowReachable) {
+  ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()) << "offscreen, no notification area";
   Run([](CMainDlg& dialog) {
-    dialog.GetSafeWidget()->show();
+    QWidget* window = dialog.GetSafeWidget();
+    window->show();
     dialog.SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    EXPECT_FALSE(dialog.GetSafeWidget()->isVisible());
-    Click(dialog, kTrayShowDialog);
-    EXPECT_TRUE(dialog.GetSafeWidget()->isVisible());
+    EXPECT_TRUE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible()) << "iconified in the task bar, not hidden";
   });
 }
 

@@ -130,4 +130,27 @@ TEST_F(ProgramDesktopTest, EndOfTheUserSessionEndsAolAndSavesTheSettings) {
   EXPECT_EQ(StoredPingTime(), 5u);
 }
 
+// A desktop without a notification area: hidden, the window could never come back.
+class ProgramWithoutTrayTest : public ProgramOnDesktop {
+ protected:
+  ProgramWithoutTrayTest() : ProgramOnDesktop(false) {}
+};
+
+TEST_F(ProgramWithoutTrayTest, MinimisingAndSettingHideLeaveTheWindowInTheTaskBar) {
+  Settings settings = AolsimSettings();
+  settings.hide = 1;
+  StartProgram(settings);
+  const WindowHandle main = MainWindow();
+  ASSERT_TRUE(WaitFor([&] { return !windows_->IsVisible(main); })) << "iconified by Hide";
+  std::this_thread::sleep_for(kPastDoubleClick);
+  EXPECT_TRUE(reader_->Managed(main)) << "still in the window manager's list";
+  EXPECT_TRUE(reader_->HasState(main, "_NET_WM_STATE_HIDDEN"));
+  ASSERT_TRUE(RunProgram({"xdotool", "windowactivate", "--sync", std::to_string(main)}));
+  ASSERT_TRUE(WaitFor([&] { return windows_->IsVisible(main); }));
+  ASSERT_TRUE(RunProgram({"xdotool", "windowminimize", std::to_string(main)}));
+  ASSERT_TRUE(WaitFor([&] { return !windows_->IsVisible(main); }));
+  std::this_thread::sleep_for(kPastDoubleClick);
+  EXPECT_TRUE(reader_->Managed(main)) << "minimised, not hidden";
+}
+
 }  // namespace

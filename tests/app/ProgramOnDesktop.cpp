@@ -14,18 +14,18 @@ namespace {
 
 using namespace std::chrono_literals;
 
-XServerOptions DesktopOptions() {
+XServerOptions DesktopOptions(bool trayHost) {
   XServerOptions options;
   options.screen = "1024x768x24";
   options.windowManager = "openbox";
-  options.trayHost = true;
+  options.trayHost = trayHost;
   options.ownServer = true;
   return options;
 }
 
 }  // namespace
 
-ProgramOnDesktop::ProgramOnDesktop() : desktop_(DesktopOptions()) {}
+ProgramOnDesktop::ProgramOnDesktop(bool trayHost) : desktop_(DesktopOptions(trayHost)) {}
 
 void ProgramOnDesktop::SetUp() {
   std::string why;

@@ -23,7 +23,8 @@ inline constexpr const char* kMainCaption = "Orvandile 1.8.4 win9x/win2k/winxp A
 
 class ProgramOnDesktop : public testing::Test {
  protected:
-  ProgramOnDesktop();
+  // A desktop with a notification area, unless told otherwise.
+  explicit ProgramOnDesktop(bool trayHost = true);
   void SetUp() override;
   void TearDown() override;
 
