@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "app/AboutDlg.h"
+#include "app/MonitorApp.h"
 #include "netinfo/Ipv4.h"
 #include "netinfo/testing/RouteChanges.h"
 #include "platform/registry/RegKey.h"
@@ -282,6 +283,37 @@ TEST_F(MainDlgTest, HelpPageMissingIsSaidOnceInsteadOfOpeningNothing) {
   });
   EXPECT_EQ(Boxes(), std::vector<std::string>{kHelpMissingText});
   EXPECT_TRUE(opener.Calls().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The application object on the test's services, with an agent that cannot
+// be opened: the window opens all the same.
+TEST(MonitorAppTest, RunsTheWindowWithoutAnAgentAndTheSessionsEndKillsAolAndSaves) {
+  InstallProgramResources();
+  TempRegistry registry;
+  TestMainDeps services;
+  MibAgent agent;
+  MainDeps deps(services.windows, services.processes, services.clock, services.waiter, agent,
+                services.presenters.Get());
+  services.windows.Add(kNoWindow, "AOL Frame25", "America Online", 777);
+  RegKey::Create(kSettingsKey).WriteNumber("PingTime", 7);
+  bool stopped = false;
+  services.presenters.modal.Then([](CDialog& window) {
+    EXPECT_EQ(window.GetDlgItemText(1005), "Cache AOL");
+    RegKey::Create(kSettingsKey).WriteNumber("PingTime", 99);
+    // What Qt does when the session manager says the session dies.
+    QEvent quit(QEvent::Quit);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+  });
+  CMonitorApp app(deps, agent, "/nonexistent/orvandile-mib.so", [&stopped] { stopped = true; });
+  EXPECT_EQ(app.InitInstance(), 0);
+  EXPECT_EQ(app.ExitInstance(), 0);
+  EXPECT_EQ(services.processes.killed, std::vector<int>{777});
+  EXPECT_TRUE(stopped) << "the workers' pauses were cut short";
+  EXPECT_EQ(RegKey::Open(kSettingsKey).ReadNumber("PingTime"), 7u) << "saved as the window went";
 }
 
 }  // namespace

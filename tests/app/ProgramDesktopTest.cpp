@@ -102,6 +102,17 @@ TEST_F(ProgramDesktopTest, TrayMenuItemsAct) {
   EXPECT_EQ(ProgramExit(), 0) << "not connected yet: no question";
 }
 
+TEST_F(ProgramDesktopTest, AlwaysOnTopBoxPutsTheWindowAboveTheOthersAndBack) {
+  StartWithAolsim(false);
+  const WindowHandle main = MainWindow();
+  EXPECT_FALSE(reader_->HasState(main, "_NET_WM_STATE_ABOVE"));
+  ClickControl(1050);  // "Toujours visible"
+  EXPECT_TRUE(WaitFor([&] { return reader_->HasState(main, "_NET_WM_STATE_ABOVE"); }));
+  EXPECT_TRUE(windows_->IsVisible(main)) << "without being hidden on the way";
+  ClickControl(1050);
+  EXPECT_TRUE(WaitFor([&] { return !reader_->HasState(main, "_NET_WM_STATE_ABOVE"); }));
+}
+
 TEST_F(ProgramDesktopTest, QuitWhileConnectedAsksNoKeepsRunningYesSavesAndEnds) {
   StartWithAolsim();
   AwaitConnected();
