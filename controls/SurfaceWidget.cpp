@@ -1,5 +1,6 @@
 #include "controls/SurfaceWidget.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <qdrawutil.h>
 
@@ -23,11 +24,19 @@ SurfaceWidget::SurfaceWidget(QWidget* parent, ControlEdge edge, const QImage& su
     : QWidget(parent), edge_(edge), surface_(surface) {
   const int width = EdgeWidth(edge);
   setContentsMargins(width, width, width, width);
-  setAttribute(Qt::WA_OpaquePaintEvent, edge == ControlEdge::None);
+  // Every pixel is the edge's or the surface's: what lies beneath is never
+  // painted first, which matters for the banner's fifty frames a second. As
+  // with the control's window class (no background brush), nothing is
+  // painted inside before the surface exists.
+  setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void SurfaceWidget::paintEvent(QPaintEvent*) {
+void SurfaceWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  if (contentsRect().contains(event->rect())) {
+    painter.drawImage(contentsRect().topLeft(), surface_);
+    return;
+  }
   const QColor dark(128, 128, 128);
   const QColor light(255, 255, 255);
   QRect outer = rect();

@@ -18,6 +18,8 @@ class SurfaceWidget : public QWidget {
 
   // The size of the area inside the edge, which the surface covers.
   QSize ClientSize() const { return contentsRect().size(); }
+  // Repaints the surface alone: the edge has not changed.
+  void UpdateSurface() { update(contentsRect()); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -2,12 +2,20 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
+#include <cstring>
 
 #include "controls/SurfaceWidget.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/UiThread.h"
 
 namespace {
+
+// Room on either side of a copy of the text for what its glyphs draw past
+// their advance (a slanted or overhanging stroke, the relief's pixel).
+constexpr int kBandMargin = 8;
+// The widest band kept: a few MiB at the banner's height.
+constexpr int kLongestBand = 32768;
 
 QFont BannerFont() {
   QFont font(ResolveFamily("Arial"));
@@ -41,6 +49,7 @@ void CTickerBanner::ResetSurface() {
     font_ = BannerFont();
     surface_ = QImage(widget->ClientSize(), QImage::Format_RGB32);
     surface_.fill(PanelColour());
+    DrawTextBand();
   }
   widget->update();
 }
@@ -48,6 +57,7 @@ void CTickerBanner::ResetSurface() {
 void CTickerBanner::SetText(const std::string& text) {
   text_ = text;
   scrollOffset_ = 0;
+  DrawTextBand();
   Draw();
 }
 
@@ -70,28 +80,53 @@ int CTickerBanner::TextWidth() const {
   return QFontMetrics(font_).horizontalAdvance(QString::fromUtf8(text_.data(), static_cast<qsizetype>(text_.size())));
 }
 
+void CTickerBanner::DrawCopies(QImage& image, int firstX) const {
+  const QString text = QString::fromUtf8(text_.data(), static_cast<qsizetype>(text_.size()));
+  QPainter painter(&image);
+  painter.fillRect(image.rect(), PanelColour());
+  painter.setFont(font_);
+  // Text positions name the top of the character cell, as TextOut's do.
+  const int ascent = QFontMetrics(font_).ascent();
+  for (const int x : {firstX, firstX + textWidth_}) {
+    painter.setPen(ReliefColour());
+    painter.drawText(x + 1, 3 + ascent, text);
+    painter.setPen(LetterColour());
+    painter.drawText(x, 2 + ascent, text);
+  }
+}
+
+void CTickerBanner::DrawTextBand() {
+  band_ = QImage();
+  textWidth_ = 0;
+  if (surface_.isNull()) {
+    return;
+  }
+  textWidth_ = TextWidth();
+  // What any offset shows: the copies at o and o + w, and the panel after
+  // them up to the right edge, for o from 0 down to -(w + 1). A text too
+  // long for one image is drawn anew at each tick instead.
+  const int shown = std::max(2 * textWidth_, textWidth_ + 1 + surface_.width());
+  if (shown > kLongestBand) {
+    return;
+  }
+  band_ = QImage(shown + 2 * kBandMargin, surface_.height(), QImage::Format_RGB32);
+  DrawCopies(band_, kBandMargin);
+}
+
 int CTickerBanner::Draw() {
   if (surface_.isNull()) {
     return 0;
   }
-  const QString text = QString::fromUtf8(text_.data(), static_cast<qsizetype>(text_.size()));
-  QPainter painter(&surface_);
-  painter.fillRect(surface_.rect(), PanelColour());
-  painter.setFont(font_);
-  const QFontMetrics metrics(font_);
-  const int width = metrics.horizontalAdvance(text);
-  // Text positions name the top of the character cell, as TextOut's do.
-  const int ascent = metrics.ascent();
-  const int o = scrollOffset_;
-  painter.setPen(ReliefColour());
-  painter.drawText(o + 1, 3 + ascent, text);
-  painter.setPen(LetterColour());
-  painter.drawText(o, 2 + ascent, text);
-  painter.setPen(ReliefColour());
-  painter.drawText(o + width + 1, 3 + ascent, text);
-  painter.setPen(LetterColour());
-  painter.drawText(o + width, 2 + ascent, text);
-  painter.end();
-  Invalidate();
-  return width;
+  if (band_.isNull()) {
+    DrawCopies(surface_, scrollOffset_);
+  } else {
+    // Row by row from the band: no painter to set up fifty times a second.
+    const int from = kBandMargin - scrollOffset_;
+    const auto rowBytes = static_cast<std::size_t>(surface_.width()) * sizeof(QRgb);
+    for (int y = 0; y < surface_.height(); ++y) {
+      std::memcpy(surface_.scanLine(y), reinterpret_cast<const QRgb*>(band_.constScanLine(y)) + from, rowBytes);
+    }
+  }
+  static_cast<SurfaceWidget*>(GetSafeWidget())->UpdateSurface();
+  return textWidth_;
 }

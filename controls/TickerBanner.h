@@ -42,10 +42,19 @@ class CTickerBanner : public CWnd {
  private:
   // Draws at the current offset; returns the text's width, 0 without a surface.
   int Draw();
+  // The panel with two copies of the text in relief side by side, drawn
+  // once per text: a tick then only copies the part that the offset shows,
+  // fifty times a second, without laying out text.
+  void DrawTextBand();
+  // The panel, then the relief and letters of each copy in turn, the first
+  // copy at firstX and the second right after it.
+  void DrawCopies(QImage& image, int firstX) const;
 
   int scrollOffset_ = 0;
   std::string text_;
   QFont font_;
   QImage surface_;
+  QImage band_;  // the first copy starts kBandMargin pixels in
+  int textWidth_ = 0;
   std::unique_ptr<QTimer> timer_;
 };

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <thread>
 
 #include "platform/UniqueFd.h"
 #include "platform/clock/TickCount.h"
@@ -186,6 +185,11 @@ void DecodeEchoReply(const uint8_t* buffer, int received, const sockaddr_in& sen
 }
 
 int PingHost(const std::string& host, int requests) {
+  StoppableWaiter pauses;
+  return PingHost(host, requests, pauses);
+}
+
+int PingHost(const std::string& host, int requests, Waiter& pauses) {
   UniqueFd socket(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
   if (!socket.Valid()) {
     std::fprintf(stderr, "WSASocket() failed: %d\n", errno);
@@ -218,8 +222,9 @@ int PingHost(const std::string& host, int requests) {
     if (outcome == EchoOutcome::kFailed) {
       return 0;
     }
-    if (outcome == EchoOutcome::kAnswered) {
-      std::this_thread::sleep_for(kPauseAfterAnswer);
+    // A pause cut short means the program is ending: what was sent is done.
+    if (outcome == EchoOutcome::kAnswered && !pauses.Wait(kPauseAfterAnswer)) {
+      return 1;
     }
   }
   return 1;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/clock/Waiter.h"
+
 inline constexpr int kEchoRequestSize = 44;
 inline constexpr int kPingBufferSize = 1024;
 
@@ -15,6 +17,8 @@ inline constexpr int kPingBufferSize = 1024;
 // each. 1 when every request was sent or timed out, 0 when the burst did not
 // start or stopped on an error. Needs a raw socket (CAP_NET_RAW).
 int PingHost(const std::string& host, int requests);
+// The same, pausing through `pauses`: a pause cut short ends the burst (1).
+int PingHost(const std::string& host, int requests, Waiter& pauses);
 
 // Type 8, code 0, our identifier, checksum and sequence 0, and 0x45 from
 // byte 12 to size - 1. The timestamp bytes are left as they are.

@@ -1,12 +1,13 @@
 #include "session/MainDeps.h"
 
 MainDeps::MainDeps(WindowSystem& windowSystem, ProcessControl& processControl, SystemClock& systemClock,
-                   Waiter& pauses, MibAccess& mibAccess, const Presenters& uiPresenters)
+                   Waiter& pauses, MibAccess& mibAccess, const Presenters& uiPresenters, ShutdownHook& hook)
     : windows(windowSystem),
       processes(processControl),
       clock(systemClock),
       waiter(pauses),
       mib(mibAccess),
+      shutdownHook(hook),
       presenters(uiPresenters) {
   http.cache = &hostAddressCache;
 }
@@ -14,5 +15,5 @@ MainDeps::MainDeps(WindowSystem& windowSystem, ProcessControl& processControl, S
 MessageBoxes MainDeps::Boxes() { return MessageBoxes{presenters.messageBoxes, shownTexts}; }
 
 QuotaFetchJob MainDeps::QuotaFetch() {
-  return QuotaFetchJob{trafficTable, quotaFlags, waiter, Boxes(), MakeQuotaPageGetter(http)};
+  return QuotaFetchJob{trafficTable, quotaFlags, waiter, Boxes(), MakeQuotaPageGetter(http), findDataFile};
 }

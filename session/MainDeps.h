@@ -15,6 +15,7 @@
 #include "netinfo/MibAccess.h"
 #include "platform/clock/SystemClock.h"
 #include "platform/clock/Waiter.h"
+#include "platform/haltwick/Haltwick.h"
 #include "platform/ui/Presenters.h"
 #include "platform/ui/ShowMessageOnce.h"
 #include "platform/windows/WindowSystem.h"
@@ -27,7 +28,7 @@ class MainDeps {
  public:
   // The services must outlive the bundle.
   MainDeps(WindowSystem& windows, ProcessControl& processes, SystemClock& clock, Waiter& waiter,
-           MibAccess& mib, const Presenters& presenters);
+           MibAccess& mib, const Presenters& presenters, ShutdownHook& shutdownHook = BuiltInShutdownHook());
   MainDeps(const MainDeps&) = delete;
   MainDeps& operator=(const MainDeps&) = delete;
 
@@ -44,6 +45,8 @@ class MainDeps {
   // program ends, before the main window goes; a test's need not wait.
   Waiter& waiter;
   MibAccess& mib;  // the MIB-II agent, opened by main and closed at exit
+  // The Haltwick module's HookAol, or its built-in replacement; called from a worker too.
+  ShutdownHook& shutdownHook;
   const Presenters presenters;
 
   TrafficTable trafficTable;
@@ -52,4 +55,6 @@ class MainDeps {
   ShownTexts shownTexts;
   // Every HttpGet of the run: the default time-outs and hostAddressCache.
   HttpGetOptions http;
+  // The data files (quotas.dat, the help page) along the file search path.
+  QuotaFileFinder findDataFile = FindQuotaFile;
 };

@@ -27,6 +27,16 @@
 //   stop request         an atomic per run, set by the UI thread; the worker
 //                        looks at it before each look-up, pause and request.
 //
+// Periodic tasks (session/PeriodicTasks.h, session/SerialWorker.h)
+//   SerialWorker queue   jobs queued by the timers (UI) under the worker's
+//                        lock; run one at a time on its thread. A job holds
+//                        copies and the bundle's services only.
+//   HookOutcome::set     the worker, once HookAol(1) succeeded; the next tick
+//                        of timer 6 (UI) reads it and stops the timer.
+//   ping burst           writes only to the process's standard streams.
+//   ShutdownHook         HookAol from the worker; the module is loaded by
+//                        main (UI) before the window opens and never unloaded.
+//
 // ISP quota fetch (quota/QuotaFlags.h, quota/TrafficTable.h, quota/QuotaFetchStarter.h)
 //   fetchRunning         set by the starter (UI) before it starts the fetch
 //                        thread; cleared by that thread as its last action.
@@ -84,6 +94,8 @@
 // Written once, then only read
 //   MibAgent             opened by main (UI) before any worker starts, closed
 //                        after; queried by the UI thread and the discovery thread.
+//   userAgentText        made by the main window's start (UI) before any worker
+//                        starts; read by the site threads through their copies.
 //
 // The end of the program
 //   StoppableWaiter::Stop  main (UI), as the program ends: every pause of

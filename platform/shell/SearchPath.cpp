@@ -9,12 +9,6 @@
 
 namespace {
 
-std::string ProgramFolder() {
-  std::error_code error;
-  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : program.parent_path().string();
-}
-
 std::string CurrentFolder() {
   std::error_code error;
   std::filesystem::path current = std::filesystem::current_path(error);
@@ -32,6 +26,12 @@ bool IsPlainName(const std::string& name) {
 }
 
 }  // namespace
+
+std::string ProgramFolder() {
+  std::error_code error;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : program.parent_path().string();
+}
 
 std::vector<std::string> SearchFolders() {
   std::vector<std::string> folders;

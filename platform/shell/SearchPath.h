@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+// The folder of the running program, or empty when it cannot be told.
+std::string ProgramFolder();
+
 // The folders searched, in order: the program's folder, the current folder,
 // the installed data folder (<program folder>/../share/orvandile), then each
 // PATH entry.

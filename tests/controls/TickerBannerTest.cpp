@@ -48,6 +48,21 @@ TEST(TickerBanner, ScrollsThroughACycleOfWidthPlusOneTicks) {
   EXPECT_EQ(banner->ScrollOffset(), -1);
 }
 
+TEST(TickerBanner, TextTooLongToKeepDrawnStillScrollsWithItsLetters) {
+  auto banner = MakeBanner();
+  const std::string endless(8000, 'W');  // far wider than one kept image
+  banner->SetText(endless);
+  const int w = banner->TextWidth();
+  ASSERT_GT(w, 65536);
+  for (int tick = 0; tick < 3; ++tick) banner->OnTimer(CTickerBanner::kTimerId);
+  EXPECT_EQ(banner->ScrollOffset(), -3);
+  bool lettersDrawn = false;
+  for (int x = 0; x < banner->Surface().width() && !lettersDrawn; ++x) {
+    lettersDrawn = banner->Surface().pixelColor(x, 10) != CTickerBanner::PanelColour();
+  }
+  EXPECT_TRUE(lettersDrawn);
+}
+
 TEST(TickerBanner, NarrowTextShowsTwoCopiesSideBySideThenThePanel) {
   auto banner = MakeBanner();
   banner->SetText("  ORVANDILE  ");

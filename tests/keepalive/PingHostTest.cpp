@@ -134,6 +134,17 @@ TEST_F(PingHostTest, BurstToAPeerWritesOneLinePerReply) {
   EXPECT_GE(burst.seconds, 2.9) << "a second's pause after each answer";
 }
 
+TEST_F(PingHostTest, PauseCutShortEndsTheBurstAfterItsAnswer) {
+  const long sentBefore = OutEchos();
+  StoppableWaiter ending;
+  ending.Stop();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(PingHost(PeerNetwork::kPeerAddress, 3, ending), 1);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(OutEchos() - sentBefore, 1);
+  EXPECT_NE(out.find("icmp_seq = 0."), std::string::npos) << out;
+}
+
 TEST_F(PingHostTest, NothingIsSentWithoutAnAddressOrARequest) {
   const long sentBefore = OutEchos();
   const Burst unresolved = RunPingHost("no-such-host.invalid", 5);

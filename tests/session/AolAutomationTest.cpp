@@ -1,8 +1,6 @@
 #include "session/AolAutomation.h"
 
-#include "session/testing/FakeProcesses.h"
-#include "tests/session/AolWorld.h"
-#include "tests/session/SessionFakes.h"
+#include "tests/session/SessionParts.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +8,11 @@ namespace {
 
 using Action = MemoryWindowSystem::Action;
 
-class AolAutomationTest : public testing::Test {
+class AolAutomationTest : public testing::Test, protected SessionParts {
  protected:
   AolAutomationTest() { world.StartAol(); }
 
-  AolWorld world;
-  FakeProcesses processes;
-  FakeSurface surface;
-  Settings settings;
-  SessionState state;
-  AolWindows aol;
-  AolAutomation automation{{world.windows, processes, surface, settings, state, aol}};
+  AolAutomation automation{Context()};
 };
 
 struct CaptionCase {

@@ -1,8 +1,6 @@
 #include "session/SessionSupervisor.h"
 
-#include "session/testing/FakeProcesses.h"
-#include "tests/session/AolWorld.h"
-#include "tests/session/SessionFakes.h"
+#include "tests/session/SessionParts.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +10,7 @@ namespace {
 
 using Action = MemoryWindowSystem::Action;
 
-class SupervisorTickTest : public testing::Test {
+class SupervisorTickTest : public testing::Test, protected SessionParts {
  protected:
   SupervisorTickTest() {
     settings.autoStart = 1;
@@ -42,15 +40,9 @@ class SupervisorTickTest : public testing::Test {
     Ticks(6);
   }
 
-  AolWorld world;
-  FakeProcesses processes;
-  FakeSurface surface;
-  Settings settings;
-  SessionState state;
-  AolWindows aol;
   HookTrail trail;
   SessionHooks hooks = trail.Hooks();
-  SessionSupervisor supervisor{{world.windows, processes, surface, settings, state, aol}, hooks};
+  SessionSupervisor supervisor{Context(), hooks};
 };
 
 TEST_F(SupervisorTickTest, LaunchesOnceWithAutoStartAndAwaitsTheSignOn) {

@@ -189,6 +189,24 @@ std::optional<std::string> ChildProgram::ReadUntil(const std::string& marker,
   return text;
 }
 
+std::optional<int> ChildProgram::WaitForExit(std::chrono::milliseconds within) {
+  if (pid_ <= 0) return std::nullopt;
+  const auto deadline = Clock::now() + within;
+  int status = 0;
+  for (;;) {
+    const pid_t ended = waitpid(pid_, &status, WNOHANG);
+    if (ended == pid_) break;
+    if (ended < 0 && errno != EINTR) return std::nullopt;
+    if (Clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  pid_ = -1;
+  if (pipe_ >= 0) close(pipe_);
+  pipe_ = -1;
+  unread_.clear();
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 std::optional<std::string> ChildProgram::ReadLine(const std::string& prefix,
                                                   std::chrono::milliseconds within) {
   const auto deadline = Clock::now() + within;

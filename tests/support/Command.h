@@ -56,8 +56,12 @@ class ChildProgram {
   std::optional<std::string> ReadLine(const std::string& prefix, std::chrono::milliseconds within);
   // Sends the stop signal and reaps it; nothing when none runs.
   void Stop();
+  // Waits at most `within` for it to end on its own and reaps it: its exit
+  // code (-1 when a signal ended it), or nothing while it still runs.
+  std::optional<int> WaitForExit(std::chrono::milliseconds within);
 
   bool running() const { return pid_ > 0; }
+  int pid() const { return pid_; }
 
  private:
   int pid_ = -1;

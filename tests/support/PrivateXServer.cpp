@@ -46,6 +46,28 @@ bool WindowManagerTakesWindowsIn() {
   return managed;
 }
 
+// Whether a program owns the notification area of screen 0.
+bool TrayHostOwnsTheArea() {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  bool owned = false;
+  const char name[] = "_NET_SYSTEM_TRAY_S0";
+  xcb_intern_atom_reply_t* atom = xcb_connection_has_error(connection)
+                                      ? nullptr
+                                      : xcb_intern_atom_reply(
+                                            connection,
+                                            xcb_intern_atom(connection, 0, static_cast<uint16_t>(sizeof name - 1), name),
+                                            nullptr);
+  if (atom) {
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+    owned = owner && owner->owner != XCB_WINDOW_NONE;
+    std::free(owner);
+  }
+  std::free(atom);
+  xcb_disconnect(connection);
+  return owned;
+}
+
 }  // namespace
 
 std::string WindowManagerAsked() {
@@ -53,16 +75,27 @@ std::string WindowManagerAsked() {
   return manager ? manager : "";
 }
 
-PrivateXServer::~PrivateXServer() {
+PrivateXServer::~PrivateXServer() { StopServer(); }
+
+void PrivateXServer::StopServer() {
+  trayHost_.Stop();
   windowManager_.Stop();
   if (!server_.running()) return;
   server_.Stop();
-  unsetenv("DISPLAY");
+  if (displayBefore_) {
+    setenv("DISPLAY", displayBefore_->c_str(), 1);
+  } else {
+    unsetenv("DISPLAY");
+  }
 }
 
 bool PrivateXServer::Ensure(std::string* why) {
+  if (server_.running()) return true;
   const char* display = std::getenv("DISPLAY");
-  if (display && *display) return true;
+  if (display && *display) {
+    if (!options_.ownServer) return true;
+    displayBefore_ = display;
+  }
   ChildOptions options;
   options.pipeDescriptor = kDisplayDescriptor;
   options.quiet = true;
@@ -80,9 +113,10 @@ bool PrivateXServer::Ensure(std::string* why) {
     return false;
   }
   setenv("DISPLAY", (":" + number->substr(0, number->find('\n'))).c_str(), 1);
-  if (options_.windowManager.empty() || StartWindowManager(why)) return true;
-  server_.Stop();
-  unsetenv("DISPLAY");
+  if ((options_.windowManager.empty() || StartWindowManager(why)) && (!options_.trayHost || StartTrayHost(why))) {
+    return true;
+  }
+  StopServer();
   return false;
 }
 
@@ -103,6 +137,25 @@ bool PrivateXServer::StartWindowManager(std::string* why) {
   if (WindowManagerTakesWindowsIn()) return true;
   windowManager_.Stop();
   if (why) *why = "openbox did not start";
+  return false;
+}
+
+bool PrivateXServer::StartTrayHost(std::string* why) {
+  ChildOptions options;
+  options.quiet = true;
+  std::string failure;
+  if (!trayHost_.Start({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "120",
+                        "--heighttype", "pixel", "--height", "24"},
+                       options, &failure)) {
+    if (why) *why = "trayer could not be started: " + failure;
+    return false;
+  }
+  for (int look = 0; look < 200; ++look) {
+    if (TrayHostOwnsTheArea()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  trayHost_.Stop();
+  if (why) *why = "trayer did not take the notification area";
   return false;
 }
 

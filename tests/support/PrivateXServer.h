@@ -3,6 +3,7 @@
 // tools/with-xvfb): Xvfb on a free display, which $DISPLAY then names, with
 // the window manager asked for.
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -16,6 +17,12 @@ struct XServerOptions {
   std::string screen = "1280x1024x24";  // screen 0: width x height x depth
   // Started once the display answers: "openbox", or none when empty.
   std::string windowManager = WindowManagerAsked();
+  // trayer, the host of the notification area (a panel at the top right),
+  // started after the window manager.
+  bool trayHost = false;
+  // A server of the object's own even when $DISPLAY names one: a test that
+  // drives the pointer and the keys must not do it on the user's desktop.
+  bool ownServer = false;
 };
 
 class PrivateXServer {
@@ -27,9 +34,10 @@ class PrivateXServer {
   PrivateXServer(const PrivateXServer&) = delete;
   PrivateXServer& operator=(const PrivateXServer&) = delete;
 
-  // Keeps $DISPLAY when it is set; otherwise starts Xvfb, sets $DISPLAY to
-  // it and starts the window manager, which manages windows on return.
-  // False, with why, when that fails.
+  // Keeps $DISPLAY when it is set (unless a server of its own is asked for);
+  // otherwise starts Xvfb, sets $DISPLAY to it and starts the window manager,
+  // which manages windows on return, and the tray host. False, with why,
+  // when that fails.
   bool Ensure(std::string* why);
 
   // The one that every test of this process shares, ended at exit.
@@ -37,8 +45,12 @@ class PrivateXServer {
 
  private:
   bool StartWindowManager(std::string* why);
+  bool StartTrayHost(std::string* why);
+  void StopServer();
 
   XServerOptions options_;
   ChildProgram server_;
   ChildProgram windowManager_;
+  ChildProgram trayHost_;
+  std::optional<std::string> displayBefore_;
 };

@@ -91,4 +91,39 @@ TEST(PrivateXServer, KeepsTheDisplayAlreadyNamed) {
   EXPECT_STREQ(std::getenv("DISPLAY"), ":4242");
 }
 
+// The owner of a selection, or XCB_WINDOW_NONE.
+xcb_window_t SelectionOwner(const std::string& name) {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  xcb_window_t owner = XCB_WINDOW_NONE;
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr);
+  if (atom) {
+    xcb_get_selection_owner_reply_t* reply =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+    if (reply) owner = reply->owner;
+    free(reply);
+  }
+  free(atom);
+  xcb_disconnect(connection);
+  return owner;
+}
+
+TEST(PrivateXServer, DesktopHasItsWindowManagerAndTrayHostOnAServerOfItsOwn) {
+  DisplayVariable display;
+  setenv("DISPLAY", ":4242", 1);
+  {
+    XServerOptions options;
+    options.windowManager = "openbox";
+    options.trayHost = true;
+    options.ownServer = true;
+    PrivateXServer server(options);
+    std::string why;
+    ASSERT_TRUE(server.Ensure(&why)) << why;
+    EXPECT_STRNE(std::getenv("DISPLAY"), ":4242");
+    EXPECT_NE(SelectionOwner("WM_S0"), static_cast<xcb_window_t>(XCB_WINDOW_NONE)) << "Openbox manages screen 0";
+    EXPECT_NE(SelectionOwner("_NET_SYSTEM_TRAY_S0"), static_cast<xcb_window_t>(XCB_WINDOW_NONE));
+  }
+  EXPECT_STREQ(std::getenv("DISPLAY"), ":4242");
+}
+
 }  // namespace

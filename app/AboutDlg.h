@@ -1,0 +1,20 @@
+#pragma once
+// CAboutDlg: the about box (template 100), with the program's build line.
+
+#include <string>
+
+#include "platform/ui/Dialog.h"
+
+inline constexpr const char* kBuildDate = "Jul 29 2001";
+inline constexpr const char* kBuildTime = "23:41:17";
+
+class CAboutDlg : public CDialog {
+ public:
+  explicit CAboutDlg(const Presenters& presenters, CWnd* parent = nullptr);
+
+  std::string buildText;  // control 1031
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override;
+  BOOL OnInitDialog() override;
+};

@@ -1,0 +1,196 @@
+#pragma once
+// CMainDlg: the main window (template 102) and the program's composition
+// root. It owns the settings, the session state and the controls, and hands
+// timer ticks, commands and messages to the plain classes below it. Its work
+// is split by job:
+//   MainDlgStart.cpp     construction, window start, destruction
+//   MainDlgCommands.cpp  the buttons, the tray menu, closing, the end of the session
+//   MainDlgTimers.cpp    the timer handler: one call per timer
+//   MainDlgMessages.cpp  the numbered messages (1125, 2024 to 2027)
+//   MainDlgSurface.cpp   what the session code sees of the window: its
+//                        surfaces, the readout displays and the banner
+//   MainDlgSession.cpp   the session pipeline: interfaces, adapter choice,
+//                        readouts, the four hooks
+
+#include <QIcon>
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/TrayIcon.h"
+#include "chat/CChatDlg.h"
+#include "controls/DigitDisplay.h"
+#include "controls/RollingGraph.h"
+#include "controls/TickerBanner.h"
+#include "keepalive/TimeServerClient.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialog.h"
+#include "quota/CountProgramWindows.h"
+#include "quota/DailyCounters.h"
+#include "quota/LocalCalendar.h"
+#include "session/AolWindows.h"
+#include "session/CableGateway.h"
+#include "session/DiscoveryResults.h"
+#include "session/MainCommands.h"
+#include "session/MainDeps.h"
+#include "session/MainWindowSurface.h"
+#include "session/PeriodicTasks.h"
+#include "session/ReadoutDisplays.h"
+#include "session/SessionHooks.h"
+#include "session/SessionSetup.h"
+#include "session/SessionState.h"
+#include "session/SessionSupervisor.h"
+#include "session/StatusReadouts.h"
+#include "settings/Settings.h"
+
+// The makers' support address, in the banner's first sentence and its link.
+inline constexpr const char* kSupportAddress = "support@kovra.com";
+inline constexpr const char* kShowAolButtonText = "Cache AOL";
+inline constexpr UINT kQuotaResetMessage = 1125;  // WM_USER + 101, from the quota window
+inline constexpr UINT kAboutSysCommand = 16;      // the window menu's about item
+
+class CMainDlg final : public CDialog,
+                       private MainWindowSurface,
+                       private PeriodicTaskSurface,
+                       private ReadoutDisplays,
+                       private BannerDisplay {
+ public:
+  // The services must outlive the window. Loads the stored settings.
+  explicit CMainDlg(MainDeps& deps);
+  ~CMainDlg() override;
+
+  // The user's session is ending (the session manager, SIGTERM): AOL ended
+  // and the default route given back, then every modal run ends, this
+  // window's last; its destruction saves the settings.
+  void EndUserSession();
+
+  // Read by tests and by the program's own start.
+  const Settings& CurrentSettings() const { return settings; }
+  const SessionState& State() const { return state; }
+  const std::string& UserAgentText() const { return userAgentText; }
+  const CTrayIcon* TrayIcon() const { return trayIcon.get(); }
+  const DiscoveryResults& Discovery() const { return discovery; }
+
+ protected:
+  BOOL OnInitDialog() override;
+  void DoDataExchange(CDataExchange* dx) override;
+  void OnDestroy() override;
+  void OnTimer(UINT_PTR id) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnClose() override;
+  void OnSize(WPARAM type) override;
+  void OnSysCommand(UINT command, LPARAM lParam) override;
+
+ private:
+  // Start-up and destruction.
+  void ChangeWindowMenu();
+  void CreateReadoutControls();
+  void StartTimers(std::initializer_list<UINT_PTR> ids);
+  void ApplyTopmost();
+  void SaveSettings();
+  QRect PlaceholderRect(int id);
+
+  // Commands.
+  void MapCommands();
+  void QuitCommand();
+  void HideCommand();
+  void KillAolCommand();
+  void ResetCommand();
+  void SiteCommand();
+  void AboutCommand();
+  void HelpCommand();
+  void TopmostCommand();
+  void BannerCommand();
+  void ChatCommand();
+  void ShowMainWindow();
+
+  // Messages.
+  void OnTrayIconEvent(UINT mouseMessage);
+
+  // The session pipeline.
+  SessionSetupParts SetupParts();
+  SessionHooks MakeSessionHooks();
+  void ReadInterfaceTable();
+  void ChooseAdapters();
+  void ReadoutTick();
+  void StartBannerRefresh();
+  std::optional<std::array<uint8_t, 6>> CardPhysicalAddress();
+  CDigitDisplay& DisplayOf(ReadoutDisplay display);
+
+  // MainWindowSurface
+  void SetShowAolButtonText(const std::string& text) override;
+  void SetShowAolMenuText(const std::string& text) override;
+  ScreenRect BannerScreenRect() override;
+  ScreenPoint PointerPosition() override;
+  void SetPointer(PointerShape shape) override;
+  void Iconify() override;
+
+  // PeriodicTaskSurface
+  void StartTimer(UINT_PTR id, UINT periodMs) override;
+  void StopTimer(UINT_PTR id) override;
+  void StartTimeExchange() override;
+  void ShowQuotasReady() override;
+  void ShowQuotasSearching() override;
+
+  // ReadoutDisplays
+  void SetText(ReadoutDisplay display, const std::string& text) override;
+  void AddSample(ReadoutGraph graph, uint32_t value, uint32_t secondValue) override;
+
+  // BannerDisplay
+  void SetBannerText(const std::string& text) override;
+
+  MainDeps& deps_;
+
+  // The settings, loaded by the constructor and saved on every way out.
+  Settings settings;
+
+  // The session: the supervisor's flags and AOL's windows.
+  SessionState state;
+  AolWindows aolWindows;
+
+  // What the discovery knows of the machine, and the banner's text and link.
+  DiscoveryResults discovery;
+  BannerState banner;
+
+  // Parts of the window.
+  struct WindowParts {
+    CStatic placeholders[9];  // 1055, 1048, 1049, 1045, 1043, 1044, 1040, 1042, 1041
+    CButton showAolButton;    // 1005
+    QIcon mainIcon;
+  } parts;
+  std::string userAgentText;  // written once at window start, before any worker reads it
+
+  // The readout controls, made over their placeholders.
+  struct Readouts {
+    CRollingGraph receptionGraph;
+    CRollingGraph emissionGraph;
+    CDigitDisplay throughputDisplay;
+    CDigitDisplay lossPercentDisplay;
+    CDigitDisplay lossDisplay;
+    CDigitDisplay counterDisplay;
+    CDigitDisplay upperAddressDisplay;
+    CDigitDisplay lowerAddressDisplay;
+    CTickerBanner banner;
+  } readouts;
+  std::unique_ptr<CTrayIcon> trayIcon;
+
+  // The session's logic.
+  SystemLocalCalendar calendar;
+  ProgramWindowCounter programWindows;
+  DailyCounters dailyCounters;
+  StatusReadouts statusReadouts;
+  SessionHooks hooks;
+  CableGateway cableGateway;
+  SessionSupervisor supervisor;
+  MainCommands commands;
+  TimeServerClient timeClient;
+
+  // Workers last, so that they stop first: the chat window joins its
+  // threads as it goes.
+  SessionSetup sessionSetup;
+  PeriodicTasks periodic;
+  std::unique_ptr<CChatDlg> chat;
+};

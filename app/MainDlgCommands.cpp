@@ -1,0 +1,113 @@
+// The main window's buttons, its tray menu's items, closing it, and the end
+// of the user's session.
+
+#include <QWindow>
+
+#include "app/AboutDlg.h"
+#include "app/MainDlg.h"
+#include "chat/ChatJoin.h"
+#include "platform/ui/ModalRuns.h"
+#include "platform/shell/ShellOpen.h"
+
+namespace {
+
+// Above every other window or not, without moving or resizing it.
+void SetStaysOnTop(QWidget* window, bool onTop) {
+  Qt::WindowFlags flags = window->windowFlags();
+  flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+  // Through the window handle: a widget's own flag change would hide it.
+  window->overrideWindowFlags(flags);
+  if (QWindow* handle = window->windowHandle()) handle->setFlags(flags);
+}
+
+}  // namespace
+
+void CMainDlg::MapCommands() {
+  const struct {
+    int id;
+    void (CMainDlg::*command)();
+  } commandsById[] = {
+      {1010, &CMainDlg::QuitCommand},     {kTrayQuit, &CMainDlg::QuitCommand},
+      {1011, &CMainDlg::HideCommand},     {1032, &CMainDlg::KillAolCommand},
+      {1022, &CMainDlg::ResetCommand},    {1054, &CMainDlg::SiteCommand},
+      {1053, &CMainDlg::AboutCommand},    {kTrayAbout, &CMainDlg::AboutCommand},
+      {1057, &CMainDlg::HelpCommand},     {1050, &CMainDlg::TopmostCommand},
+      {1055, &CMainDlg::BannerCommand},   {kTrayShowDialog, &CMainDlg::ShowMainWindow},
+      {1056, &CMainDlg::ChatCommand},
+  };
+  for (const auto& entry : commandsById) {
+    MapClicked(entry.id, [this, command = entry.command] { (this->*command)(); });
+  }
+  for (int id : {1005, kTrayToggleAol}) {
+    MapClicked(id, [this] { supervisor.Automation().ToggleAolWindow(); });
+  }
+}
+
+void CMainDlg::QuitCommand() {
+  if (commands.QuitNeedsQuestion() &&
+      MessageBoxA(GetPresenters().messageBoxes, kQuitQuestionText, kQuitQuestionCaption,
+                  MB_YESNO | MB_ICONWARNING) != IDYES) {
+    return;
+  }
+  // The routes are left as they are.
+  SaveSettings();
+  OnOK();
+}
+
+void CMainDlg::HideCommand() { ShowWindow(SW_HIDE); }
+
+void CMainDlg::KillAolCommand() { commands.KillAol(); }
+
+void CMainDlg::ResetCommand() { commands.Reset(); }
+
+void CMainDlg::SiteCommand() { ShellOpen(MakersHomeUrl(settings)); }
+
+void CMainDlg::AboutCommand() {
+  CAboutDlg about(GetPresenters(), this);
+  about.DoModal();
+}
+
+void CMainDlg::HelpCommand() {
+  const std::string page = deps_.findDataFile(kHelpFileName);
+  if (page.empty()) {
+    ShowMessageOnce(deps_.Boxes(), kHelpMissingText, 1, MB_ICONEXCLAMATION);
+    return;
+  }
+  ShellOpen(page);
+}
+
+void CMainDlg::TopmostCommand() {
+  settings.allwaysOnTop = settings.allwaysOnTop == 0 ? 1 : 0;
+  ApplyTopmost();
+  SaveSettings();
+}
+
+void CMainDlg::ApplyTopmost() { SetStaysOnTop(GetSafeWidget(), settings.allwaysOnTop != 0); }
+
+void CMainDlg::BannerCommand() {
+  if (const std::optional<std::string> target = BannerLinkTarget(banner.bannerLink)) ShellOpen(*target);
+}
+
+void CMainDlg::ChatCommand() {
+  JoinChatRoom(settings, *chat, [this] { SaveSettings(); });
+}
+
+void CMainDlg::ShowMainWindow() {
+  ShowWindow(SW_SHOWNORMAL);
+  GetSafeWidget()->raise();
+  GetSafeWidget()->activateWindow();
+  if (state.sessionSeen) StartBannerRefresh();
+}
+
+void CMainDlg::OnClose() {
+  // Closed from the title bar or by the window manager: no question, as
+  // with Escape; the settings are saved as the window goes.
+  state.supervisorStopped = 1;
+  CDialog::OnClose();
+}
+
+void CMainDlg::EndUserSession() {
+  commands.EndOfUserSession();
+  state.supervisorStopped = 1;
+  PostQuitMessage(0);
+}

@@ -1,0 +1,143 @@
+// The main window's construction, start and destruction, in the order the
+// program has always done them.
+
+#include "app/AboutDlg.h"
+#include "app/MainDlg.h"
+#include "resources/Images.h"
+#include "resources/ResourceIds.h"
+#include "resources/StringTable.h"
+#include "session/UserAgentText.h"
+#include "settings/SettingsStore.h"
+
+namespace {
+
+// The placeholders, in their binding order.
+constexpr int kPlaceholderIds[9] = {1055, 1048, 1049, 1045, 1043, 1044, 1040, 1042, 1041};
+
+}  // namespace
+
+CMainDlg::CMainDlg(MainDeps& deps)
+    : CDialog(IDD_MAIN, deps.presenters),
+      deps_(deps),
+      programWindows(deps.windows),
+      dailyCounters(calendar, [this] { return programWindows.CountProgramWindows(); }),
+      statusReadouts(deps.mib, *this, dailyCounters, state, discovery, settings),
+      supervisor(SessionContext{deps.windows, deps.processes, *this, settings, state, aolWindows}, hooks),
+      commands(SessionContext{deps.windows, deps.processes, *this, settings, state, aolWindows},
+               supervisor.Automation(), deps.mib, cableGateway),
+      timeClient(*this, deps.clock),
+      sessionSetup(SetupParts()),
+      periodic(PeriodicTaskParts{settings, state, supervisor.Automation(), *this, deps.shutdownHook, deps.waiter},
+               deps.QuotaFetch()) {
+  LoadSettings(settings);
+  parts.mainIcon = LoadIconResource(IDI_MAIN);
+  hooks = MakeSessionHooks();
+  MapCommands();
+}
+
+CMainDlg::~CMainDlg() { DestroyWindow(); }
+
+void CMainDlg::DoDataExchange(CDataExchange* dx) {
+  for (std::size_t i = 0; i < std::size(kPlaceholderIds); ++i) DDX_Control(dx, kPlaceholderIds[i], parts.placeholders[i]);
+  DDX_Control(dx, 1005, parts.showAolButton);
+}
+
+BOOL CMainDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  ChangeWindowMenu();
+  // Modeless and hidden; it reads the user agent at each request, made below
+  // before any join.
+  chat = std::make_unique<CChatDlg>(deps_.presenters,
+                                    ChatLink{settings.chatHost, settings.accountHost, &userAgentText, deps_.http});
+  chat->Create(nullptr, false);
+
+  ReadInterfaceTable();
+  // The stored card, before the adapter choice makes the index valid.
+  userAgentText = MakeUserAgentText(kBuildDate, CardPhysicalAddress(), state.isNtFamily);
+  ChooseAdapters();
+
+  state.sessionActive = 0;
+  state.connectedCaptionSeen = 0;
+  state.sessionSeen = 0;
+  state.typePasswordPending = 0;
+  StartTimers({kSupervisorTimer, kReadoutTimer, kQuotaTimer});
+
+  CreateReadoutControls();
+  banner.bannerLink = std::string("mail:") + kSupportAddress;
+  SetIcon(parts.mainIcon);
+  parts.showAolButton.SetWindowText(commands.ShowAolButtonTextAtStart());
+  trayIcon = std::make_unique<CTrayIcon>(*this, parts.mainIcon);
+  GetDlgItem(1021)->EnableWindow(false);
+  CheckDlgButton(1050, settings.allwaysOnTop ? BST_CHECKED : BST_UNCHECKED);
+  if (settings.allwaysOnTop) ApplyTopmost();
+  StartTimers({kPingTimer, kTimeTimer, kHookTimer});
+  return 1;
+}
+
+void CMainDlg::ChangeWindowMenu() {
+  // Without Close the window has no close button and the window manager's
+  // close is refused, as with the menu's Close gone on Windows.
+  CMenu* menu = GetSystemMenu(false);
+  if (menu == nullptr) return;
+  menu->RemoveMenu(6, MF_BYPOSITION);
+  menu->RemoveMenu(5, MF_BYPOSITION);
+  menu->AppendMenu(MF_SEPARATOR);
+  menu->AppendMenu(MF_STRING, kAboutSysCommand, LoadStringResource(IDS_ABOUTBOX));
+}
+
+QRect CMainDlg::PlaceholderRect(int id) {
+  CWnd* placeholder = GetDlgItem(id);
+  return placeholder ? placeholder->GetSafeWidget()->geometry() : QRect();
+}
+
+void CMainDlg::CreateReadoutControls() {
+  constexpr uint32_t kStyle = WS_CHILD | WS_VISIBLE;
+  const struct {
+    CRollingGraph& graph;
+    int placeholder;
+    UINT id;
+    uint32_t maximum;
+  } graphs[] = {{readouts.receptionGraph, 1041, 100, 100}, {readouts.emissionGraph, 1042, 101, 20}};
+  for (const auto& g : graphs) {
+    g.graph.Create(kStyle, PlaceholderRect(g.placeholder), this, g.id);
+    g.graph.SetRange(0, g.maximum);
+  }
+  const struct {
+    ReadoutDisplay display;
+    int placeholder;
+    UINT id;
+  } displays[] = {
+      {ReadoutDisplay::kThroughput, 1040, 102},   {ReadoutDisplay::kLossPercent, 1044, 103},
+      {ReadoutDisplay::kLoss, 1045, 104},         {ReadoutDisplay::kCounter, 1043, 105},
+      {ReadoutDisplay::kUpperAddress, 1049, 106}, {ReadoutDisplay::kLowerAddress, 1048, 107},
+  };
+  for (const auto& d : displays) {
+    CDigitDisplay& display = DisplayOf(d.display);
+    display.Create(kStyle, PlaceholderRect(d.placeholder), this, d.id);
+    display.ResetSurface();
+    display.SetText(StartText(d.display));
+  }
+  readouts.banner.Create(kStyle, PlaceholderRect(1055), this, 108);
+  readouts.banner.ResetSurface();
+  readouts.banner.SetText(std::string("Pour toutes vos questions relatives à l'utilisation de ORVANDILE : ") +
+                          kSupportAddress + " ...   ");
+  // A click on the banner is one on the placeholder beneath it (command 1055).
+  readouts.banner.GetSafeWidget()->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void CMainDlg::StartTimers(std::initializer_list<UINT_PTR> ids) {
+  for (UINT_PTR id : ids) SetTimer(id, MainTimerPeriod(id, settings));
+}
+
+void CMainDlg::SaveSettings() {
+  const std::optional<std::array<uint8_t, 6>> card = CardPhysicalAddress();
+  ::SaveSettings(settings, card ? &*card : nullptr);
+}
+
+void CMainDlg::OnDestroy() {
+  SaveSettings();
+  discovery.interfaces.clear();
+  CDialog::OnDestroy();
+  trayIcon.reset();
+  state.supervisorStopped = 1;
+}

@@ -1,0 +1,32 @@
+#include "app/MonitorApp.h"
+
+#include "app/EndOfSession.h"
+#include "app/MainDlg.h"
+#include "platform/ui/ModalRuns.h"
+
+CMonitorApp::CMonitorApp(MainDeps& deps, MibAgent& agent, std::string agentPath, std::function<void()> stopWorkers)
+    : deps_(deps), agent_(agent), agentPath_(std::move(agentPath)), stopWorkers_(std::move(stopWorkers)) {}
+
+int CMonitorApp::InitInstance() {
+  socketsStarted = 1;
+  // Without the agent the window still opens; its readouts keep their dashes.
+  MibOpen(agent_, agentPath_);
+  {
+    CMainDlg dialog(deps_);
+    mainWindow_ = &dialog;
+    SetMainWnd(&dialog);
+    EndOfSessionWatch endOfSession([&dialog] { dialog.EndUserSession(); });
+    dialog.DoModal();
+    SetMainWnd(nullptr);
+    mainWindow_ = nullptr;
+    // Every pause ends now, so that the workers the window owns stop quickly.
+    if (stopWorkers_) stopWorkers_();
+  }
+  return 0;
+}
+
+int CMonitorApp::ExitInstance() {
+  MibClose(agent_);
+  socketsStarted = 0;
+  return 0;
+}

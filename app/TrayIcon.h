@@ -1,0 +1,55 @@
+#pragma once
+// CTrayIcon: the main window's icon in the notification area, with its
+// pop-up menu (trayMenu). A left press, a double click and a right press on
+// the icon reach the main window as message 2024, the mouse message in the
+// low word of lParam (513, 515, 516); a menu item as WM_COMMAND with its id.
+
+#include <QIcon>
+#include <QMenu>
+#include <QPoint>
+#include <QSystemTrayIcon>
+#include <map>
+#include <string>
+
+#include "platform/ui/Wnd.h"
+
+inline constexpr UINT kTrayIconMessage = 2024;
+inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
+inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
+inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
+
+// The menu's commands.
+inline constexpr int kTrayShowDialog = 3500;
+inline constexpr int kTrayToggleAol = 3501;
+inline constexpr int kTrayQuotas = 3503;
+inline constexpr int kTrayAbout = 3505;
+inline constexpr int kTrayQuit = 3510;
+
+inline constexpr const char* kTrayTip = "Orvandile";
+inline constexpr const char* kQuotasSearchingText = "Recherche des quotas en cours";
+inline constexpr const char* kQuotasReadyText = "Afficher les &quotas...";
+
+class CTrayIcon {
+ public:
+  // Adds the icon; the owner must outlive it.
+  CTrayIcon(CWnd& owner, const QIcon& icon);
+  // Removes the icon.
+  ~CTrayIcon();
+  CTrayIcon(const CTrayIcon&) = delete;
+  CTrayIcon& operator=(const CTrayIcon&) = delete;
+
+  // The text and state of a menu item, as ModifyMenu sets them.
+  void SetItem(int command, const std::string& text, bool enabled);
+  std::string ItemText(int command) const;
+  bool ItemEnabled(int command) const;
+  // Shows the menu with its top-left corner at a screen position.
+  void ShowMenu(const QPoint& at);
+  // Whether the desktop has a notification area to show the icon in.
+  static bool Available();
+
+ private:
+  CWnd& owner_;
+  QMenu menu_;
+  std::map<int, QAction*> items_;
+  QSystemTrayIcon icon_;
+};

@@ -1,0 +1,45 @@
+// orvandile: the program. Fills the bundle of services with the real ones
+// and runs the application object.
+
+#include <QApplication>
+#include <cstdio>
+#include <memory>
+
+#include "app/EndOfSession.h"
+#include "app/MonitorApp.h"
+#include "platform/clock/RecordingSystemClock.h"
+#include "platform/haltwick/Haltwick.h"
+#include "platform/ui/QtPresenters.h"
+#include "platform/ui/WindowsLook.h"
+#include "platform/windows/X11WindowSystem.h"
+#include "resources/ProgramResources.h"
+
+int main(int argc, char** argv) {
+  // Before any thread exists, so that every thread leaves SIGTERM to the watch.
+  EndOfSessionWatch::BlockTerminationSignal();
+  QApplication application(argc, argv);
+  // The window hides itself into the notification area: hiding is not quitting.
+  QApplication::setQuitOnLastWindowClosed(false);
+  InstallWindowsLook();
+  InstallProgramResources();
+
+  std::string error;
+  std::unique_ptr<WindowSystem> windows = OpenX11WindowSystem("", &error);
+  if (!windows) {
+    std::fprintf(stderr, "orvandile: %s\n", error.c_str());
+    return 1;
+  }
+  // The services last until the process ends: a worker still running at exit
+  // may use them, so they are never destroyed.
+  auto* presenters = new QtPresenters;
+  SystemClock* clock = MakeProgramClock().release();
+  auto* waiter = new StoppableWaiter;
+  auto* agent = new MibAgent;
+  auto* haltwick = new HaltwickModule(HaltwickPath());
+  auto* deps = new MainDeps(*windows.release(), SystemProcessControl(), *clock, *waiter, *agent,
+                            presenters->Get(), *haltwick);
+
+  CMonitorApp app(*deps, *agent, MibAgentPath(), [waiter] { waiter->Stop(); });
+  app.InitInstance();
+  return app.ExitInstance();
+}

@@ -1,0 +1,77 @@
+#include "session/MainCommands.h"
+
+#include <array>
+
+#include "netinfo/RoutePlans.h"
+#include "session/AolTexts.h"
+
+namespace {
+
+RoutePlanOptions PlanOptions(const SessionContext& session) {
+  return RoutePlanOptions{session.state.isNtFamily, session.settings.forceRouteDialer,
+                          session.settings.routeLocal, session.settings.rtc};
+}
+
+bool HasSpaceOrControl(const std::string& text) {
+  for (unsigned char c : text) {
+    if (c <= ' ' || c == 0x7F) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+MainCommands::MainCommands(const SessionContext& session, AolAutomation& automation, MibAccess& mib,
+                           CableGateway& gateway)
+    : session_(session), automation_(automation), mib_(mib), gateway_(gateway) {}
+
+bool MainCommands::QuitNeedsQuestion() const {
+  return session_.state.connectedCaptionSeen != 0 && session_.settings.rtc == 0 && userKilledAol_ == 0;
+}
+
+WindowHandle MainCommands::RunningAol() {
+  const WindowHandle aol = automation_.FindAolMainWindow();
+  return aol != kNoWindow && session_.windows.IsWindow(aol) ? aol : kNoWindow;
+}
+
+const char* MainCommands::ShowAolButtonTextAtStart() {
+  const WindowHandle aol = RunningAol();
+  return aol != kNoWindow && !session_.windows.IsVisible(aol) ? kShowAolText : kHideAolText;
+}
+
+void MainCommands::KillAol() {
+  const WindowHandle aol = RunningAol();
+  if (aol == kNoWindow) return;
+  automation_.KillAolProcess(aol);
+  ApplyKillAolPlan(mib_, gateway_.ForRepair());
+  userKilledAol_ = 1;
+}
+
+void MainCommands::Reset() {
+  ApplyResetPlan(mib_, gateway_.ForRepair(), PlanOptions(session_));
+  SessionState& state = session_.state;
+  state.sessionActive = 0;
+  state.typePasswordPending = 0;
+  state.launchPending = 0;
+  state.confirmCountdown = kConfirmTicks;
+}
+
+void MainCommands::EndOfUserSession() {
+  const WindowHandle aol = RunningAol();
+  if (aol == kNoWindow) return;
+  automation_.KillAolProcess(aol);
+  ApplyEndOfUserSessionPlan(mib_, gateway_.ForRepair());
+}
+
+std::string MakersHomeUrl(const Settings& settings) { return "http://" + settings.siteHost + kMakersHomePath; }
+
+std::optional<std::string> BannerLinkTarget(const std::string& link) {
+  if (HasSpaceOrControl(link)) return std::nullopt;
+  static constexpr std::array<std::string_view, 3> kOpenedAsTheyAre = {"http://", "https://", "mailto:"};
+  for (std::string_view scheme : kOpenedAsTheyAre) {
+    if (BeginsWith(link, scheme) && link.size() > scheme.size()) return link;
+  }
+  constexpr std::string_view kMail = "mail:";
+  if (BeginsWith(link, kMail) && link.size() > kMail.size()) return "mailto:" + link.substr(kMail.size());
+  return std::nullopt;
+}

@@ -1,0 +1,103 @@
+#include "tests/app/DesktopDriver.h"
+
+#include <cstdlib>
+
+#include "tests/support/Command.h"
+
+DesktopReader::DesktopReader() {
+  int screenNumber = 0;
+  connection_ = xcb_connect(nullptr, &screenNumber);
+  if (xcb_connection_has_error(connection_)) return;
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
+  for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
+  if (screens.data) root_ = screens.data->root;
+}
+
+DesktopReader::~DesktopReader() {
+  if (connection_) xcb_disconnect(connection_);
+}
+
+bool DesktopReader::Connected() const { return connection_ && !xcb_connection_has_error(connection_) && root_; }
+
+xcb_atom_t DesktopReader::Atom(const std::string& name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+  free(reply);
+  return atom;
+}
+
+std::vector<uint32_t> DesktopReader::Property(WindowHandle window, const std::string& name, xcb_atom_t type) {
+  std::vector<uint32_t> values;
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection_, xcb_get_property(connection_, 0, window, Atom(name), type, 0, 4096), nullptr);
+  if (reply && reply->format == 32) {
+    const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+  }
+  free(reply);
+  return values;
+}
+
+ScreenBox DesktopReader::Box(WindowHandle window) {
+  ScreenBox box;
+  xcb_get_geometry_reply_t* geometry =
+      xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+  xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
+      connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr);
+  if (geometry && origin) box = ScreenBox{origin->dst_x, origin->dst_y, geometry->width, geometry->height};
+  free(geometry);
+  free(origin);
+  return box;
+}
+
+bool DesktopReader::Managed(WindowHandle window) {
+  for (uint32_t managed : Property(root_, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
+    if (managed == window) return true;
+  }
+  return false;
+}
+
+bool DesktopReader::Names(WindowHandle window, const std::string& property, const std::string& value) {
+  const xcb_atom_t wanted = Atom(value);
+  for (uint32_t atom : Property(window, property, XCB_ATOM_ATOM)) {
+    if (atom == wanted) return true;
+  }
+  return false;
+}
+
+bool DesktopReader::HasState(WindowHandle window, const std::string& state) {
+  return Names(window, "_NET_WM_STATE", state);
+}
+
+bool DesktopReader::HasType(WindowHandle window, const std::string& type) {
+  return Names(window, "_NET_WM_WINDOW_TYPE", type);
+}
+
+std::vector<WindowHandle> DesktopReader::PopupWindows() {
+  std::vector<WindowHandle> popups;
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr);
+  if (!tree) return popups;
+  const xcb_window_t* children = xcb_query_tree_children(tree);
+  for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        connection_, xcb_get_window_attributes(connection_, children[i]), nullptr);
+    if (attributes && attributes->override_redirect) popups.push_back(children[i]);
+    free(attributes);
+  }
+  free(tree);
+  return popups;
+}
+
+bool ClickAt(int x, int y, int button, int count) {
+  // The X server takes the move before the clicks; a waiting move (--sync)
+  // would wait for ever when the pointer is there already.
+  return RunProgram({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "--repeat",
+                     std::to_string(count), "--delay", "60", std::to_string(button)});
+}
+
+bool PressKeys(const std::vector<std::string>& keys) {
+  std::vector<std::string> argv = {"xdotool", "key", "--delay", "60"};
+  argv.insert(argv.end(), keys.begin(), keys.end());
+  return RunProgram(argv);
+}

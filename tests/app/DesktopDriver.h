@@ -1,0 +1,54 @@
+#pragma once
+// What a test reads of the X server beyond the program's WindowSystem (where
+// a window is on the screen, what the window manager says of it), and the
+// pointer and keys it drives with xdotool, as a user would.
+
+#include <xcb/xcb.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/windows/WindowSystem.h"
+
+struct ScreenBox {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+class DesktopReader {
+ public:
+  // Connects to $DISPLAY.
+  DesktopReader();
+  ~DesktopReader();
+  DesktopReader(const DesktopReader&) = delete;
+  DesktopReader& operator=(const DesktopReader&) = delete;
+
+  bool Connected() const;
+  // The window's inside, in screen coordinates.
+  ScreenBox Box(WindowHandle window);
+  // The window manager's list of the windows it manages (its task bar's).
+  bool Managed(WindowHandle window);
+  // Whether _NET_WM_STATE names the state (for instance "_NET_WM_STATE_ABOVE").
+  bool HasState(WindowHandle window, const std::string& state);
+  // The windows outside the window manager's care (menus, tooltips), on top.
+  std::vector<WindowHandle> PopupWindows();
+  // Whether _NET_WM_WINDOW_TYPE names the type (for instance "_NET_WM_WINDOW_TYPE_TOOLTIP").
+  bool HasType(WindowHandle window, const std::string& type);
+
+ private:
+  xcb_atom_t Atom(const std::string& name);
+  std::vector<uint32_t> Property(WindowHandle window, const std::string& name, xcb_atom_t type);
+  // Whether an atom list property of the window holds the value's atom.
+  bool Names(WindowHandle window, const std::string& property, const std::string& value);
+
+  xcb_connection_t* connection_ = nullptr;
+  xcb_window_t root_ = XCB_WINDOW_NONE;
+};
+
+// The pointer: a click (or `count` clicks in quick succession) of a button
+// at a screen position.
+bool ClickAt(int x, int y, int button = 1, int count = 1);
+// Keys by their X names ("Return", "Tab", "o"), pressed one after the other.
+bool PressKeys(const std::vector<std::string>& keys);

@@ -1,0 +1,167 @@
+// The real program on a desktop of its own: its tray icon, its menu, its
+// minimising, its quit question and the end of the user's session, driven
+// with the pointer and the keys as a user would.
+
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/process/Process.h"
+#include "platform/registry/RegKey.h"
+#include "settings/SettingsStore.h"
+#include "tests/app/ProgramOnDesktop.h"
+#include "tests/support/WaitFor.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Longer than any desktop's double-click time.
+constexpr auto kPastDoubleClick = 1500ms;
+
+class ProgramDesktopTest : public ProgramOnDesktop {
+ protected:
+  // AOL started; without a password it waits at its sign-on window.
+  void StartWithAolsim(bool signsOn = true) {
+    Settings settings = AolsimSettings();
+    if (!signsOn) settings.password.clear();
+    StartProgram(settings);
+    ASSERT_TRUE(WaitFor([&] { return windows_->IsVisible(AolFrame()); }, 15s)) << "aolsim was not started";
+    ASSERT_TRUE(WaitFor([&] { return TrayIconWindow() != kNoWindow; }, 10s)) << "no icon in the notification area";
+  }
+  // AOL's welcome shown, and seen by a watching tick since.
+  void AwaitConnected() {
+    ASSERT_TRUE(aolsimLog_.WaitForLine("welcome Bienvenue, jean"));
+    std::this_thread::sleep_for(2s);
+  }
+  bool AolShown() { return windows_->IsVisible(AolFrame()); }
+  static uint32_t StoredPingTime() { return RegKey::Open(kSettingsKey).ReadNumber("PingTime").value_or(0); }
+  // Changed behind the program's back: its own value comes back when it saves.
+  static void ChangeStoredPingTime() { RegKey::Create(kSettingsKey).WriteNumber("PingTime", 42); }
+};
+
+TEST_F(ProgramDesktopTest, TrayIconClicksToggleAolAfterTheDoubleClickTimeOrShowTheWindow) {
+  StartWithAolsim();
+  EXPECT_TRUE(windows_->IsVisible(TrayIconWindow())) << "embedded and shown in the notification area";
+
+  ClickWindow(TrayIconWindow());
+  EXPECT_TRUE(AolShown()) << "a press alone toggles nothing yet";
+  EXPECT_TRUE(WaitFor([&] { return !AolShown(); })) << "a single click hides AOL";
+
+  ClickControl(1011);  // OK hides the main window
+  ASSERT_TRUE(WaitFor([&] { return !windows_->IsVisible(MainWindow()); }));
+  ClickWindow(TrayIconWindow(), 1, 2);
+  EXPECT_TRUE(WaitFor([&] { return windows_->IsVisible(MainWindow()); })) << "a double click shows the window";
+  std::this_thread::sleep_for(kPastDoubleClick);
+  EXPECT_FALSE(AolShown()) << "and toggles nothing";
+}
+
+TEST_F(ProgramDesktopTest, MinimisingLeavesTheScreenAndTheTaskBarAndKeepsTheIcon) {
+  StartWithAolsim();
+  const WindowHandle main = MainWindow();
+  ASSERT_TRUE(WaitFor([&] { return reader_->Managed(main); }));
+  ASSERT_TRUE(RunProgram({"xdotool", "windowminimize", std::to_string(main)}));
+  EXPECT_TRUE(WaitFor([&] { return !windows_->IsVisible(main) && !reader_->Managed(main); }));
+  EXPECT_TRUE(windows_->IsVisible(TrayIconWindow()));
+  ChooseInTrayMenu({"d"});  // "&Dialogue de Orvandile"
+  EXPECT_TRUE(WaitFor([&] { return windows_->IsVisible(main) && reader_->Managed(main); }));
+}
+
+TEST_F(ProgramDesktopTest, SettingHideSendsTheWindowToTheNotificationAreaAtStart) {
+  Settings settings = AolsimSettings();
+  settings.hide = 1;
+  StartProgram(settings);
+  const WindowHandle main = MainWindow();
+  EXPECT_TRUE(WaitFor([&] { return !windows_->IsVisible(main) && !reader_->Managed(main); }));
+  std::this_thread::sleep_for(kPastDoubleClick);
+  EXPECT_FALSE(windows_->IsVisible(main)) << "and stays there";
+  ASSERT_TRUE(WaitFor([&] { return TrayIconWindow() != kNoWindow; }));
+  ClickWindow(TrayIconWindow(), 1, 2);
+  EXPECT_TRUE(WaitFor([&] { return windows_->IsVisible(main); }));
+}
+
+TEST_F(ProgramDesktopTest, TrayMenuItemsAct) {
+  StartWithAolsim(false);
+  ChooseInTrayMenu({"o"});  // "A propos de &Orvandile"
+  ASSERT_TRUE(WaitFor([&] { return windows_->IsVisible(ProgramWindow("Orvandile - A propos")); }));
+  PressKeys({"Return"});
+  EXPECT_TRUE(WaitFor([&] { return ProgramWindow("Orvandile - A propos") == kNoWindow; }));
+
+  ChooseInTrayMenu({"a"});  // "Afficher &Aol"
+  EXPECT_TRUE(WaitFor([&] { return !AolShown(); }));
+  ChooseInTrayMenu({"Down", "Down", "Return"});  // now plain "Affiche AOL", the second item
+  EXPECT_TRUE(WaitFor([&] { return AolShown(); }));
+
+  ClickControl(1011);
+  ASSERT_TRUE(WaitFor([&] { return !windows_->IsVisible(MainWindow()); }));
+  ChooseInTrayMenu({"d"});
+  EXPECT_TRUE(WaitFor([&] { return windows_->IsVisible(MainWindow()); }));
+
+  ChooseInTrayMenu({"Up", "Return"});  // "Quitter", the last item
+  EXPECT_EQ(ProgramExit(), 0) << "not connected yet: no question";
+}
+
+TEST_F(ProgramDesktopTest, AlwaysOnTopBoxPutsTheWindowAboveTheOthersAndBack) {
+  StartWithAolsim(false);
+  const WindowHandle main = MainWindow();
+  EXPECT_FALSE(reader_->HasState(main, "_NET_WM_STATE_ABOVE"));
+  ClickControl(1050);  // "Toujours visible"
+  EXPECT_TRUE(WaitFor([&] { return reader_->HasState(main, "_NET_WM_STATE_ABOVE"); }));
+  EXPECT_TRUE(windows_->IsVisible(main)) << "without being hidden on the way";
+  ClickControl(1050);
+  EXPECT_TRUE(WaitFor([&] { return !reader_->HasState(main, "_NET_WM_STATE_ABOVE"); }));
+}
+
+TEST_F(ProgramDesktopTest, QuitWhileConnectedAsksNoKeepsRunningYesSavesAndEnds) {
+  StartWithAolsim();
+  AwaitConnected();
+  const std::string question = "Orvandile - Fermeture en mode connecté";
+  ClickControl(1010);
+  ASSERT_TRUE(WaitFor([&] { return windows_->IsVisible(ProgramWindow(question)); })) << "no question";
+  PressKeys({"Tab", "space"});  // "Non"
+  EXPECT_TRUE(WaitFor([&] { return ProgramWindow(question) == kNoWindow; }));
+  EXPECT_FALSE(program_.WaitForExit(1s).has_value()) << "No keeps the program running";
+
+  ChangeStoredPingTime();
+  ClickControl(1010);
+  ASSERT_TRUE(WaitFor([&] { return windows_->IsVisible(ProgramWindow(question)); }));
+  PressKeys({"Return"});  // "Oui", the default button
+  EXPECT_EQ(ProgramExit(), 0);
+  EXPECT_EQ(StoredPingTime(), 5u) << "saved as it ended";
+}
+
+TEST_F(ProgramDesktopTest, EndOfTheUserSessionEndsAolAndSavesTheSettings) {
+  StartWithAolsim();
+  const int aolsim = windows_->OwnerProcessId(AolFrame());
+  ChangeStoredPingTime();
+  kill(program_.pid(), SIGTERM);
+  EXPECT_EQ(ProgramExit(), 0);
+  EXPECT_TRUE(WaitFor([&] { return !ProcessExists(aolsim); })) << "AOL is ended with the session";
+  EXPECT_EQ(StoredPingTime(), 5u);
+}
+
+// A desktop without a notification area: hidden, the window could never come back.
+class ProgramWithoutTrayTest : public ProgramOnDesktop {
+ protected:
+  ProgramWithoutTrayTest() : ProgramOnDesktop(false) {}
+};
+
+TEST_F(ProgramWithoutTrayTest, MinimisingAndSettingHideLeaveTheWindowInTheTaskBar) {
+  Settings settings = AolsimSettings();
+  settings.hide = 1;
+  StartProgram(settings);
+  const WindowHandle main = MainWindow();
+  ASSERT_TRUE(WaitFor([&] { return !windows_->IsVisible(main); })) << "iconified by Hide";
+  std::this_thread::sleep_for(kPastDoubleClick);
+  EXPECT_TRUE(reader_->Managed(main)) << "still in the window manager's list";
+  EXPECT_TRUE(reader_->HasState(main, "_NET_WM_STATE_HIDDEN"));
+  ASSERT_TRUE(RunProgram({"xdotool", "windowactivate", "--sync", std::to_string(main)}));
+  ASSERT_TRUE(WaitFor([&] { return windows_->IsVisible(main); }));
+  ASSERT_TRUE(RunProgram({"xdotool", "windowminimize", std::to_string(main)}));
+  ASSERT_TRUE(WaitFor([&] { return !windows_->IsVisible(main); }));
+  std::this_thread::sleep_for(kPastDoubleClick);
+  EXPECT_TRUE(reader_->Managed(main)) << "minimised, not hidden";
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The real program inside the testbed world's PC, its AOL client signed on
+// through the real tunnel and the session set up by the program itself: what
+// Kill AOL and Reset do to the PC's routes and to the supervisor.
+
+#include <unistd.h>
+
+#include <chrono>
+
+#include "platform/process/Process.h"
+#include "tests/app/ProgramOnDesktop.h"
+#include "tests/support/WaitFor.h"
+#include "tests/testbed/support/World.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::chrono::milliseconds kLookEvery = 200ms;
+constexpr const char* kCableDefault = "default via 10.12.0.1 dev eth0";
+
+class ProgramWorldTest : public ProgramOnDesktop {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root for network namespaces";
+    ProgramOnDesktop::SetUp();
+    if (HasFatalFailure()) return;
+    std::string why;
+    ASSERT_TRUE(world_.Up(&why)) << why;
+    setenv("AOLSIM_TUNNEL", "ac1.proxy.aol.com:5190", 1);
+  }
+  void TearDown() override {
+    ProgramOnDesktop::TearDown();
+    unsetenv("AOLSIM_TUNNEL");
+    world_.Down();
+  }
+
+  // The program in the PC, without the right to set the clock, and its AOL
+  // session up over the tunnel.
+  void StartInPcSignedOn() {
+    StartProgram(AolsimSettings(), world_.InPc({"setpriv", "--bounding-set", "-sys_time", "--"}));
+    ASSERT_TRUE(WaitFor([&] { return !(adapter_ = world_.InterfaceWithAlias("AOL Adapter")).empty(); }, 30s,
+                        kLookEvery))
+        << "the AOL adapter did not come up";
+  }
+  std::string DefaultRoute() {
+    const std::string routes = world_.RunInPc({"ip", "-4", "route", "show", "default"});
+    return routes.substr(0, routes.find_last_not_of(" \n") + 1);
+  }
+  bool DefaultRouteThroughAol() { return DefaultRoute().find("dev " + adapter_) != std::string::npos; }
+  bool DefaultRouteThroughCable() { return DefaultRoute().rfind(kCableDefault, 0) == 0; }
+  // The session recognised, its addresses found and its routes set.
+  void AwaitSessionRoutes() {
+    ASSERT_TRUE(WaitFor([&] { return DefaultRouteThroughAol(); }, 40s, kLookEvery))
+        << "the session's routes were not set: " << DefaultRoute();
+    EXPECT_NE(world_.RunInPc({"ip", "-4", "route", "show", "192.0.2.10"}).find("via 10.12.0.1"), std::string::npos)
+        << "the access server stays on the cable";
+  }
+
+  World world_;
+  std::string adapter_;
+};
+
+TEST_F(ProgramWorldTest, KillAolEndsAolAndGivesTheDefaultRouteBackToTheCable) {
+  StartInPcSignedOn();
+  AwaitSessionRoutes();
+  const int aolsim = windows_->OwnerProcessId(AolFrame());
+  ASSERT_GT(aolsim, 0);
+  ClickControl(1032);  // Kill AOL
+  EXPECT_TRUE(WaitFor([&] { return !ProcessExists(aolsim) && AolFrame() == kNoWindow; }, 10s));
+  EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughCable(); }, 10s, kLookEvery)) << DefaultRoute();
+  ClickControl(1010);  // Quitter: AOL was killed, no question
+  EXPECT_EQ(ProgramExit(), 0);
+}
+
+TEST_F(ProgramWorldTest, ResetGivesTheRouteBackAndTheSupervisorRecognisesTheSessionAnew) {
+  StartInPcSignedOn();
+  AwaitSessionRoutes();
+  ClickControl(1022);  // Reset
+  EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughCable(); }, 10s, kLookEvery)) << DefaultRoute();
+  // AOL is still connected: watched again from the start, the session is
+  // recognised once more and set up again.
+  EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughAol(); }, 40s, kLookEvery)) << DefaultRoute();
+  EXPECT_NE(AolFrame(), kNoWindow) << "AOL runs on";
+}
+
+}  // namespace

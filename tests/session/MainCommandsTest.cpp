@@ -1,0 +1,134 @@
+// What the main window's commands do to AOL, the routes and the supervisor,
+// and the addresses they hand to the browser and the mail program.
+
+#include "session/MainCommands.h"
+
+#include <gtest/gtest.h>
+
+#include "netinfo/Ipv4.h"
+#include "netinfo/RoutePlans.h"
+#include "netinfo/testing/RouteChanges.h"
+#include "netinfo/testing/ScriptedMib.h"
+#include "tests/platform/registry/TempRegistry.h"
+#include "tests/session/SessionParts.h"
+
+namespace {
+
+const uint32_t kCardGateway = Ipv4Address(192, 168, 1, 254);
+
+class MainCommandsTest : public testing::Test, protected SessionParts {
+ protected:
+  MainCommandsTest() { mib.state.answerAnyGet = true; }
+
+  std::vector<std::string> Changes() const { return RouteChangesOf(mib.state.requests); }
+
+  TempRegistry registry;
+  ScriptedMib mib;
+  CableGateway gateway;
+  AolAutomation automation{Context()};
+  MainCommands commands{Context(), automation, mib, gateway};
+};
+
+TEST_F(MainCommandsTest, QuitAsksOnlyWhileConnectedOverTheCableAndAolWasNotKilled) {
+  const struct {
+    int32_t connected, rtc;
+    bool asks;
+  } cases[] = {{1, 0, true}, {0, 0, false}, {1, 1, false}, {0, 1, false}};
+  for (const auto& c : cases) {
+    state.connectedCaptionSeen = c.connected;
+    settings.rtc = c.rtc;
+    EXPECT_EQ(commands.QuitNeedsQuestion(), c.asks) << c.connected << " " << c.rtc;
+  }
+  state.connectedCaptionSeen = 1;
+  settings.rtc = 0;
+  world.StartAol(777);
+  commands.KillAol();
+  EXPECT_FALSE(commands.QuitNeedsQuestion()) << "no question after Kill AOL";
+}
+
+TEST_F(MainCommandsTest, KillAolEndsAolAndGivesTheDefaultRouteToTheLearntGateway) {
+  gateway.Learn(kCardGateway);
+  settings.rtc = 1;  // in telephone-modem mode too
+  world.StartAol(777);
+  commands.KillAol();
+  EXPECT_EQ(processes.killed, std::vector<int>{777});
+  EXPECT_FALSE(world.windows.IsWindow(world.frame)) << "asked to close";
+  EXPECT_EQ(Changes(), (std::vector<std::string>{"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 192.168.1.254"}));
+  EXPECT_TRUE(commands.UserKilledAol());
+}
+
+TEST_F(MainCommandsTest, KillAolAndTheEndOfTheSessionDoNothingWithoutAol) {
+  commands.KillAol();
+  commands.EndOfUserSession();
+  EXPECT_TRUE(processes.killed.empty());
+  EXPECT_TRUE(mib.state.requests.empty());
+  EXPECT_FALSE(commands.UserKilledAol());
+}
+
+TEST_F(MainCommandsTest, EndOfTheUserSessionEndsAolAndRepairsTheRouteWhateverTheMode) {
+  settings.rtc = 1;
+  world.StartAol(778);
+  commands.EndOfUserSession();
+  EXPECT_EQ(processes.killed, std::vector<int>{778});
+  EXPECT_EQ(Changes(), (std::vector<std::string>{"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.12.0.1"}))
+      << "the built-in gateway, as none was ever learnt";
+  EXPECT_FALSE(commands.UserKilledAol());
+}
+
+TEST_F(MainCommandsTest, ResetPutsTheSupervisorBackToWatchingAndTouchesRoutesOnlyOverTheCable) {
+  gateway.Learn(kCardGateway);
+  for (int32_t rtc : {0, 1}) {
+    SCOPED_TRACE(rtc);
+    mib.state.requests.clear();
+    settings.rtc = rtc;
+    state.sessionActive = 1;
+    state.typePasswordPending = 1;
+    state.launchPending = 1;
+    state.confirmCountdown = 0;
+    commands.Reset();
+    EXPECT_EQ(state.sessionActive, 0);
+    EXPECT_EQ(state.typePasswordPending, 0);
+    EXPECT_EQ(state.launchPending, 0);
+    EXPECT_EQ(state.confirmCountdown, kConfirmTicks);
+    const std::vector<std::string> overTheCable = {"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 192.168.1.254"};
+    EXPECT_EQ(Changes(), rtc ? std::vector<std::string>() : overTheCable);
+  }
+}
+
+TEST_F(MainCommandsTest, LearntGatewayOutlivesTheRunAndNoneIsNotLearnt) {
+  EXPECT_EQ(CableGateway().ForRepair(), kBuiltInGateway);
+  gateway.Learn(kCardGateway);
+  gateway.Learn(0);  // as while a session holds the default route
+  EXPECT_EQ(gateway.ForRepair(), kCardGateway);
+  EXPECT_EQ(CableGateway().ForRepair(), kCardGateway) << "the next run finds it in the store";
+}
+
+TEST(BannerLinkTest, OnlyWebAndMailAddressesAreOpened) {
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"http://www.kovra.com/news.php?id=3", "http://www.kovra.com/news.php?id=3"},
+      {"HTTPS://www.kovra.com/", "HTTPS://www.kovra.com/"},
+      {"mailto:support@kovra.com", "mailto:support@kovra.com"},
+      {"mail:support@kovra.com", "mailto:support@kovra.com"},
+      {"Mail:x", "mailto:x"},
+      {"file:///etc/passwd", std::nullopt},
+      {"javascript:alert(1)", std::nullopt},
+      {"/usr/bin/xterm", std::nullopt},
+      {"-e", std::nullopt},
+      {"", std::nullopt},
+      {"http://", std::nullopt},
+      {"mail:", std::nullopt},
+      {"http://a b", std::nullopt},
+      {"http://a\r\n", std::nullopt},
+      {"httpx://a", std::nullopt},
+  };
+  for (const auto& [link, target] : cases) EXPECT_EQ(BannerLinkTarget(link), target) << link;
+}
+
+TEST(MakersHomeTest, IsTheSitePageOnTheSiteHost) {
+  Settings settings;
+  EXPECT_EQ(MakersHomeUrl(settings), "http://www.kovra.com/index.php?orvandile=1");
+  settings.siteHost = "site.test";
+  EXPECT_EQ(MakersHomeUrl(settings), "http://site.test/index.php?orvandile=1");
+}
+
+}  // namespace
