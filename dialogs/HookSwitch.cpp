@@ -3,12 +3,11 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <utility>
 
 struct HookSwitch::Shared {
-  Shared(HookAolCall call, Waiter& w) : hookAol(std::move(call)), waiter(w) {}
+  Shared(ShutdownHook& h, Waiter& w) : hook(h), waiter(w) {}
 
-  const HookAolCall hookAol;
+  ShutdownHook& hook;
   Waiter& waiter;
   std::mutex lock;
   std::condition_variable changed;
@@ -20,20 +19,20 @@ struct HookSwitch::Shared {
 
 namespace {
 
-void CarryOut(const HookAolCall& hookAol, Waiter& waiter, bool on) {
+void CarryOut(ShutdownHook& hook, Waiter& waiter, bool on) {
+  const std::lock_guard sequence(hook.Sequence());
   if (on) {
-    if (hookAol(0) != 0) waiter.Wait(kHookSwitchPause);
-    hookAol(1);
+    if (hook.HookAol(0) != 0) waiter.Wait(kHookSwitchPause);
+    hook.HookAol(1);
   } else {
-    hookAol(0);
+    hook.HookAol(0);
   }
   waiter.Wait(kHookSwitchPause);
 }
 
 }  // namespace
 
-HookSwitch::HookSwitch(HookAolCall hookAol, Waiter& waiter)
-    : shared_(std::make_shared<Shared>(std::move(hookAol), waiter)) {
+HookSwitch::HookSwitch(ShutdownHook& hook, Waiter& waiter) : shared_(std::make_shared<Shared>(hook, waiter)) {
   thread_ = std::thread(Run, shared_);
 }
 
@@ -70,7 +69,7 @@ void HookSwitch::Run(const std::shared_ptr<Shared>& shared) {
     shared->asked.pop_front();
     shared->running = true;
     guard.unlock();
-    CarryOut(shared->hookAol, shared->waiter, on);
+    CarryOut(shared->hook, shared->waiter, on);
     guard.lock();
     shared->running = false;
     shared->changed.notify_all();

@@ -5,29 +5,27 @@
 // the switch. The calls and pauses run on a thread of this object's own, one
 // switch after another in the order they were asked for, so that the dialog
 // keeps answering meanwhile; a switch asked for is carried out even once the
-// dialog has gone. The owner (the main window) keeps it for the whole run.
+// dialog has gone. Each switch holds the hook's sequence lock, so that timer
+// 6's tries never come between its calls. The owner (the main window) keeps
+// it for the whole run.
 
 #include <chrono>
-#include <cstdint>
-#include <functional>
 #include <memory>
 #include <thread>
 
 #include "platform/clock/Waiter.h"
+#include "platform/haltwick/ShutdownHook.h"
 
 inline constexpr std::chrono::milliseconds kHookSwitchPause{300};
 // How long the destructor waits for the switches still asked for.
 inline constexpr std::chrono::milliseconds kHookSwitchStopWait{3000};
 
-// HookAol of the Haltwick module or its built-in replacement: 1 sets the
-// hook, 0 takes it away; non-zero when done.
-using HookAolCall = std::function<int32_t(int32_t set)>;
-
 class HookSwitch {
  public:
-  // hookAol and waiter are used on the switch's thread and must outlive it
-  // (the program's last the run). A stopped waiter makes the pauses short.
-  HookSwitch(HookAolCall hookAol, Waiter& waiter);
+  // The Haltwick module's hook or its built-in replacement. hook and waiter
+  // are used on the switch's thread and must outlive it (the program's last
+  // the run). A stopped waiter makes the pauses short.
+  HookSwitch(ShutdownHook& hook, Waiter& waiter);
   // Carries out the switches still asked for, waiting at most
   // kHookSwitchStopWait; a call that takes longer then ends on its own.
   ~HookSwitch();

@@ -1,6 +1,7 @@
 #include "session/PeriodicTasks.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "keepalive/Pinger.h"
 
@@ -71,6 +72,7 @@ void PeriodicTasks::OnHookTimer() {
   Waiter& waiter = parts_.waiter;
   // An attempt still under way (its pauses last up to 600 ms) is not doubled.
   worker_.Start(kHookJob, [&hook, &waiter, outcome = hookOutcome_] {
+    const std::lock_guard sequence(hook.Sequence());
     if (hook.HookAol(0) != 0 && !waiter.Wait(kHookPause)) return;
     if (hook.HookAol(1) != 0) outcome->set.store(true, std::memory_order_release);
     waiter.Wait(kHookPause);

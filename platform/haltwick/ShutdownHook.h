@@ -4,9 +4,19 @@
 // what was asked. Called from the UI thread and from worker threads.
 
 #include <cstdint>
+#include <mutex>
 
 class ShutdownHook {
  public:
   virtual ~ShutdownHook() = default;
   virtual int32_t HookAol(int32_t set) = 0;
+
+  // Held by whoever makes a sequence of calls and pauses (timer 6's try at
+  // setting the hook, a switch of the options dialog's box), so that two
+  // sequences never interleave: a take-away between another's 0 and 1 would
+  // be undone by its 1.
+  std::mutex& Sequence() { return sequence_; }
+
+ private:
+  std::mutex sequence_;
 };

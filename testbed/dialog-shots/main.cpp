@@ -15,6 +15,7 @@
 #include "dialogs/OptionsCommand.h"
 #include "netinfo/MibAgent.h"
 #include "platform/clock/Waiter.h"
+#include "platform/haltwick/Haltwick.h"
 #include "platform/shell/SearchPath.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogWindow.h"
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
   AolAutomation automation(SessionContext{*windows, SystemProcessControl(), surface, settings, state, aol});
   StoppableWaiter waiter;
   // Without the Haltwick module its built-in replacement succeeds.
-  HookSwitch hookSwitch([](int32_t) { return 1; }, waiter);
+  HookSwitch hookSwitch(BuiltInShutdownHook(), waiter);
   ShownTexts shown;
   std::string timeServerLabel;
   OptionsCommand(OptionsCommandParts{presenters, agent, settings, state, discovery, timeServerLabel, automation,

@@ -50,7 +50,7 @@ TEST(HookSwitch, SwitchesRunInTheOrderAskedWithTheirPauses) {
     RecordingHook hook;
     hook.AnswerTakeAway(c.takeAwayResult);
     CountingWaiter waiter;
-    HookSwitch hookSwitch([&](int32_t set) { return hook.Call(set); }, waiter);
+    HookSwitch hookSwitch(hook, waiter);
     hookSwitch.Switch(true);
     hookSwitch.Switch(false);
     hookSwitch.Switch(true);
@@ -61,15 +61,16 @@ TEST(HookSwitch, SwitchesRunInTheOrderAskedWithTheirPauses) {
   }
 }
 
-TEST(HookSwitch, TheCallerGoesOnDuringThePausesAndWhatItAskedIsDoneWhenTheSwitchGoes) {
+TEST(HookSwitch, TheCallerGoesOnDuringThePausesOfASwitchHoldingTheHookAndWhatItAskedIsDoneWhenTheSwitchGoes) {
   RecordingHook hook;
   GateWaiter waiter;
   {
-    HookSwitch hookSwitch([&](int32_t set) { return hook.Call(set); }, waiter);
+    HookSwitch hookSwitch(hook, waiter);
     hookSwitch.Switch(true);
     waiter.AwaitPause();
     hookSwitch.Switch(false);  // returns while the first switch pauses
     EXPECT_EQ(hook.Calls(), std::vector<int32_t>{0});
+    EXPECT_FALSE(hook.Sequence().try_lock()) << "timer 6's tries wait for the switch's end";
     waiter.Open();
   }
   EXPECT_EQ(hook.Calls(), (std::vector<int32_t>{0, 1, 0}));

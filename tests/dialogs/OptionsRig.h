@@ -86,5 +86,5 @@ class OptionsRig {
 
  public:
   AolAutomation automation{SessionContext{windows, processes, surface, settings_, state_, aol}};
-  HookSwitch hookSwitch{[this](int32_t set) { return hook.Call(set); }, waiter};
+  HookSwitch hookSwitch{hook, waiter};
 };

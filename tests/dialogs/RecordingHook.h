@@ -6,9 +6,11 @@
 #include <mutex>
 #include <vector>
 
-class RecordingHook {
+#include "platform/haltwick/ShutdownHook.h"
+
+class RecordingHook final : public ShutdownHook {
  public:
-  int32_t Call(int32_t set) {
+  int32_t HookAol(int32_t set) override {
     std::lock_guard guard(lock_);
     calls_.push_back(set);
     return set == 0 ? takeAwayResult_ : 1;

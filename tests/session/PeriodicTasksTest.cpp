@@ -49,6 +49,33 @@ class RecordingHook final : public ShutdownHook {
   std::vector<int32_t> calls_;
 };
 
+// A hook whose calls wait until the test lets them end.
+class HeldHook final : public ShutdownHook {
+ public:
+  int32_t HookAol(int32_t) override {
+    std::unique_lock<std::mutex> guard(lock_);
+    ++calls_;
+    changed_.notify_all();
+    changed_.wait(guard, [this] { return released_; });
+    return 1;
+  }
+  void AwaitCall() {
+    std::unique_lock<std::mutex> guard(lock_);
+    changed_.wait(guard, [this] { return calls_ > 0; });
+  }
+  void Release() {
+    std::lock_guard<std::mutex> guard(lock_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+  int calls_ = 0;
+  bool released_ = false;
+};
+
 // Ping bursts that wait until the test lets them end, so that the test sees
 // one still under way.
 class HeldPings {
@@ -191,6 +218,21 @@ TEST_F(PeriodicTasksTest, HookIsSetOnceOrRetriedEveryTickUntilItIs) {
     const std::vector<std::string> stopped = {"stop 6"};
     EXPECT_EQ(caseSurface.calls, c.timerStopped ? stopped : std::vector<std::string>());
   }
+}
+
+TEST_F(PeriodicTasksTest, HooksTryHoldsTheSequenceSoThatNoSwitchComesBetweenItsCalls) {
+  HeldHook held;
+  state.sessionSeen = 1;
+  settings.haltwick = 1;
+  PeriodicTasks hookTasks({settings, state, automation, periodicSurface, held, services.waiter},
+                          services.deps.QuotaFetch());
+  hookTasks.OnHookTimer();
+  held.AwaitCall();
+  EXPECT_FALSE(held.Sequence().try_lock()) << "held between HookAol(0) and HookAol(1)";
+  held.Release();
+  hookTasks.WaitForWorkers();
+  ASSERT_TRUE(held.Sequence().try_lock()) << "let go once the try is over";
+  held.Sequence().unlock();
 }
 
 TEST_F(PeriodicTasksTest, QuotasReadyStopTheTimerAndTheResetStartsAFreshFetch) {
