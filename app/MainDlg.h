@@ -25,6 +25,7 @@
 #include "controls/DigitDisplay.h"
 #include "controls/RollingGraph.h"
 #include "controls/TickerBanner.h"
+#include "dialogs/HookSwitch.h"
 #include "keepalive/TimeServerClient.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -105,6 +106,8 @@ class CMainDlg final : public CDialog,
   void TopmostCommand();
   void BannerCommand();
   void ChatCommand();
+  void OptionsCommand();
+  void QuotasCommand();
   void ShowMainWindow();
 
   // Messages.
@@ -162,6 +165,9 @@ class CMainDlg final : public CDialog,
     QIcon mainIcon;
   } parts;
   std::string userAgentText;  // written once at window start, before any worker reads it
+  // The background tasks dialog's time-server label: not a setting, it only
+  // travels with the options dialog's copy.
+  std::string timeServerLabel;
 
   // The readout controls, made over their placeholders.
   struct Readouts {
@@ -189,8 +195,10 @@ class CMainDlg final : public CDialog,
   TimeServerClient timeClient;
 
   // Workers last, so that they stop first: the chat window joins its
-  // threads as it goes.
+  // threads as it goes. The options dialog's Haltwick switches go on after
+  // the periodic tasks have stopped.
   SessionSetup sessionSetup;
+  HookSwitch hookSwitch{deps_.shutdownHook, deps_.waiter};
   PeriodicTasks periodic;
   std::unique_ptr<CChatDlg> chat;
 };

@@ -6,6 +6,10 @@
 #include "app/AboutDlg.h"
 #include "app/MainDlg.h"
 #include "chat/ChatJoin.h"
+#include "dialogs/ChatAccountRun.h"
+#include "dialogs/OptionsCommand.h"
+#include "quota/QuotaDialog.h"
+#include "quota/QuotaWindowTexts.h"
 #include "platform/ui/ModalRuns.h"
 #include "platform/shell/ShellOpen.h"
 
@@ -33,7 +37,8 @@ void CMainDlg::MapCommands() {
       {1053, &CMainDlg::AboutCommand},    {kTrayAbout, &CMainDlg::AboutCommand},
       {1057, &CMainDlg::HelpCommand},     {1050, &CMainDlg::TopmostCommand},
       {1055, &CMainDlg::BannerCommand},   {kTrayShowDialog, &CMainDlg::ShowMainWindow},
-      {1056, &CMainDlg::ChatCommand},
+      {1056, &CMainDlg::ChatCommand},     {1039, &CMainDlg::OptionsCommand},
+      {1021, &CMainDlg::QuotasCommand},   {kTrayQuotas, &CMainDlg::QuotasCommand},
   };
   for (const auto& entry : commandsById) {
     MapClicked(entry.id, [this, command = entry.command] { (this->*command)(); });
@@ -90,6 +95,22 @@ void CMainDlg::BannerCommand() {
 
 void CMainDlg::ChatCommand() {
   JoinChatRoom(settings, *chat, [this] { SaveSettings(); });
+}
+
+void CMainDlg::OptionsCommand() {
+  ::OptionsCommand({GetPresenters(), deps_.mib, settings, state, discovery, timeServerLabel, supervisor.Automation(),
+                    hookSwitch, deps_.shownTexts, deps_.findDataFile,
+                    ChatAccountDialogRunner(GetPresenters(), chat->Link()), [this] { SaveSettings(); }});
+  // A new card brings its own gateway for the repairs.
+  cableGateway.Learn(discovery.adapters.cardGateway);
+}
+
+void CMainDlg::QuotasCommand() {
+  if (settings.login.empty()) {
+    ShowMessageOnce(deps_.Boxes(), kQuotaLoginMissingText, 1, MB_ICONEXCLAMATION);
+    return;
+  }
+  OpenQuotaWindow(this, deps_.trafficTable, calendar, GetPresenters());
 }
 
 void CMainDlg::ShowMainWindow() {

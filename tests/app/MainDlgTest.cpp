@@ -17,11 +17,14 @@
 #include "netinfo/Ipv4.h"
 #include "netinfo/testing/RouteChanges.h"
 #include "platform/registry/RegKey.h"
+#include "quota/QuotaDialog.h"
+#include "quota/QuotaWindowTexts.h"
 #include "resources/ProgramResources.h"
 #include "resources/ResourceIds.h"
 #include "settings/SettingsStore.h"
 #include "tests/platform/registry/TempRegistry.h"
 #include "tests/platform/shell/RecordingOpener.h"
+#include "tests/platform/ui/DriveControls.h"
 #include "tests/session/ScriptedMachine.h"
 #include "tests/session/TestMainDeps.h"
 
@@ -50,6 +53,9 @@ class MainDlgTest : public testing::Test {
     dialog.SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<uint16_t>(id), BN_CLICKED), 0);
   }
 
+  static std::string StoredText(const char* name) {
+    return RegKey::Open(kSettingsKey).ReadText(name, 512).value_or("");
+  }
   static uint32_t StoredNumber(const char* name) {
     return RegKey::Open(kSettingsKey).ReadNumber(name).value_or(0xFFFFFFFF);
   }
@@ -264,15 +270,75 @@ TEST_F(MainDlgTest, AlwaysOnTopFollowsTheBoxAndIsSavedAtOnce) {
   });
 }
 
-TEST_F(MainDlgTest, QuotaResetGreysTheItemAndTheButtonAgain) {
-  Run([](CMainDlg& dialog) {
-    const CTrayIcon* tray = dialog.TrayIcon();
-    dialog.GetDlgItem(1021)->EnableWindow(true);
-    dialog.SendMessage(kQuotaResetMessage, 0, 0);
+TEST_F(MainDlgTest, OptionsTakeTheDialogsValuesBackAndSaveThemOnlyWithOk) {
+  const struct {
+    int button;
+    const char* login;
+  } endings[] = {{IDOK, "jean.dupont"}, {IDCANCEL, ""}};
+  for (const auto& ending : endings) {
+    SCOPED_TRACE(ending.button);
+    TempRegistry fresh;
+    Run([&ending](CMainDlg& dialog) {
+          Click(dialog, 1039);
+          EXPECT_EQ(dialog.CurrentSettings().login, ending.login);
+          EXPECT_EQ(StoredText("Login"), ending.login) << "saved at once, not only as the window goes";
+        },
+        {[&ending](CDialog& options) {
+          TypeInto(options, 1012, "jean.dupont");
+          Press(options, ending.button);
+        }});
+  }
+}
+
+TEST_F(MainDlgTest, ACardChosenInTheOptionsIsTheOneKillAolRepairsThrough) {
+  ScriptedMachine machine = CableMachine();
+  machine.interfaces.push_back({3, "eth1", std::string("\x00\x0C\x29\xAA\xBB\xCC", 6), Octets{10, 13, 0, 2}});
+  services.mib.state.objects = machine.Cells();
+  Settings stored;
+  stored.cardSelected = 1;
+  SaveSettings(stored, nullptr);
+  services.windows.Add(kNoWindow, "AOL Frame25", "America Online", 777);
+  Run([&](CMainDlg& dialog) {
+        // The second card now holds the default route; the options list reads it.
+        machine.defaultRoute = {{Octets{10, 13, 0, 1}, 3}};
+        services.mib.state.objects = machine.Cells();
+        Click(dialog, 1039);
+        services.mib.state.requests.clear();
+        Click(dialog, 1032);
+      },
+      {[](CDialog& options) {
+        Choose(options, 1004, 2);
+        Press(options, IDOK);
+      }});
+  EXPECT_EQ(RouteChangesOf(services.mib.state.requests),
+            (std::vector<std::string>{"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.13.0.1"}));
+  EXPECT_EQ(StoredText(kCableGatewayValue), "10.13.0.1");
+}
+
+TEST_F(MainDlgTest, QuotasWithoutALoginSayItOnceAndWithOneOpenTheWindowWhoseResetStartsAgain) {
+  Run([this](CMainDlg& dialog) {
+    auto& state = const_cast<SessionState&>(dialog.State());
+    // Ready as a complete fetch leaves them: timer 5's tick enables the command.
+    state.sessionSeen = 1;
+    services.deps.quotaFlags.quotasReady = 1;
+    dialog.SendMessage(WM_TIMER, kQuotaTimer, 0);
+    state.sessionSeen = 0;  // no fresh fetch from the timer's later ticks
+    ASSERT_TRUE(dialog.GetDlgItem(1021)->IsWindowEnabled());
+    EXPECT_EQ(dialog.TrayIcon()->ItemText(kTrayQuotas), kQuotasReadyText);
+
+    Press(dialog, 1021);
+    Click(dialog, kTrayQuotas);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{kQuotaLoginMissingText});
+
+    const_cast<Settings&>(dialog.CurrentSettings()).login = "jean";
+    Press(dialog, 1021);  // the window's reset posts 1125 here as it closes
+    QCoreApplication::processEvents();
     EXPECT_FALSE(dialog.GetDlgItem(1021)->IsWindowEnabled());
-    EXPECT_EQ(tray->ItemText(kTrayQuotas), kQuotasSearchingText);
-    EXPECT_FALSE(tray->ItemEnabled(kTrayQuotas));
-  });
+    EXPECT_EQ(dialog.TrayIcon()->ItemText(kTrayQuotas), kQuotasSearchingText);
+    EXPECT_FALSE(dialog.TrayIcon()->ItemEnabled(kTrayQuotas));
+    EXPECT_FALSE(services.deps.quotaFlags.QuotasReady()) << "the next tick fetches again";
+  }, {[](CDialog& quotas) { Press(quotas, kQuotaResetButton); }});
+  EXPECT_EQ(services.presenters.modal.TemplatesRun(), (std::vector<int>{IDD_MAIN, IDD_QUOTAS}));
 }
 
 TEST_F(MainDlgTest, HelpPageMissingIsSaidOnceInsteadOfOpeningNothing) {
