@@ -109,22 +109,34 @@ void ProgramOnDesktop::ClickWindow(WindowHandle window, int button, int count) {
   ASSERT_TRUE(ClickAt(box.x + box.width / 2, box.y + box.height / 2, button, count));
 }
 
-void ProgramOnDesktop::ClickControl(int id) {
-  const DialogTemplate main = templates::Main();
+void ProgramOnDesktop::ClickControl(int id) { ClickControl(MainWindow(), templates::Main(), id); }
+
+void ProgramOnDesktop::ClickControl(WindowHandle window, const DialogTemplate& dialog, int id) {
   // AOL's windows may lie over it, as on any desktop: bring it up first.
-  ASSERT_TRUE(RunProgram({"xdotool", "windowactivate", "--sync", std::to_string(MainWindow())}));
-  const ScreenBox box = reader_->Box(MainWindow());
-  for (const ControlTemplate& control : main.controls) {
+  ASSERT_TRUE(RunProgram({"xdotool", "windowactivate", "--sync", std::to_string(window)}));
+  // A window just mapped may still be moved into its frame by the window
+  // manager: its place is taken once it holds still.
+  ScreenBox box;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const ScreenBox before = box;
+        box = reader_->Box(window);
+        return box.width > 0 && box.x == before.x && box.y == before.y && box.width == before.width &&
+               box.height == before.height;
+      },
+      5s, 100ms))
+      << "the window did not hold still";
+  for (const ControlTemplate& control : dialog.controls) {
     if (control.id != id) continue;
     // Dialog units to pixels by the window's own size, which the template sets.
-    const double perUnitX = static_cast<double>(box.width) / main.cx;
-    const double perUnitY = static_cast<double>(box.height) / main.cy;
+    const double perUnitX = static_cast<double>(box.width) / dialog.cx;
+    const double perUnitY = static_cast<double>(box.height) / dialog.cy;
     const int x = box.x + static_cast<int>((control.rect.x + control.rect.cx / 2.0) * perUnitX);
     const int y = box.y + static_cast<int>((control.rect.y + control.rect.cy / 2.0) * perUnitY);
     ASSERT_TRUE(ClickAt(x, y));
     return;
   }
-  FAIL() << "no control " << id << " in the main window";
+  FAIL() << "no control " << id << " in template " << dialog.id;
 }
 
 void ProgramOnDesktop::ChooseInTrayMenu(const std::vector<std::string>& keys) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/DialogTemplate.h"
 #include "platform/windows/WindowSystem.h"
 #include "settings/Settings.h"
 #include "tests/app/DesktopDriver.h"
@@ -45,9 +46,10 @@ class ProgramOnDesktop : public testing::Test {
   bool MenuShown();
 
   // Clicks the middle of a window, or of a control of the main window (by
-  // its place in template 102).
+  // its place in template 102) or of another of the program's windows.
   void ClickWindow(WindowHandle window, int button = 1, int count = 1);
   void ClickControl(int id);
+  void ClickControl(WindowHandle window, const DialogTemplate& dialog, int id);
   // The tray icon's menu, then keys in it.
   void ChooseInTrayMenu(const std::vector<std::string>& keys);
 

@@ -1,14 +1,19 @@
 // The real program inside the testbed world's PC, its AOL client signed on
 // through the real tunnel and the session set up by the program itself: what
-// Kill AOL and Reset do to the PC's routes and to the supervisor.
+// Kill AOL and Reset do to the PC's routes and to the supervisor, and the
+// quota window once the ISP's stand-in has given its twelve months.
 
 #include <unistd.h>
 
 #include <chrono>
 
 #include "platform/process/Process.h"
+#include "quota/LocalCalendar.h"
+#include "quota/QuotaWindowTexts.h"
+#include "resources/templates/Templates.h"
 #include "tests/app/ProgramOnDesktop.h"
 #include "tests/support/WaitFor.h"
+#include "tests/testbed/support/IspLog.h"
 #include "tests/testbed/support/World.h"
 
 namespace {
@@ -36,8 +41,8 @@ class ProgramWorldTest : public ProgramOnDesktop {
 
   // The program in the PC, without the right to set the clock, and its AOL
   // session up over the tunnel.
-  void StartInPcSignedOn() {
-    StartProgram(AolsimSettings(), world_.InPc({"setpriv", "--bounding-set", "-sys_time", "--"}));
+  void StartInPcSignedOn(const Settings& settings = AolsimSettings()) {
+    StartProgram(settings, world_.InPc({"setpriv", "--bounding-set", "-sys_time", "--"}));
     ASSERT_TRUE(WaitFor([&] { return !(adapter_ = world_.InterfaceWithAlias("AOL Adapter")).empty(); }, 30s,
                         kLookEvery))
         << "the AOL adapter did not come up";
@@ -81,6 +86,33 @@ TEST_F(ProgramWorldTest, ResetGivesTheRouteBackAndTheSupervisorRecognisesTheSess
   // recognised once more and set up again.
   EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughAol(); }, 40s, kLookEvery)) << DefaultRoute();
   EXPECT_NE(AolFrame(), kNoWindow) << "AOL runs on";
+}
+
+TEST_F(ProgramWorldTest, QuotasOpenOnceTheIspsMonthsAreInAndReinitialiserFetchesThemAgain) {
+  Settings settings = AolsimSettings();
+  settings.modemNumber = "0042-CABLE";
+  StartInPcSignedOn(settings);
+  AwaitSessionRoutes();
+  const LocalDate today = SystemLocalCalendar().Today();
+  const std::string caption = QuotaWindowCaption(today.month, today);
+  const auto quotaWindowShown = [&] { return ProgramWindow(caption) != kNoWindow; };
+  // "Quotas" stays greyed until the fetch is complete: pressed until it opens.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        ClickControl(1021);
+        return WaitFor(quotaWindowShown, 1s, kLookEvery);
+      },
+      90s, kLookEvery))
+      << "the quota window did not open";
+  std::vector<int> months;
+  for (int m = 1; m <= 12; ++m) months.push_back(m);
+  EXPECT_EQ(QuotaMonthsRequested(), months);
+
+  ClickControl(ProgramWindow(caption), templates::Quotas(), 1045);  // Ré-initialiser
+  EXPECT_TRUE(WaitFor([&] { return !quotaWindowShown(); }, 10s, kLookEvery)) << "the window stayed open";
+  months.insert(months.end(), months.begin(), months.end());
+  EXPECT_TRUE(WaitFor([&] { return QuotaMonthsRequested() == months; }, 60s, kLookEvery))
+      << "no second round of requests: " << QuotaMonthsRequested().size();
 }
 
 }  // namespace

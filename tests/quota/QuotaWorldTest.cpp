@@ -35,6 +35,7 @@
 #include "tests/quota/ChartPixels.h"
 #include "tests/quota/RegistryValues.h"
 #include "tests/support/WaitFor.h"
+#include "tests/testbed/support/IspLog.h"
 #include "tests/testbed/support/Paths.h"
 #include "tests/testbed/support/World.h"
 
@@ -43,19 +44,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kModem = "0042-CABLE";
-
-// The months of the quota pages asked of the ISP's stand-in, in the order of its log.
-std::vector<int> MonthsRequested() {
-  std::vector<int> months;
-  std::ifstream log(std::string(std::getenv("ORV_WORLD_DIR")) + "/logs/isp.log");
-  for (std::string line; std::getline(log, line);) {
-    const auto at = line.find("detailmois=");
-    if (line.find("/iconso/index.php") != std::string::npos && at != std::string::npos) {
-      months.push_back(std::atoi(line.c_str() + at + 11));
-    }
-  }
-  return months;
-}
 
 std::vector<int> OneToTwelve() {
   std::vector<int> months;
@@ -153,7 +141,7 @@ TEST_F(QuotaWorldTest, WindowShowsTheIspsFiguresBesideTheOwnAndResetFetchesAgain
       }});
   ResettingOwner owner(starter);
   ASSERT_TRUE(FetchCompletes(starter)) << "boxes: " << boxes_.Texts().size();
-  EXPECT_EQ(MonthsRequested(), OneToTwelve());
+  EXPECT_EQ(QuotaMonthsRequested(), OneToTwelve());
   EXPECT_TRUE(boxes_.Texts().empty());
   for (const auto& [day, received, sent] : figures) {
     EXPECT_EQ(table_.At(today.month, day).ispIn, received) << day;
@@ -190,7 +178,7 @@ TEST_F(QuotaWorldTest, WindowShowsTheIspsFiguresBesideTheOwnAndResetFetchesAgain
   ASSERT_TRUE(FetchCompletes(starter));
   std::vector<int> twice = OneToTwelve();
   twice.insert(twice.end(), twice.begin(), twice.end());
-  EXPECT_EQ(MonthsRequested(), twice);
+  EXPECT_EQ(QuotaMonthsRequested(), twice);
   starter.WaitForFetch();
 }
 
