@@ -8,10 +8,10 @@
 #include "chat/ChatJoin.h"
 #include "dialogs/ChatAccountRun.h"
 #include "dialogs/OptionsCommand.h"
+#include "platform/shell/ShellOpen.h"
+#include "platform/ui/ModalRuns.h"
 #include "quota/QuotaDialog.h"
 #include "quota/QuotaWindowTexts.h"
-#include "platform/ui/ModalRuns.h"
-#include "platform/shell/ShellOpen.h"
 
 namespace {
 
