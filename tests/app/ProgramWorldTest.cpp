@@ -5,8 +5,15 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "platform/process/Process.h"
+#include "platform/registry/RegKey.h"
+#include "quota/PlanAlerts.h"
+#include "quota/QuotaPlan.h"
+#include "quota/QuotaSettings.h"
 #include "tests/app/ProgramOnDesktop.h"
 #include "tests/support/WaitFor.h"
 #include "tests/testbed/support/World.h"
@@ -81,6 +88,39 @@ TEST_F(ProgramWorldTest, ResetGivesTheRouteBackAndTheSupervisorRecognisesTheSess
   // recognised once more and set up again.
   EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughAol(); }, 40s, kLookEvery)) << DefaultRoute();
   EXPECT_NE(AolFrame(), kNoWindow) << "AOL runs on";
+}
+
+// The month's value name of the plan alerts, from the machine's clock.
+std::string AlertMonth() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char name[32];
+  std::snprintf(name, sizeof name, "%02d-%d", local.tm_mon + 1, local.tm_year + 1900);
+  return name;
+}
+
+// Traffic through the cable card past a plan of 1 MB: the notification area
+// shows the alert, and the store keeps that it was told. With
+// ORV_ALERT_SCREENSHOT set, the screen is saved there.
+TEST_F(ProgramWorldTest, CrossingThePlanIsToldByTheTrayIcon) {
+  RegKey::Create(kSettingsKeyPath).WriteNumber(kPlanValueName, 1);
+  StartInPcSignedOn();
+  AwaitSessionRoutes();
+  world_.RunInPc({"ping", "-q", "-c", "400", "-s", "8000", "-i", "0.002", "10.12.0.1"});
+  const std::string month = AlertMonth();
+  EXPECT_TRUE(WaitFor([&] { return RegKey::Open(kPlanAlertsKeyPath).ReadNumber(month) == 100u; }, 20s, kLookEvery))
+      << "the 100 % alert was not told";
+  const auto balloonShown = [&] {
+    for (WindowHandle popup : reader_->PopupWindows()) {
+      if (windows_->OwnerProcessId(popup) == program_.pid() && windows_->IsVisible(popup)) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(WaitFor(balloonShown, 10s, kLookEvery)) << "no notification beside the icon";
+  if (const char* path = std::getenv("ORV_ALERT_SCREENSHOT")) {
+    RunProgram({AolsimFolder() + "/orvandile-screenshot", path});
+  }
 }
 
 }  // namespace
