@@ -35,15 +35,15 @@ JSON, version 1 (les champs ne changent pas de sens dans une version) :
    "total_bytes": 888793000, "total_mib": 847.62,
    "plan_mib": 3000, "used_percent": 28.25,
    "estimate": {"method": "total_mib / days_elapsed * days_in_month",
-                "month_end_mib": 1876.88, "plan_reached": "2001-07-25",
+                "month_end_mib": 1876.87, "plan_reached": null,
                 "plan_reached_already": false},
    "isp": {"fetched": "2001-07-14", "received_mib": 1100, "sent_mib": 100,
            "total_mib": 1200,
            "days": [{"date": "2001-07-01", "received_mib": 80, "sent_mib": 7}, ...]}}
   "recorded" : false pour un jour sans valeur gardée ; "used_percent" : null
-  sans forfait (0) ; "plan_reached" : null si le forfait n'est pas atteint dans
-  le mois ; "isp" : null sans relevé du FAI pour ce mois ; les jours du FAI
-  sont des totaux depuis le 1er, en Mo entiers.
+  sans forfait (0) ; "plan_reached" : la date (AAAA-MM-JJ), ou null si le
+  forfait n'est pas atteint dans le mois ; "isp" : null sans relevé du FAI pour
+  ce mois ; les jours du FAI sont des totaux depuis le 1er, en Mo entiers.
 
 Codes de sortie : 0 rapport écrit ; 1 registre absent ou illisible, valeur
 endommagée, graphique non écrit ; 2 option ou mois refusé.
