@@ -119,8 +119,6 @@ std::string RegistryDatabasePath() { return registry_detail::DatabasePath(); }
 
 void RegistrySetReadOnly(bool readOnly) { registry_detail::SetReadOnly(readOnly); }
 
-bool RegistryIsReadOnly() { return registry_detail::IsReadOnly(); }
-
 LONG RegOpenKeyEx(HKEY parent, const char* subKey, DWORD, REGSAM access, HKEY* result) {
   SubKeyRequest request;
   LONG rc = BeginSubKeyRequest(parent, subKey, result, false, &request);

@@ -254,7 +254,7 @@ struct ReadOnlyMode {
 };
 
 TEST_F(RegistryTest, ReadOnlyModeReadsAndRefusesEveryChange) {
-  HKEY made = Create("Software\Orvandile\Stats\07-2001");
+  HKEY made = Create("Software\\Orvandile\\Stats\\07-2001");
   ASSERT_EQ(SetText(made, "Day05_InBytes", "1234"), ERROR_SUCCESS);
   RegCloseKey(made);
   const FileState before = StateOf(temp.path());
@@ -262,7 +262,7 @@ TEST_F(RegistryTest, ReadOnlyModeReadsAndRefusesEveryChange) {
   {
     ReadOnlyMode readOnly;
     HKEY key = nullptr;
-    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\Orvandile\Stats\07-2001", 0, KEY_ALL_ACCESS, &key),
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Orvandile\\Stats\\07-2001", 0, KEY_ALL_ACCESS, &key),
               ERROR_SUCCESS);
     EXPECT_EQ(Query(key, "Day05_InBytes"), "1234");
     EXPECT_EQ(SetText(key, "Day05_InBytes", "9"), ERROR_ACCESS_DENIED);
@@ -270,14 +270,14 @@ TEST_F(RegistryTest, ReadOnlyModeReadsAndRefusesEveryChange) {
     EXPECT_EQ(RegDeleteValue(key, "Day05_InBytes"), ERROR_ACCESS_DENIED);
     RegCloseKey(key);
     HKEY created = nullptr;
-    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\Orvandile\Stats\08-2001", 0, "", 0, KEY_ALL_ACCESS,
+    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Orvandile\\Stats\\08-2001", 0, "", 0, KEY_ALL_ACCESS,
                              nullptr, &created, nullptr),
               ERROR_ACCESS_DENIED);
-    EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "Software\Orvandile\Stats\07-2001"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "Software\\Orvandile\\Stats\\07-2001"), ERROR_ACCESS_DENIED);
   }
   EXPECT_TRUE(StateOf(temp.path()) == before);
   HKEY key = nullptr;
-  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\Orvandile\Stats\07-2001", 0, KEY_READ, &key), ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Orvandile\\Stats\\07-2001", 0, KEY_READ, &key), ERROR_SUCCESS);
   EXPECT_EQ(Query(key, "Day05_InBytes"), "1234");
   RegCloseKey(key);
 }
