@@ -32,7 +32,7 @@ class PlanAlerts {
   explicit PlanAlerts(Announce announce);
 
   // The counters of `day` were just written. Crossing several thresholds at
-  // once tells only the highest. No plan (0), a damaged counter or the
+  // once tells only the highest. No plan (0), a damaged value or the
   // setting off: nothing is told.
   void OnCountersWritten(const LocalDate& day);
 
