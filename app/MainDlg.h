@@ -32,6 +32,7 @@
 #include "quota/CountProgramWindows.h"
 #include "quota/DailyCounters.h"
 #include "quota/LocalCalendar.h"
+#include "quota/PlanAlerts.h"
 #include "session/AolWindows.h"
 #include "session/CableGateway.h"
 #include "session/DiscoveryResults.h"
@@ -187,6 +188,7 @@ class CMainDlg final : public CDialog,
   SystemLocalCalendar calendar;
   ProgramWindowCounter programWindows;
   DailyCounters dailyCounters;
+  PlanAlerts planAlerts;  // told by dailyCounters after each write
   StatusReadouts statusReadouts;
   SessionHooks hooks;
   CableGateway cableGateway;

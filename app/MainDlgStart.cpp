@@ -21,6 +21,7 @@ CMainDlg::CMainDlg(MainDeps& deps)
       deps_(deps),
       programWindows(deps.windows),
       dailyCounters(calendar, [this] { return programWindows.CountProgramWindows(); }),
+      planAlerts([this](const std::string& text) { return trayIcon && trayIcon->ShowMessage(kPlanAlertTitle, text); }),
       statusReadouts(deps.mib, *this, dailyCounters, state, discovery, settings),
       supervisor(SessionContext{deps.windows, deps.processes, *this, settings, state, aolWindows}, hooks),
       commands(SessionContext{deps.windows, deps.processes, *this, settings, state, aolWindows},
@@ -32,6 +33,7 @@ CMainDlg::CMainDlg(MainDeps& deps)
   LoadSettings(settings);
   parts.mainIcon = LoadIconResource(IDI_MAIN);
   hooks = MakeSessionHooks();
+  dailyCounters.SetWriteObserver([this](const LocalDate& day) { planAlerts.OnCountersWritten(day); });
   MapCommands();
 }
 

@@ -4,6 +4,8 @@
 
 namespace {
 
+constexpr int kMessageShownMs = 15000;
+
 struct TrayItem {
   int command;  // 0: a separator
   const char* text;
@@ -77,5 +79,12 @@ bool CTrayIcon::ItemEnabled(int command) const {
 }
 
 void CTrayIcon::ShowMenu(const QPoint& at) { menu_.popup(at); }
+
+bool CTrayIcon::ShowMessage(const std::string& title, const std::string& text) {
+  if (!Available() || !icon_.isVisible()) return false;
+  icon_.showMessage(QString::fromStdString(title), QString::fromStdString(text), QSystemTrayIcon::Information,
+                    kMessageShownMs);
+  return true;
+}
 
 bool CTrayIcon::Available() { return QSystemTrayIcon::isSystemTrayAvailable(); }

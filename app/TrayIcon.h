@@ -44,6 +44,9 @@ class CTrayIcon {
   bool ItemEnabled(int command) const;
   // Shows the menu with its top-left corner at a screen position.
   void ShowMenu(const QPoint& at);
+  // A notification beside the icon; false when there is no notification
+  // area to show it from.
+  bool ShowMessage(const std::string& title, const std::string& text);
   // Whether the desktop has a notification area to show the icon in.
   static bool Available();
 

@@ -81,6 +81,7 @@ int DailyCounters::UpdateDailyCounters(uint32_t inOctets, uint32_t outOctets) {
   int result = 0;
   if (dirty_) {
     result = WriteDayValues(today);
+    if (result == 1 && writeObserver_) writeObserver_(today);
   }
   in_.previous = inOctets;
   out_.previous = outOctets;

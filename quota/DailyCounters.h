@@ -17,7 +17,12 @@ class DailyCounters {
   // once, at the first update of the run.
   using SecondCopyCheck = std::function<bool()>;
 
+  // Told after an update has written the day's two values, with the date
+  // they were written under (the plan alerts add up the month then).
+  using WriteObserver = std::function<void(const LocalDate& day)>;
+
   DailyCounters(const LocalCalendar& calendar, SecondCopyCheck secondCopyRunning);
+  void SetWriteObserver(WriteObserver observer) { writeObserver_ = std::move(observer); }
 
   // 1 when this update wrote and the second write succeeded, else 0.
   int UpdateDailyCounters(uint32_t inOctets, uint32_t outOctets);
@@ -38,6 +43,7 @@ class DailyCounters {
 
   const LocalCalendar& calendar_;
   SecondCopyCheck secondCopyRunning_;
+  WriteObserver writeObserver_;
   bool firstUpdate_ = true;
   LocalDate referenceDay_{};
   Direction in_;

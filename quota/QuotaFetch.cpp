@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "quota/KeptIspFigures.h"
 #include "quota/QuotaPageParser.h"
 #include "quota/QuotaSettings.h"
 #include "quota/QuotaTokens.h"
@@ -127,6 +128,8 @@ int ParseQuotaPage(const char* page, int length, int month, TrafficTable& table,
 
 int QuotaFetchThread(QuotaFetchJob& job) {
   const bool allMonthsStored = FetchAllMonths(job);
+  // Before the flags: once they are down the table may be cleared by a new fetch.
+  if (allMonthsStored && job.calendar != nullptr) KeepIspFigures(job.table, job.calendar->Today());
   job.flags.FinishFetch(allMonthsStored);
   return allMonthsStored ? 0 : 1;
 }

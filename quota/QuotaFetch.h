@@ -9,6 +9,7 @@
 #include "http/HttpGet.h"
 #include "platform/clock/Waiter.h"
 #include "platform/ui/ShowMessageOnce.h"
+#include "quota/LocalCalendar.h"
 #include "quota/QuotaFlags.h"
 #include "quota/TrafficTable.h"
 
@@ -49,6 +50,9 @@ struct QuotaFetchJob {
   // True once the program is ending: the fetch then stops before its next
   // request or message box (a box waits on the UI thread, which may be gone).
   std::function<bool()> stopRequested = nullptr;
+  // The date a complete fetch's figures are kept in the store under, for the
+  // report after the program has ended; without a calendar nothing is kept.
+  const LocalCalendar* calendar = nullptr;
 };
 
 // The fetch thread's body: 0 when all twelve months were stored, else 1. Its

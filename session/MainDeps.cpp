@@ -15,5 +15,6 @@ MainDeps::MainDeps(WindowSystem& windowSystem, ProcessControl& processControl, S
 MessageBoxes MainDeps::Boxes() { return MessageBoxes{presenters.messageBoxes, shownTexts}; }
 
 QuotaFetchJob MainDeps::QuotaFetch() {
-  return QuotaFetchJob{trafficTable, quotaFlags, waiter, Boxes(), MakeQuotaPageGetter(http), findDataFile};
+  return QuotaFetchJob{trafficTable, quotaFlags, waiter, Boxes(), MakeQuotaPageGetter(http), findDataFile,
+                       nullptr, &calendar};
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/Presenters.h"
 #include "platform/ui/ShowMessageOnce.h"
 #include "platform/windows/WindowSystem.h"
+#include "quota/LocalCalendar.h"
 #include "quota/QuotaFetch.h"
 #include "quota/QuotaFlags.h"
 #include "quota/TrafficTable.h"
@@ -55,6 +56,8 @@ class MainDeps {
   ShownTexts shownTexts;
   // Every HttpGet of the run: the default time-outs and hostAddressCache.
   HttpGetOptions http;
+  // The local date, under which a complete quota fetch keeps its figures.
+  SystemLocalCalendar calendar;
   // The data files (quotas.dat, the help page) along the file search path.
   QuotaFileFinder findDataFile = FindQuotaFile;
 };

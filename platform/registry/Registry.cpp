@@ -117,6 +117,8 @@ HKEY RegistryCurrentUser() { return &RootKey(); }
 
 std::string RegistryDatabasePath() { return registry_detail::DatabasePath(); }
 
+void RegistrySetReadOnly(bool readOnly) { registry_detail::SetReadOnly(readOnly); }
+
 LONG RegOpenKeyEx(HKEY parent, const char* subKey, DWORD, REGSAM access, HKEY* result) {
   SubKeyRequest request;
   LONG rc = BeginSubKeyRequest(parent, subKey, result, false, &request);
@@ -198,7 +200,7 @@ LONG RegQueryValueEx(HKEY key, const char* valueName, DWORD*, DWORD* type, BYTE*
 LONG RegSetValueEx(HKEY key, const char* valueName, DWORD, DWORD type, const BYTE* data,
                    DWORD size) {
   if (key == nullptr) return ERROR_INVALID_HANDLE;
-  if ((key->access & KEY_SET_VALUE) == 0) return ERROR_ACCESS_DENIED;
+  if ((key->access & KEY_SET_VALUE) == 0 || registry_detail::IsReadOnly()) return ERROR_ACCESS_DENIED;
   if (data == nullptr && size != 0) return ERROR_INVALID_PARAMETER;
   return WithKey(key, true, [&](Database& db, int64_t id) -> LONG {
     // One statement in autocommit mode is one transaction. A rewrite keeps the
@@ -218,7 +220,7 @@ LONG RegSetValueEx(HKEY key, const char* valueName, DWORD, DWORD type, const BYT
 
 LONG RegDeleteValue(HKEY key, const char* valueName) {
   if (key == nullptr) return ERROR_INVALID_HANDLE;
-  if ((key->access & KEY_SET_VALUE) == 0) return ERROR_ACCESS_DENIED;
+  if ((key->access & KEY_SET_VALUE) == 0 || registry_detail::IsReadOnly()) return ERROR_ACCESS_DENIED;
   return WithKey(key, false, [&](Database& db, int64_t id) -> LONG {
     Statement st(db, "DELETE FROM vals WHERE key = ? AND name = ?");
     st.Bind(1, id);
@@ -230,6 +232,7 @@ LONG RegDeleteValue(HKEY key, const char* valueName) {
 
 LONG RegDeleteKey(HKEY parent, const char* subKey) {
   if (parent == nullptr) return ERROR_INVALID_HANDLE;
+  if (registry_detail::IsReadOnly()) return ERROR_ACCESS_DENIED;
   std::vector<std::string> parts;
   if (!registry_detail::SplitKeyPath(NameOrEmpty(subKey), &parts) || parts.empty())
     return ERROR_INVALID_PARAMETER;

@@ -81,3 +81,9 @@ LONG RegCloseKey(HKEY key);
 
 // The database file in use (for tests and tools).
 std::string RegistryDatabasePath();
+
+// With true, the whole process reads the store and never writes it: SQLite's
+// read-only open, no file, folder or schema made, every create, set or delete
+// refused with ERROR_ACCESS_DENIED. For tools that only look; false goes back
+// to the ordinary store.
+void RegistrySetReadOnly(bool readOnly);

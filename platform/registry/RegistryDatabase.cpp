@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -44,6 +45,8 @@ bool CreatePrivateFile(const std::string& path) {
   return ok;
 }
 
+std::atomic<bool> readOnly{false};
+
 bool FileExists(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0;
@@ -53,6 +56,7 @@ bool FileExists(const std::string& path) {
 
 LONG Database::Open(const std::string& path, bool create, std::unique_ptr<Database>* result) {
   if (path.empty()) return ERROR_CANTOPEN;
+  if (readOnly.load(std::memory_order_relaxed)) return OpenReadOnly(path, create, result);
   if (create) {
     if (!CreatePrivateFile(path)) return ERROR_CANTOPEN;
   } else if (!FileExists(path)) {
@@ -71,6 +75,25 @@ LONG Database::Open(const std::string& path, bool create, std::unique_ptr<Databa
   *result = std::move(db);
   return ERROR_SUCCESS;
 }
+
+// Changes nothing in the file: the log mode is the one the program set, and a
+// store without its tables is refused rather than completed.
+LONG Database::OpenReadOnly(const std::string& path, bool create, std::unique_ptr<Database>* result) {
+  if (create) return ERROR_ACCESS_DENIED;
+  if (!FileExists(path)) return ERROR_FILE_NOT_FOUND;
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  std::unique_ptr<Database> db(new Database(raw, path));
+  if (rc != SQLITE_OK) return ERROR_CANTOPEN;
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  if (!db->HasSchema()) return ERROR_CANTOPEN;
+  *result = std::move(db);
+  return ERROR_SUCCESS;
+}
+
+void SetReadOnly(bool on) { readOnly.store(on, std::memory_order_relaxed); }
+
+bool IsReadOnly() { return readOnly.load(std::memory_order_relaxed); }
 
 Database::~Database() { sqlite3_close_v2(db_); }
 
@@ -93,11 +116,13 @@ bool Database::Exec(const char* sql) {
   return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+bool Database::HasSchema() {
+  Statement probe(*this, "SELECT 1 FROM sqlite_master WHERE name = 'vals'");
+  return probe.Step() == SQLITE_ROW;
+}
+
 bool Database::EnsureSchema() {
-  {
-    Statement probe(*this, "SELECT 1 FROM sqlite_master WHERE name = 'vals'");
-    if (probe.Step() == SQLITE_ROW) return true;
-  }
+  if (HasSchema()) return true;
   return InTransaction([this] { return Exec(kSchema) ? ERROR_SUCCESS : ERROR_CANTWRITE; }) ==
          ERROR_SUCCESS;
 }

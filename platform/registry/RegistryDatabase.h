@@ -19,7 +19,8 @@ class Database {
  public:
   // Opens the store at path. With create, the file (0600), its folders (0700)
   // and the schema are made when missing; without it a missing file is
-  // ERROR_FILE_NOT_FOUND.
+  // ERROR_FILE_NOT_FOUND. In the read-only mode a create is
+  // ERROR_ACCESS_DENIED, and a file that is not a store ERROR_CANTOPEN.
   static LONG Open(const std::string& path, bool create, std::unique_ptr<Database>* result);
   ~Database();
   Database(const Database&) = delete;
@@ -42,12 +43,18 @@ class Database {
 
  private:
   Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+  static LONG OpenReadOnly(const std::string& path, bool create, std::unique_ptr<Database>* result);
   bool EnsureSchema();
+  bool HasSchema();
   bool UseWriteAheadLog();
 
   sqlite3* db_;
   std::string path_;
 };
+
+// The process-wide read-only mode (RegistrySetReadOnly).
+void SetReadOnly(bool on);
+bool IsReadOnly();
 
 // One prepared statement, finalized when it goes out of scope.
 class Statement {

@@ -1,14 +1,22 @@
 // The real program inside the testbed world's PC, its AOL client signed on
 // through the real tunnel and the session set up by the program itself: what
 // Kill AOL and Reset do to the PC's routes and to the supervisor, and the
-// quota window once the ISP's stand-in has given its twelve months.
+// quota window once the ISP's stand-in has given its twelve months, and the
+// plan alert told beside the tray icon.
 
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "platform/process/Process.h"
+#include "platform/registry/RegKey.h"
 #include "quota/LocalCalendar.h"
+#include "quota/PlanAlerts.h"
+#include "quota/QuotaPlan.h"
+#include "quota/QuotaSettings.h"
 #include "quota/QuotaWindowTexts.h"
 #include "resources/templates/Templates.h"
 #include "tests/app/ProgramOnDesktop.h"
@@ -113,6 +121,39 @@ TEST_F(ProgramWorldTest, QuotasOpenOnceTheIspsMonthsAreInAndReinitialiserFetches
   months.insert(months.end(), months.begin(), months.end());
   EXPECT_TRUE(WaitFor([&] { return QuotaMonthsRequested() == months; }, 60s, kLookEvery))
       << "no second round of requests: " << QuotaMonthsRequested().size();
+}
+
+// The month's value name of the plan alerts, from the machine's clock.
+std::string AlertMonth() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char name[32];
+  std::snprintf(name, sizeof name, "%02d-%d", local.tm_mon + 1, local.tm_year + 1900);
+  return name;
+}
+
+// Traffic through the cable card past a plan of 1 MB: the notification area
+// shows the alert, and the store keeps that it was told. With
+// ORV_ALERT_SCREENSHOT set, the screen is saved there.
+TEST_F(ProgramWorldTest, CrossingThePlanIsToldByTheTrayIcon) {
+  RegKey::Create(kSettingsKeyPath).WriteNumber(kPlanValueName, 1);
+  StartInPcSignedOn();
+  AwaitSessionRoutes();
+  world_.RunInPc({"ping", "-q", "-c", "400", "-s", "8000", "-i", "0.002", "10.12.0.1"});
+  const std::string month = AlertMonth();
+  EXPECT_TRUE(WaitFor([&] { return RegKey::Open(kPlanAlertsKeyPath).ReadNumber(month) == 100u; }, 20s, kLookEvery))
+      << "the 100 % alert was not told";
+  const auto balloonShown = [&] {
+    for (WindowHandle popup : reader_->PopupWindows()) {
+      if (windows_->OwnerProcessId(popup) == program_.pid() && windows_->IsVisible(popup)) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(WaitFor(balloonShown, 10s, kLookEvery)) << "no notification beside the icon";
+  if (const char* path = std::getenv("ORV_ALERT_SCREENSHOT")) {
+    RunProgram({AolsimFolder() + "/orvandile-screenshot", path});
+  }
 }
 
 }  // namespace

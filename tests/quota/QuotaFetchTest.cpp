@@ -6,7 +6,9 @@
 #include <mutex>
 #include <vector>
 
+#include "quota/KeptIspFigures.h"
 #include "quota/QuotaFetchStarter.h"
+#include "quota/testing/FakeCalendar.h"
 #include "tests/quota/QuotaFixture.h"
 
 namespace {
@@ -78,6 +80,32 @@ TEST_F(QuotaFetchTest, AllTwelveMonthsStoredWithTheQueryEncoded) {
   EXPECT_EQ(table_.At(5, 5).ownIn, 77);
   EXPECT_TRUE(presenter_.Shown().empty());
   EXPECT_EQ(waiter_.Waits(), 0);
+}
+
+// A complete fetch is kept in the store for the report; a failed one leaves
+// the last complete one as it was.
+TEST_F(QuotaFetchTest, OnlyACompleteFetchIsKept) {
+  const FakeCalendar calendar(LocalDate{14, 7, 2001});
+  const auto fetch = [&](int failingMonth, int figure) {
+    reply_ = [=](int month) {
+      return month == failingMonth ? MakeResponse("not http") : MakeResponse(QuotaPage({{3, figure, 1}}));
+    };
+    QuotaFetchJob job = Job();
+    job.calendar = &calendar;
+    flags_.BeginFetch();
+    QuotaFetchThread(job);
+    urls_.clear();
+    StoreFault fault;
+    const std::optional<KeptIspFigures> kept = ReadKeptIspFigures(fault);
+    EXPECT_FALSE(fault) << fault.text;
+    return kept ? kept->table.At(7, 31).ispIn : -1;
+  };
+  EXPECT_EQ(fetch(5, 40), -1);  // nothing kept yet
+  EXPECT_EQ(fetch(0, 40), 40);
+  EXPECT_EQ(fetch(12, 60), 40);
+  EXPECT_EQ(fetch(0, 60), 60);
+  StoreFault fault;
+  EXPECT_EQ(ReadKeptIspFigures(fault)->fetched.day, 14);
 }
 
 TEST_F(QuotaFetchTest, SixFailedAttemptsThenTheConnectionMessageOncePerRun) {

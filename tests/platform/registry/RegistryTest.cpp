@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -222,6 +223,84 @@ TEST_F(RegistryTest, StoreIsPrivateAndInWalMode) {
   EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal");
   sqlite3_finalize(st);
   sqlite3_close(db);
+}
+
+// Each part of the file as the test saw it: the store's bytes and times.
+struct FileState {
+  std::string bytes;
+  timespec modified{};
+  bool operator==(const FileState& other) const {
+    return bytes == other.bytes && modified.tv_sec == other.modified.tv_sec &&
+           modified.tv_nsec == other.modified.tv_nsec;
+  }
+};
+
+FileState StateOf(const std::string& path) {
+  FileState state;
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0) state.modified = info.st_mtim;
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return state;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) state.bytes.append(buffer, got);
+  std::fclose(file);
+  return state;
+}
+
+// Leaves the process in the ordinary mode whatever the test does.
+struct ReadOnlyMode {
+  ReadOnlyMode() { RegistrySetReadOnly(true); }
+  ~ReadOnlyMode() { RegistrySetReadOnly(false); }
+};
+
+TEST_F(RegistryTest, ReadOnlyModeReadsAndRefusesEveryChange) {
+  HKEY made = Create("Software\\Orvandile\\Stats\\07-2001");
+  ASSERT_EQ(SetText(made, "Day05_InBytes", "1234"), ERROR_SUCCESS);
+  RegCloseKey(made);
+  const FileState before = StateOf(temp.path());
+
+  {
+    ReadOnlyMode readOnly;
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Orvandile\\Stats\\07-2001", 0, KEY_ALL_ACCESS, &key),
+              ERROR_SUCCESS);
+    EXPECT_EQ(Query(key, "Day05_InBytes"), "1234");
+    EXPECT_EQ(SetText(key, "Day05_InBytes", "9"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(SetText(key, "Day06_InBytes", "9"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteValue(key, "Day05_InBytes"), ERROR_ACCESS_DENIED);
+    RegCloseKey(key);
+    HKEY created = nullptr;
+    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Orvandile\\Stats\\08-2001", 0, "", 0, KEY_ALL_ACCESS,
+                             nullptr, &created, nullptr),
+              ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "Software\\Orvandile\\Stats\\07-2001"), ERROR_ACCESS_DENIED);
+  }
+  EXPECT_TRUE(StateOf(temp.path()) == before);
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Orvandile\\Stats\\07-2001", 0, KEY_READ, &key), ERROR_SUCCESS);
+  EXPECT_EQ(Query(key, "Day05_InBytes"), "1234");
+  RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, ReadOnlyModeNeverMakesAStoreAndRefusesOtherFiles) {
+  ReadOnlyMode readOnly;
+  HKEY key = nullptr;
+  EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software", 0, "", 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_ACCESS_DENIED);
+  struct stat info {};
+  EXPECT_NE(stat((temp.folder() + "/store").c_str(), &info), 0);
+
+  // A file that is not a store, and an empty SQLite database: neither is taken for one.
+  ASSERT_EQ(mkdir((temp.folder() + "/store").c_str(), 0700), 0);
+  for (const std::string& content : {std::string("not a database, only text\n"), std::string()}) {
+    FILE* file = std::fopen(temp.path().c_str(), "wb");
+    std::fwrite(content.data(), 1, content.size(), file);
+    std::fclose(file);
+    const FileState before = StateOf(temp.path());
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key), ERROR_CANTOPEN);
+    EXPECT_TRUE(StateOf(temp.path()) == before);
+  }
 }
 
 TEST_F(RegistryTest, DatabasePathIsReadAtEachOpen) {
