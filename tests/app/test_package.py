@@ -7,11 +7,12 @@ it is kept as a tarball in $ORV_CACHE_DIR (default /var/cache/orvandile-tests),
 with the packages that apt fetched into it, so that later runs start from it."""
 
 import os
-import select
 import shutil
 import subprocess
 import tempfile
 import unittest
+
+from testsupport import private_display
 
 SOURCE = os.environ["ORV_SOURCE_DIR"]
 BUILD = os.environ["ORV_BINARY_DIR"]
@@ -52,21 +53,6 @@ def clean_root(folder):
     run(["tar", "-C", folder, "-xf", tarball])
 
 
-def start_xvfb(test):
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
-                               "-screen", "0", "1024x768x24"], pass_fds=(write_end,),
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    test.addCleanup(server.wait, 10)
-    test.addCleanup(server.terminate)
-    with os.fdopen(read_end) as source:
-        ready, _, _ = select.select([source], [], [], 20)
-        number = source.readline().strip() if ready else ""
-    test.assertTrue(number, "Xvfb did not start")
-    return ":" + number
-
-
 @unittest.skipIf(SKIP, SKIP)
 class PackageTest(unittest.TestCase):
     @classmethod
@@ -101,7 +87,7 @@ class PackageTest(unittest.TestCase):
         os.makedirs(root)
         self.addCleanup(shutil.rmtree, root, ignore_errors=True)
         clean_root(root)
-        display = start_xvfb(self)
+        display = private_display(self)
         script = os.path.join(SOURCE, "tests", "app", "in_clean_root.sh")
         done = subprocess.run(["unshare", "--mount", script, root, self.deb, os.path.join(CACHE, "apt")],
                               env=dict(os.environ, DISPLAY=display), text=True, capture_output=True,

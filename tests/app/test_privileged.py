@@ -5,12 +5,13 @@ The same copy without capabilities takes what the variables name, which shows
 that the test would see a module taken."""
 
 import os
-import select
 import shutil
 import subprocess
 import tempfile
 import time
 import unittest
+
+from testsupport import private_display
 
 BIN = os.path.join(os.environ["ORV_BINARY_DIR"], "bin")
 MAIN_CAPTION = '"Orvandile 1.8.4 win9x'
@@ -35,17 +36,7 @@ class PrivilegedCopyTest(unittest.TestCase):
         self.folder = tempfile.mkdtemp(prefix="orv-privileged-", dir="/var/tmp")
         self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
         os.chmod(self.folder, 0o755)
-        read_end, write_end = os.pipe()
-        server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
-                                   "-screen", "0", "800x600x24"], pass_fds=(write_end,),
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        self.addCleanup(server.wait, 10)
-        self.addCleanup(server.terminate)
-        with os.fdopen(read_end) as source:
-            ready, _, _ = select.select([source], [], [], 20)
-            self.display = ":" + (source.readline().strip() if ready else "")
-        self.assertNotEqual(self.display, ":", "Xvfb did not start")
+        self.display = private_display(self, "800x600x24")
 
     def installed_copy(self, name, capabilities):
         folder = os.path.join(self.folder, name)
