@@ -2,7 +2,6 @@
 
 #include <sys/auxv.h>
 
-#include <array>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -10,7 +9,7 @@
 namespace {
 
 // The C library already drops LD_* and its own; these are the toolkits'.
-constexpr std::array<std::string_view, 14> kModuleChoosingVariables = {
+constexpr std::string_view kModuleChoosingVariables[] = {
     "QT_PLUGIN_PATH",       "QT_QPA_PLATFORM_PLUGIN_PATH", "QT_QPA_PLATFORMTHEME",
     "QT_QPA_GENERIC_PLUGINS", "QT_STYLE_OVERRIDE",         "QT_IM_MODULE",
     "GTK_MODULES",          "GTK3_MODULES",                "GTK_PATH",

@@ -18,7 +18,7 @@ SOURCE = os.environ["ORV_SOURCE_DIR"]
 BUILD = os.environ["ORV_BINARY_DIR"]
 CACHE = os.environ.get("ORV_CACHE_DIR", "/var/cache/orvandile-tests")
 MIRROR = "http://deb.debian.org/debian"
-WANTED_CAPS = {"cap_net_admin", "cap_net_raw", "cap_sys_time"}
+# The capabilities the postinst sets, by their bit in /proc/PID/status.
 CAP_BITS = {"cap_net_admin": 12, "cap_net_raw": 13, "cap_sys_time": 25}
 
 MISSING = [tool for tool in ("debootstrap", "unshare", "chroot", "Xvfb", "xwininfo", "cpack")
@@ -99,7 +99,7 @@ class PackageTest(unittest.TestCase):
             seen.setdefault(name, []).append(value)
         report = done.stdout
         self.assertEqual(seen.get("installed"), ["install ok installed"], report)
-        self.assertTrue(WANTED_CAPS <= set(seen["capabilities"][0].replace("=", ",").split(" ")[-1]
+        self.assertTrue(set(CAP_BITS) <= set(seen["capabilities"][0].replace("=", ",").split(" ")[-1]
                                            .split(",")), report)
         self.assertEqual(seen.get("absent"), ["/usr/bin/aolsim"], report)
         self.assertEqual(seen.get("window"), ["shown"], report)
