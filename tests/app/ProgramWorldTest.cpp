@@ -202,6 +202,31 @@ TEST_F(ProgramWorldTest, ASessionFromAFreshStoreSeenFromOutside) {
   EXPECT_GE(StoredDailyBytes().received, kDownloadBytes) << "the counters kept";
 }
 
+// A PC with a second card whose own default route stands behind the cable's
+// (a wireless card, metric 600), the cable card chosen in the settings.
+TEST_F(ProgramWorldTest, BesideASecondDefaultRouteTheSessionMovesItsOwnAndGivesTheCableOneBack) {
+  const std::string gateway = std::string(std::getenv("ORV_WORLD")) + "-gw";
+  for (const std::vector<std::string>& argv : std::vector<std::vector<std::string>>{
+           {"ip", "link", "add", "wlan0", "type", "veth", "peer", "name", "wlan0p", "netns", gateway},
+           {"ip", "addr", "add", "10.99.0.2/24", "dev", "wlan0"},
+           {"ip", "link", "set", "wlan0", "up"},
+           {"ip", "route", "add", "default", "via", "10.99.0.1", "dev", "wlan0", "metric", "600"}}) {
+    int exitCode = -1;
+    world_.RunInPc(argv, &exitCode);
+    ASSERT_EQ(exitCode, 0) << argv[1] << " " << argv[2];
+  }
+  stored_ = WorldSettings();
+  stored_.cardSelected = 1;  // lo, eth0, wlan0: the cable card
+  StartProgram(stored_, InPcWithoutClock());
+  ASSERT_TRUE(WaitFor([&] { return !(adapter_ = world_.InterfaceWithAlias("AOL Adapter")).empty(); }, 30s,
+                      kLookEvery));
+  AwaitSessionRoutes();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(DefaultRoute().find("via 10.12.0.1"), std::string::npos) << "the cable's default moved";
+  kill(AolsimPid(), SIGUSR1);
+  EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughCable(); }, 20s, kLookEvery)) << DefaultRoute();
+}
+
 TEST_F(ProgramWorldTest, KillAolEndsAolAndGivesTheDefaultRouteBackToTheCable) {
   StartInPcSignedOn();
   AwaitSessionRoutes();
