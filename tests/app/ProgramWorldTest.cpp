@@ -227,6 +227,14 @@ TEST_F(ProgramWorldTest, BesideASecondDefaultRouteTheSessionMovesItsOwnAndGivesT
   EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughCable(); }, 20s, kLookEvery)) << DefaultRoute();
 }
 
+// The password "sésame" typed on a French keyboard map, where "é" has a key
+// of its own and the letters sit elsewhere: the session still comes up.
+TEST_F(ProgramWorldTest, OnAFrenchKeymapThePasswordGetsAolSignedOn) {
+  ASSERT_TRUE(RunProgram({"setxkbmap", "fr"}));
+  StartInPcSignedOn();
+  AwaitSessionRoutes();
+}
+
 TEST_F(ProgramWorldTest, KillAolEndsAolAndGivesTheDefaultRouteBackToTheCable) {
   StartInPcSignedOn();
   AwaitSessionRoutes();
