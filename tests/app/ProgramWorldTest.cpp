@@ -7,7 +7,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <QColor>
 #include <QImage>
 #include <chrono>
 #include <cstdlib>
