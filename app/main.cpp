@@ -9,6 +9,7 @@
 #include "app/MonitorApp.h"
 #include "platform/clock/RecordingSystemClock.h"
 #include "platform/haltwick/Haltwick.h"
+#include "platform/process/PrivilegedProcess.h"
 #include "platform/ui/QtPresenters.h"
 #include "platform/ui/WindowsLook.h"
 #include "platform/windows/X11WindowSystem.h"
@@ -17,6 +18,7 @@
 int main(int argc, char** argv) {
   // Before any thread exists, so that every thread leaves SIGTERM to the watch.
   EndOfSessionWatch::BlockTerminationSignal();
+  DropModuleChoosingVariablesIfPrivileged();
   QApplication application(argc, argv);
   // The window hides itself into the notification area: hiding is not quitting.
   QApplication::setQuitOnLastWindowClosed(false);

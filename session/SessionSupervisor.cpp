@@ -36,6 +36,10 @@ bool SessionSupervisor::Tick() {
       Watch(aol);
     }
   } else {
+    // AOL gone in the middle of a session (ended, crashed, killed) takes its
+    // adapter with it: waiting for AOL to come back would leave the PC with
+    // no default route at all.
+    if (session_.state.sessionActive) EndSession();
     session_.state.confirmCountdown = kConfirmTicks;
     StartAolIfAsked();
   }
@@ -92,13 +96,15 @@ void SessionSupervisor::Watch(WindowHandle aol) {
     return;
   }
   if (session_.state.connectedCaptionSeen) --session_.state.confirmCountdown;
-  if (session_.state.sessionActive) {
-    Run(hooks_.OnSessionEnded);
-    session_.state.sessionActive = 0;
-    session_.state.typePasswordPending = 0;
-    session_.state.launchPending = 1;
-    session_.state.confirmCountdown = kConfirmTicks;
-  }
+  if (session_.state.sessionActive) EndSession();
+}
+
+void SessionSupervisor::EndSession() {
+  Run(hooks_.OnSessionEnded);
+  session_.state.sessionActive = 0;
+  session_.state.typePasswordPending = 0;
+  session_.state.launchPending = 1;
+  session_.state.confirmCountdown = kConfirmTicks;
 }
 
 void SessionSupervisor::StartAolIfAsked() {

@@ -29,6 +29,7 @@ class SessionSupervisor {
   void TypeDuePassword(WindowHandle aol);
   void AwaitSignOn(WindowHandle aol);
   void Watch(WindowHandle aol);
+  void EndSession();
   void StartAolIfAsked();
   void TakeWorkerResults();
 

@@ -12,8 +12,10 @@ namespace {
 
 constexpr std::size_t kMaxKeyName = 255;
 
+// In a process with raised privileges (file capabilities) no variable may
+// choose the store: the user's entry in the password database does.
 std::string NonEmptyEnv(const char* name) {
-  const char* value = std::getenv(name);
+  const char* value = secure_getenv(name);
   return value != nullptr ? std::string(value) : std::string();
 }
 

@@ -7,7 +7,9 @@
 namespace registry_detail {
 
 // $ORVANDILE_REGISTRY, else $XDG_CONFIG_HOME/orvandile/registry.sqlite3, else
-// ~/.config/orvandile/registry.sqlite3. Read afresh at every call.
+// ~/.config/orvandile/registry.sqlite3. Read afresh at every call. In a
+// privileged process the variables are ignored and ~ is the user's home in
+// the password database.
 std::string DatabasePath();
 
 // Splits "Software\Orvandile\Stats" into its names. An empty path is the key

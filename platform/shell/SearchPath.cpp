@@ -41,7 +41,8 @@ std::vector<std::string> SearchFolders() {
   if (!current.empty()) folders.push_back(current);
   if (!program.empty())
     folders.push_back((std::filesystem::path(program) / "../share/orvandile").lexically_normal().string());
-  if (const char* path = std::getenv("PATH")) {
+  // A privileged process reads no file from folders that a variable names.
+  if (const char* path = secure_getenv("PATH")) {
     const std::string entries = path;
     std::size_t start = 0;
     while (start <= entries.size()) {

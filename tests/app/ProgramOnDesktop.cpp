@@ -66,6 +66,10 @@ Settings ProgramOnDesktop::AolsimSettings() {
 
 void ProgramOnDesktop::StartProgram(const Settings& settings, const std::vector<std::string>& prefix) {
   SaveSettings(settings, nullptr);
+  LaunchProgram(prefix);
+}
+
+void ProgramOnDesktop::LaunchProgram(const std::vector<std::string>& prefix) {
   std::vector<std::string> argv = prefix;
   argv.push_back(AolsimFolder() + "/orvandile");
   ChildOptions options;

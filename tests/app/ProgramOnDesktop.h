@@ -34,6 +34,8 @@ class ProgramOnDesktop : public testing::Test {
   // Stores the settings and starts the program, run through `prefix` (as
   // `world exec`); true once its main window shows.
   void StartProgram(const Settings& settings, const std::vector<std::string>& prefix = {});
+  // Starts it again on the store as it was left.
+  void LaunchProgram(const std::vector<std::string>& prefix = {});
 
   WindowHandle MainWindow();
   WindowHandle AolFrame();

@@ -1,15 +1,23 @@
 // The real program inside the testbed world's PC, its AOL client signed on
-// through the real tunnel and the session set up by the program itself: what
-// Kill AOL and Reset do to the PC's routes and to the supervisor, and the
-// quota window once the ISP's stand-in has given its twelve months, and the
-// plan alert told beside the tray icon.
+// through the real tunnel and the session set up by the program itself,
+// checked from outside: the PC's routes, the store, what the stand-in
+// servers received, the X11 windows. Then every way a session ends gives the
+// default route back to the cable and keeps the store whole; the quota window
+// once the ISP's stand-in has given its twelve months; the plan alert told
+// beside the tray icon.
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <QImage>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
 
 #include "platform/process/Process.h"
 #include "platform/registry/RegKey.h"
@@ -19,6 +27,7 @@
 #include "quota/QuotaSettings.h"
 #include "quota/QuotaWindowTexts.h"
 #include "resources/templates/Templates.h"
+#include "settings/SettingsStore.h"
 #include "tests/app/ProgramOnDesktop.h"
 #include "tests/support/WaitFor.h"
 #include "tests/testbed/support/IspLog.h"
@@ -30,6 +39,32 @@ using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds kLookEvery = 200ms;
 constexpr const char* kCableDefault = "default via 10.12.0.1 dev eth0";
+constexpr const char* kModem = "0042CABLE";  // letters and digits: sent as they are
+constexpr const char* kAccessPublicAddress = "198.51.100.10";
+constexpr long long kDownloadBytes = 4 << 20;
+
+struct DailyBytes {
+  unsigned long long received = 0;
+  unsigned long long sent = 0;
+};
+
+std::string Trimmed(const std::string& text) { return text.substr(0, text.find_last_not_of(" \n") + 1); }
+
+// A stand-in's log, one JSON object a line.
+std::vector<std::string> LogLines(const std::string& name) {
+  std::vector<std::string> lines;
+  std::ifstream log(std::string(std::getenv("ORV_WORLD_DIR")) + "/logs/" + name + ".log");
+  for (std::string line; std::getline(log, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> LinesWith(const std::vector<std::string>& lines, const std::string& text) {
+  std::vector<std::string> found;
+  for (const std::string& line : lines) {
+    if (line.find(text) != std::string::npos) found.push_back(line);
+  }
+  return found;
+}
 
 class ProgramWorldTest : public ProgramOnDesktop {
  protected:
@@ -47,18 +82,25 @@ class ProgramWorldTest : public ProgramOnDesktop {
     world_.Down();
   }
 
-  // The program in the PC, without the right to set the clock, and its AOL
-  // session up over the tunnel.
-  void StartInPcSignedOn(const Settings& settings = AolsimSettings()) {
-    StartProgram(settings, world_.InPc({"setpriv", "--bounding-set", "-sys_time", "--"}));
+  static Settings WorldSettings() {
+    Settings settings = AolsimSettings();
+    settings.modemNumber = kModem;
+    return settings;
+  }
+  // The program in the PC, without the right to set the clock.
+  std::vector<std::string> InPcWithoutClock() const {
+    return world_.InPc({"setpriv", "--bounding-set", "-sys_time", "--"});
+  }
+  // The program started on a fresh store and its AOL session up over the tunnel.
+  void StartInPcSignedOn() {
+    stored_ = WorldSettings();
+    StartProgram(stored_, InPcWithoutClock());
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(WaitFor([&] { return !(adapter_ = world_.InterfaceWithAlias("AOL Adapter")).empty(); }, 30s,
                         kLookEvery))
         << "the AOL adapter did not come up";
   }
-  std::string DefaultRoute() {
-    const std::string routes = world_.RunInPc({"ip", "-4", "route", "show", "default"});
-    return routes.substr(0, routes.find_last_not_of(" \n") + 1);
-  }
+  std::string DefaultRoute() { return Trimmed(world_.RunInPc({"ip", "-4", "route", "show", "default"})); }
   bool DefaultRouteThroughAol() { return DefaultRoute().find("dev " + adapter_) != std::string::npos; }
   bool DefaultRouteThroughCable() { return DefaultRoute().rfind(kCableDefault, 0) == 0; }
   // The session recognised, its addresses found and its routes set.
@@ -68,21 +110,153 @@ class ProgramWorldTest : public ProgramOnDesktop {
     EXPECT_NE(world_.RunInPc({"ip", "-4", "route", "show", "192.0.2.10"}).find("via 10.12.0.1"), std::string::npos)
         << "the access server stays on the cable";
   }
+  int AolsimPid() { return windows_->OwnerProcessId(AolFrame()); }
+
+  // What the store holds, read as another program would, beside the program.
+  std::string StoreQuery(const std::string& sql) {
+    return Trimmed(RunCommand({"sqlite3", "-readonly", registry_.path(), sql}).output);
+  }
+  DailyBytes StoredDailyBytes() {
+    std::istringstream rows(StoreQuery(
+        "SELECT v.name, v.type, hex(v.data) FROM vals v JOIN keys k ON k.id = v.key "
+        "JOIN keys p ON p.id = k.parent WHERE p.name = 'Stats'"));
+    DailyBytes bytes;
+    for (std::string row; std::getline(rows, row);) {
+      std::istringstream fields(row);
+      std::string name, type, hex;
+      std::getline(fields, name, '|');
+      std::getline(fields, type, '|');
+      std::getline(fields, hex);
+      if (type != "4" || hex.size() != 8) continue;
+      unsigned long long value = 0;
+      for (int byte = 3; byte >= 0; --byte) value = value * 256 + std::stoul(hex.substr(byte * 2, 2), nullptr, 16);
+      (name.find("_InBytes") != std::string::npos ? bytes.received : bytes.sent) += value;
+    }
+    return bytes;
+  }
+  // Nothing of the store lost or corrupted: the file whole, the settings as stored.
+  void ExpectStoreWhole() {
+    EXPECT_EQ(StoreQuery("PRAGMA integrity_check"), "ok");
+    Settings loaded;
+    LoadSettings(loaded);
+    EXPECT_EQ(loaded.login, stored_.login);
+    EXPECT_EQ(loaded.password, stored_.password);
+    EXPECT_EQ(loaded.aolPath, stored_.aolPath);
+    EXPECT_EQ(loaded.modemNumber, stored_.modemNumber);
+    EXPECT_EQ(loaded.autoStart, stored_.autoStart);
+    EXPECT_NE(StoreQuery("SELECT CAST(data AS TEXT) FROM vals WHERE name = 'CardGateway'").find("10.12.0.1"),
+              std::string::npos);
+  }
+  // A picture of the window that shows more than one colour.
+  bool WindowPictureShowsSomething(WindowHandle window) {
+    const std::string path = registry_.folder() + "/window.png";
+    if (!RunProgram({AolsimFolder() + "/orvandile-screenshot", path, std::to_string(window)})) return false;
+    const QImage picture(QString::fromStdString(path));
+    std::set<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 4) {
+      for (int x = 0; x < picture.width(); x += 4) colours.insert(picture.pixel(x, y));
+    }
+    return colours.size() > 1;
+  }
 
   World world_;
   std::string adapter_;
+  Settings stored_;
 };
+
+TEST_F(ProgramWorldTest, ASessionFromAFreshStoreSeenFromOutside) {
+  ASSERT_TRUE(DefaultRouteThroughCable()) << DefaultRoute();
+  StartInPcSignedOn();
+  AwaitSessionRoutes();
+  if (HasFatalFailure()) return;
+
+  // The windows: the program's shown, AOL's frame with its welcome inside.
+  EXPECT_TRUE(windows_->IsVisible(MainWindow()));
+  bool welcome = false;
+  for (WindowHandle inside : windows_->Descendants(AolFrame())) {
+    welcome = welcome || windows_->Caption(inside).rfind("Bienvenue,", 0) == 0;
+  }
+  EXPECT_TRUE(welcome) << "aolsim's welcome window";
+
+  // The makers' site asked through the tunnel (it sees the access server's
+  // public address), with the program's user agent.
+  ASSERT_TRUE(WaitFor([] { return !LinesWith(LogLines("site"), "/display_title.php").empty(); }, 20s, kLookEvery));
+  for (const char* page : {"/myip.php", "/display_title.php"}) {
+    const auto asked = LinesWith(LogLines("site"), page);
+    ASSERT_FALSE(asked.empty()) << page;
+    EXPECT_NE(asked.front().find("\"client\": \"" + std::string(kAccessPublicAddress) + "\""), std::string::npos)
+        << asked.front();
+    EXPECT_NE(asked.front().find("\"user_agent\": \"AuthClient KOVRA("), std::string::npos) << asked.front();
+  }
+  // The twelve months of quotas from the ISP, for the stored modem.
+  EXPECT_TRUE(WaitFor([] { return LinesWith(LogLines("isp"), "detailmois=").size() >= 12; }, 30s, kLookEvery));
+  EXPECT_NE(LinesWith(LogLines("isp"), kModem).size(), 0u);
+
+  // A download through the tunnel reaches the daily counters of the card.
+  const DailyBytes before = StoredDailyBytes();
+  world_.RunInPc({"python3", "-c",
+                  "import urllib.request as u\n"
+                  "u.urlopen('http://www.kovra.com/telechargement.bin?ko=" + std::to_string(kDownloadBytes / 1024) +
+                      "', timeout=20).read()"});
+  EXPECT_TRUE(WaitFor([&] { return StoredDailyBytes().received >= before.received + kDownloadBytes; }, 20s,
+                      kLookEvery))
+      << "received " << StoredDailyBytes().received;
+  EXPECT_GT(StoredDailyBytes().sent, before.sent);
+  EXPECT_TRUE(WindowPictureShowsSomething(MainWindow()));
+
+  // AOL signs off: the default route goes back to the cable gateway.
+  kill(AolsimPid(), SIGUSR1);
+  EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughCable(); }, 20s, kLookEvery)) << DefaultRoute();
+  ClickControl(1010);  // Quitter: signed off, no question
+  EXPECT_EQ(ProgramExit(), 0);
+  ExpectStoreWhole();
+  EXPECT_GE(StoredDailyBytes().received, kDownloadBytes) << "the counters kept";
+}
+
+// A PC with a second card whose own default route stands behind the cable's
+// (a wireless card, metric 600), the cable card chosen in the settings.
+TEST_F(ProgramWorldTest, BesideASecondDefaultRouteTheSessionMovesItsOwnAndGivesTheCableOneBack) {
+  const std::string gateway = std::string(std::getenv("ORV_WORLD")) + "-gw";
+  for (const std::vector<std::string>& argv : std::vector<std::vector<std::string>>{
+           {"ip", "link", "add", "wlan0", "type", "veth", "peer", "name", "wlan0p", "netns", gateway},
+           {"ip", "addr", "add", "10.99.0.2/24", "dev", "wlan0"},
+           {"ip", "link", "set", "wlan0", "up"},
+           {"ip", "route", "add", "default", "via", "10.99.0.1", "dev", "wlan0", "metric", "600"}}) {
+    int exitCode = -1;
+    world_.RunInPc(argv, &exitCode);
+    ASSERT_EQ(exitCode, 0) << argv[1] << " " << argv[2];
+  }
+  stored_ = WorldSettings();
+  stored_.cardSelected = 1;  // lo, eth0, wlan0: the cable card
+  StartProgram(stored_, InPcWithoutClock());
+  ASSERT_TRUE(WaitFor([&] { return !(adapter_ = world_.InterfaceWithAlias("AOL Adapter")).empty(); }, 30s,
+                      kLookEvery));
+  AwaitSessionRoutes();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(DefaultRoute().find("via 10.12.0.1"), std::string::npos) << "the cable's default moved";
+  kill(AolsimPid(), SIGUSR1);
+  EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughCable(); }, 20s, kLookEvery)) << DefaultRoute();
+}
+
+// The password "sésame" typed on a French keyboard map, where "é" has a key
+// of its own and the letters sit elsewhere: the session still comes up.
+TEST_F(ProgramWorldTest, OnAFrenchKeymapThePasswordGetsAolSignedOn) {
+  ASSERT_TRUE(RunProgram({"setxkbmap", "fr"}));
+  StartInPcSignedOn();
+  AwaitSessionRoutes();
+}
 
 TEST_F(ProgramWorldTest, KillAolEndsAolAndGivesTheDefaultRouteBackToTheCable) {
   StartInPcSignedOn();
   AwaitSessionRoutes();
-  const int aolsim = windows_->OwnerProcessId(AolFrame());
+  const int aolsim = AolsimPid();
   ASSERT_GT(aolsim, 0);
   ClickControl(1032);  // Kill AOL
   EXPECT_TRUE(WaitFor([&] { return !ProcessExists(aolsim) && AolFrame() == kNoWindow; }, 10s));
   EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughCable(); }, 10s, kLookEvery)) << DefaultRoute();
   ClickControl(1010);  // Quitter: AOL was killed, no question
   EXPECT_EQ(ProgramExit(), 0);
+  ExpectStoreWhole();
 }
 
 TEST_F(ProgramWorldTest, ResetGivesTheRouteBackAndTheSupervisorRecognisesTheSessionAnew) {
@@ -96,10 +270,62 @@ TEST_F(ProgramWorldTest, ResetGivesTheRouteBackAndTheSupervisorRecognisesTheSess
   EXPECT_NE(AolFrame(), kNoWindow) << "AOL runs on";
 }
 
+// The other ways a session ends, each in the middle of a session set up by
+// the program: afterwards the default route is the cable's again.
+class ProgramWorldEndTest;
+struct SessionEnd {
+  const char* name;
+  std::function<void(ProgramWorldEndTest&)> end;
+};
+void PrintTo(const SessionEnd& end, std::ostream* out) { *out << end.name; }
+
+class ProgramWorldEndTest : public ProgramWorldTest, public testing::WithParamInterface<SessionEnd> {
+ public:
+  void KillAol() { kill(AolsimPid(), SIGKILL); }
+  void DropTunnelAtTheAccessServer() {
+    // Its end aborted, as a failing server would: the PC gets a reset.
+    RunCommand({"ip", "netns", "exec", std::string(std::getenv("ORV_WORLD")) + "-aol", "ss", "-K", "-tn", "sport",
+                "=", ":5190"});
+  }
+  void EndTheUserSession() {
+    kill(program_.pid(), SIGTERM);
+    EXPECT_EQ(ProgramExit(), 0);
+  }
+  void ResetAfterARestart() {
+    // Killed with its routes on the AOL adapter, started again, then Reset.
+    kill(program_.pid(), SIGKILL);
+    ASSERT_TRUE(program_.WaitForExit(10s).has_value());
+    ASSERT_TRUE(DefaultRouteThroughAol()) << "the routes stay as the killed program left them";
+    LaunchProgram(InPcWithoutClock());
+    if (HasFatalFailure()) return;
+    ClickControl(1022);
+  }
+};
+
+TEST_P(ProgramWorldEndTest, GivesTheDefaultRouteBackToTheCableAndKeepsTheStore) {
+  StartInPcSignedOn();
+  AwaitSessionRoutes();
+  if (HasFatalFailure()) return;
+  GetParam().end(*this);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughCable(); }, 20s, kLookEvery)) << DefaultRoute();
+  if (program_.pid() > 0) {
+    kill(program_.pid(), SIGTERM);
+    EXPECT_EQ(ProgramExit(), 0);
+  }
+  ExpectStoreWhole();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ProgramWorldEndTest,
+    testing::Values(SessionEnd{"AolKilledBySignal", &ProgramWorldEndTest::KillAol},
+                    SessionEnd{"AccessServerDropsTheTunnel", &ProgramWorldEndTest::DropTunnelAtTheAccessServer},
+                    SessionEnd{"EndOfTheUserSession", &ProgramWorldEndTest::EndTheUserSession},
+                    SessionEnd{"ResetAfterTheProgramWasKilledAndStarted", &ProgramWorldEndTest::ResetAfterARestart}),
+    [](const testing::TestParamInfo<SessionEnd>& end) { return std::string(end.param.name); });
+
 TEST_F(ProgramWorldTest, QuotasOpenOnceTheIspsMonthsAreInAndReinitialiserFetchesThemAgain) {
-  Settings settings = AolsimSettings();
-  settings.modemNumber = "0042-CABLE";
-  StartInPcSignedOn(settings);
+  StartInPcSignedOn();
   AwaitSessionRoutes();
   const LocalDate today = SystemLocalCalendar().Today();
   const std::string caption = QuotaWindowCaption(today.month, today);

@@ -220,18 +220,21 @@ TEST_F(SupervisorTickTest, PasswordTypedOnARetryIsNotTypedAgain) {
   EXPECT_EQ(state.typePasswordPending, 0);
 }
 
-TEST_F(SupervisorTickTest, UserClosingAolDuringASessionEndsItOnlyWhenAolIsBackWithoutCaption) {
+TEST_F(SupervisorTickTest, AolGoneDuringASessionEndsItAtOnceAndTheSignOnIsAwaited) {
   SessionUp();
   world.windows.Remove(world.frame);
   supervisor.Tick();
+  EXPECT_EQ(trail.calls, (std::vector<std::string>{"recognised", "ended"}));
   EXPECT_EQ(state.confirmCountdown, 5);
-  EXPECT_EQ(state.sessionActive, 1);
-  EXPECT_EQ(trail.calls, std::vector<std::string>{"recognised"});
+  EXPECT_EQ(state.sessionActive, 0);
+  EXPECT_EQ(state.launchPending, 1);
+  supervisor.Tick();
+  EXPECT_EQ(trail.calls.size(), 2u) << "ended once";
   EXPECT_EQ(processes.launches.size(), 1u);  // launched once in the run
   world.StartAol();
+  world.AddSignOn();
   supervisor.Tick();
-  EXPECT_EQ(trail.calls, (std::vector<std::string>{"recognised", "ended"}));
-  EXPECT_EQ(state.launchPending, 1);
+  EXPECT_EQ(state.typePasswordPending, 1) << "AOL back: its sign-on awaited as after any session";
 }
 
 TEST_F(SupervisorTickTest, DiscoveryFinishingAfterTheSessionEndedStillSetsItActive) {

@@ -1,5 +1,5 @@
 """What the Python tests share: talking to the stand-in servers the way the
-program does.
+program does, and an X server of the test's own.
 
 Imported by the tests (their ctest entries put this folder on PYTHONPATH), and
 run as a script where a test needs it inside the testbed's PC:
@@ -8,7 +8,10 @@ run as a script where a test needs it inside the testbed's PC:
                                            a TIME exchange with HOST:37 brings
 """
 
+import os
+import select
 import socket
+import subprocess
 import sys
 
 # The user agent that the program sends when it has no text of its own.
@@ -40,6 +43,22 @@ def http_get(address, path, host, user_agent=PROGRAM_USER_AGENT):
 def http_body(reply):
     """What follows the first CR LF CR LF, as text."""
     return reply.split(b"\r\n\r\n", 1)[1].decode("utf-8")
+
+
+def private_display(test, screen="1024x768x24"):
+    """Starts an Xvfb for the test, ended at its clean-up; its DISPLAY value."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+                               "-screen", "0", screen], pass_fds=(write_end,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    test.addCleanup(server.wait, 10)
+    test.addCleanup(server.terminate)
+    with os.fdopen(read_end) as source:
+        ready, _, _ = select.select([source], [], [], 20)
+        number = source.readline().strip() if ready else ""
+    test.assertTrue(number, "Xvfb did not start")
+    return ":" + number
 
 
 def main(argv):

@@ -3,12 +3,12 @@ PC's traffic once the session's routes are set, as for a real user."""
 
 import json
 import os
-import select
 import signal
 import subprocess
 import time
 import unittest
 
+from testsupport import private_display
 from worldfixture import (BINARY, ENV, PREFIX, WORLD, http_body_from_pc, in_pc, info, links,
                           start_in_pc, time_from_pc, wait_for, world)
 
@@ -180,17 +180,7 @@ class PcDisplayTest(unittest.TestCase):
     def setUp(self):
         world("up")
         self.addCleanup(world, "down", check=False)
-        read_end, write_end = os.pipe()
-        server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
-                                   "-screen", "0", "640x480x24"], pass_fds=(write_end,),
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        self.addCleanup(server.wait, 10)
-        self.addCleanup(server.terminate)
-        with os.fdopen(read_end) as source:
-            ready, _, _ = select.select([source], [], [], 20)
-            self.display = ":" + (source.readline().strip() if ready else "")
-        self.assertNotEqual(self.display, ":", "Xvfb did not start")
+        self.display = private_display(self, "640x480x24")
 
     def test_a_client_in_the_pc_reaches_the_display(self):
         shown = subprocess.run([WORLD, "exec", "xdpyinfo"], env=dict(ENV, DISPLAY=self.display),

@@ -1,0 +1,118 @@
+"""The Debian package made by CPack: what it holds, and that it installs in a
+clean Debian 12 root, that the program starts there as a user who is not root
+with its three capabilities, and that dpkg -r removes it.
+
+The clean root comes from debootstrap (the Debian mirror must be reachable);
+it is kept as a tarball in $ORV_CACHE_DIR (default /var/cache/orvandile-tests),
+with the packages that apt fetched into it, so that later runs start from it."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from testsupport import private_display
+
+SOURCE = os.environ["ORV_SOURCE_DIR"]
+BUILD = os.environ["ORV_BINARY_DIR"]
+CACHE = os.environ.get("ORV_CACHE_DIR", "/var/cache/orvandile-tests")
+MIRROR = "http://deb.debian.org/debian"
+# The capabilities the postinst sets, by their bit in /proc/PID/status.
+CAP_BITS = {"cap_net_admin": 12, "cap_net_raw": 13, "cap_sys_time": 25}
+
+MISSING = [tool for tool in ("debootstrap", "unshare", "chroot", "Xvfb", "xwininfo", "cpack")
+           if shutil.which(tool) is None]
+SKIP = ("needs root (chroot, mounts)" if os.geteuid() != 0 else
+        "missing " + ", ".join(MISSING) if MISSING else None)
+
+
+def run(argv, timeout=600, **kwargs):
+    return subprocess.run(argv, text=True, capture_output=True, timeout=timeout, check=True, **kwargs)
+
+
+def build_package(folder):
+    run(["cpack", "--config", os.path.join(BUILD, "CPackConfig.cmake"), "-B", folder])
+    debs = [name for name in os.listdir(folder) if name.endswith(".deb")]
+    assert len(debs) == 1, debs
+    return os.path.join(folder, debs[0])
+
+
+def clean_root(folder):
+    """A minimal Debian 12 in folder, from the cached tarball or debootstrap."""
+    tarball = os.path.join(CACHE, "bookworm-minbase.tar")
+    os.makedirs(CACHE, exist_ok=True)
+    if not os.path.exists(tarball):
+        made = tempfile.mkdtemp(dir=CACHE)
+        try:
+            run(["debootstrap", "--variant=minbase", "bookworm", made, MIRROR], timeout=1200)
+            run(["tar", "-C", made, "-cf", tarball + ".part", "."])
+            os.replace(tarball + ".part", tarball)
+        finally:
+            shutil.rmtree(made, ignore_errors=True)
+    run(["tar", "-C", folder, "-xf", tarball])
+
+
+@unittest.skipIf(SKIP, SKIP)
+class PackageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="orv-package-", dir="/var/tmp")
+        cls.deb = build_package(os.path.join(cls.folder, "out"))
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def field(self, name):
+        return run(["dpkg-deb", "-f", self.deb, name]).stdout.strip()
+
+    def test_holds_the_program_its_agent_and_data_and_not_the_testbed(self):
+        listed = run(["dpkg-deb", "-c", self.deb]).stdout
+        files = {line.split()[-1].lstrip(".") for line in listed.splitlines()}
+        for wanted in ("/usr/bin/orvandile", "/usr/bin/orvandile-mib.so",
+                       "/usr/share/orvandile/quotas.dat", "/usr/share/orvandile/NTPServeur.txt",
+                       "/usr/share/orvandile/noticedoc.htm", "/usr/share/applications/orvandile.desktop",
+                       "/usr/share/icons/hicolor/32x32/apps/orvandile.png"):
+            self.assertIn(wanted, files)
+        self.assertFalse([f for f in files if "aolsim" in f or "supervisor-demo" in f or "test" in f])
+        depends = self.field("Depends")
+        for package in ("libcap2-bin", "libqt6widgets6", "libsqlite3-0", "libnl-route-3-200", "libxcb1"):
+            self.assertIn(package, depends)
+        control = subprocess.run(["dpkg-deb", "--ctrl-tarfile", self.deb], capture_output=True, check=True)
+        self.assertIn(b"postinst", control.stdout)
+
+    def test_installs_runs_as_a_user_with_its_capabilities_and_is_removed_in_a_clean_debian(self):
+        root = os.path.join(self.folder, "root")
+        os.makedirs(root)
+        self.addCleanup(shutil.rmtree, root, ignore_errors=True)
+        clean_root(root)
+        display = private_display(self)
+        script = os.path.join(SOURCE, "tests", "app", "in_clean_root.sh")
+        done = subprocess.run(["unshare", "--mount", script, root, self.deb, os.path.join(CACHE, "apt")],
+                              env=dict(os.environ, DISPLAY=display), text=True, capture_output=True,
+                              timeout=1200)
+        self.assertEqual(done.returncode, 0, done.stderr[-3000:])
+        seen = {}
+        for line in done.stdout.splitlines():
+            name, _, value = line.partition(": ")
+            seen.setdefault(name, []).append(value)
+        report = done.stdout
+        self.assertEqual(seen.get("installed"), ["install ok installed"], report)
+        self.assertTrue(set(CAP_BITS) <= set(seen["capabilities"][0].replace("=", ",").split(" ")[-1]
+                                           .split(",")), report)
+        self.assertEqual(seen.get("absent"), ["/usr/bin/aolsim"], report)
+        self.assertEqual(seen.get("window"), ["shown"], report)
+        self.assertEqual(seen.get("user"), ["orvuser"], report)
+        effective = int(seen["effective"][0], 16)
+        for cap, bit in CAP_BITS.items():
+            self.assertTrue(effective >> bit & 1, "%s not effective: %s" % (cap, report))
+        self.assertEqual(seen.get("agent"), ["/usr/bin/orvandile-mib.so"], report)
+        self.assertEqual(seen.get("store"), ["made"], report)
+        self.assertIn(seen.get("removed", [""])[0], ("gone", "deinstall ok config-files",
+                                                     "unknown ok not-installed"), report)
+        self.assertNotIn("left", seen, report)
+
+
+if __name__ == "__main__":
+    unittest.main()
