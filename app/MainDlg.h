@@ -44,6 +44,7 @@
 #include "session/SessionState.h"
 #include "session/SessionSupervisor.h"
 #include "session/StatusReadouts.h"
+#include "platform/registry/StoreFault.h"
 #include "settings/Settings.h"
 
 // The makers' support address, in the banner's first sentence and its link.
@@ -51,6 +52,10 @@ inline constexpr const char* kSupportAddress = "support@kovra.com";
 inline constexpr const char* kShowAolButtonText = "Cache AOL";
 inline constexpr UINT kQuotaResetMessage = 1125;  // WM_USER + 101, from the quota window
 inline constexpr UINT kAboutSysCommand = 16;      // the window menu's about item
+// Posted to the main window by a store that failed, so that the box shows
+// from the message loop and not inside the save or the readout step: wParam
+// 1 when the settings could not be read at the start, lParam the StoreFault.
+inline constexpr UINT kStoreFaultMessage = 2028;
 
 class CMainDlg final : public CDialog,
                        private MainWindowSurface,
@@ -91,6 +96,8 @@ class CMainDlg final : public CDialog,
   void StartTimers(std::initializer_list<UINT_PTR> ids);
   void ApplyTopmost();
   void SaveSettings();
+  void ReportStoreFault(StoreFault fault, bool atLoad);
+  void ShowStoreFault(StoreFault fault, bool atLoad);
   QRect PlaceholderRect(int id);
 
   // Commands.
@@ -144,8 +151,10 @@ class CMainDlg final : public CDialog,
 
   MainDeps& deps_;
 
-  // The settings, loaded by the constructor and saved on every way out.
+  // The settings, loaded by the constructor and saved on every way out;
+  // never saved in a run that could not read them.
   Settings settings;
+  StoreFault settingsLoadFault = StoreFault::kNone;
 
   // The session: the supervisor's flags and AOL's windows.
   SessionState state;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/registry/StoreFault.h"
 #include "quota/LocalCalendar.h"
 
 inline constexpr uint32_t kCounterTrafficThreshold = 32768;  // bytes per update that force a write
@@ -16,8 +17,11 @@ class DailyCounters {
   // Whether another copy of the program runs (CountProgramWindows); asked
   // once, at the first update of the run.
   using SecondCopyCheck = std::function<bool()>;
+  // Told of each write that the store refused (a full disk, a locked file);
+  // the values stay here and go in with a later write.
+  using FaultReport = std::function<void(StoreFault)>;
 
-  DailyCounters(const LocalCalendar& calendar, SecondCopyCheck secondCopyRunning);
+  DailyCounters(const LocalCalendar& calendar, SecondCopyCheck secondCopyRunning, FaultReport onFault = {});
 
   // 1 when this update wrote and the second write succeeded, else 0.
   int UpdateDailyCounters(uint32_t inOctets, uint32_t outOctets);
@@ -35,9 +39,11 @@ class DailyCounters {
   // Makes the day go on from the stored values of the other copy.
   void AdoptStoredValues(const LocalDate& today, uint32_t inOctets, uint32_t outOctets);
   int WriteDayValues(const LocalDate& today) const;
+  void Report(LONG result) const;
 
   const LocalCalendar& calendar_;
   SecondCopyCheck secondCopyRunning_;
+  FaultReport onFault_;
   bool firstUpdate_ = true;
   LocalDate referenceDay_{};
   Direction in_;
