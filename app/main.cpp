@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/EndOfSession.h"
@@ -10,6 +11,7 @@
 #include "platform/clock/RecordingSystemClock.h"
 #include "platform/haltwick/Haltwick.h"
 #include "platform/ui/QtPresenters.h"
+#include "platform/ui/UiStallProbe.h"
 #include "platform/ui/WindowsLook.h"
 #include "platform/windows/X11WindowSystem.h"
 #include "resources/ProgramResources.h"
@@ -38,6 +40,11 @@ int main(int argc, char** argv) {
   auto* haltwick = new HaltwickModule(HaltwickPath());
   auto* deps = new MainDeps(*windows.release(), SystemProcessControl(), *clock, *waiter, *agent,
                             presenters->Get(), *haltwick);
+
+  // Tests measure how long the window stops answering; a privileged program
+  // takes nothing from its environment.
+  std::unique_ptr<UiStallProbe> stallProbe;
+  if (secure_getenv("ORVANDILE_STALL_PROBE") != nullptr) stallProbe = std::make_unique<UiStallProbe>();
 
   CMonitorApp app(*deps, *agent, MibAgentPath(), [waiter] { waiter->Stop(); });
   app.InitInstance();
