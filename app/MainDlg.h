@@ -71,6 +71,9 @@ class CMainDlg final : public CDialog,
   // and the default route given back, then every modal run ends, this
   // window's last; its destruction saves the settings.
   void EndUserSession();
+  // The display is gone and the process ends now: the route given back when
+  // a session had moved it, and the settings saved.
+  void EndWithoutDisplay();
 
   // Read by tests and by the program's own start.
   const Settings& CurrentSettings() const { return settings; }

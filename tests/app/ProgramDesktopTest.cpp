@@ -141,6 +141,15 @@ TEST_F(ProgramDesktopTest, EndOfTheUserSessionEndsAolAndSavesTheSettings) {
   EXPECT_EQ(StoredPingTime(), 5u);
 }
 
+TEST_F(ProgramDesktopTest, TheXServerGoingAwayEndsTheProgramWithItsSettingsSaved) {
+  if (desktop_.ServerPid() <= 0) GTEST_SKIP() << "the X server is not this test's own";
+  StartWithAolsim();
+  ChangeStoredPingTime();
+  ASSERT_EQ(kill(desktop_.ServerPid(), SIGKILL), 0);
+  EXPECT_EQ(ProgramExit(), 0);
+  EXPECT_EQ(StoredPingTime(), 5u) << "saved as it ended";
+}
+
 // A desktop without a notification area: hidden, the window could never come back.
 class ProgramWithoutTrayTest : public ProgramOnDesktop {
  protected:
