@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "app/EndOfSession.h"
+#include "app/MainDlg.h"
 #include "app/MonitorApp.h"
+#include "app/SingleCopy.h"
 #include "platform/clock/RecordingSystemClock.h"
 #include "platform/haltwick/Haltwick.h"
 #include "platform/ui/QtPresenters.h"
@@ -24,6 +26,11 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   InstallWindowsLook();
   InstallProgramResources();
+
+  // A second copy shows the first one's window instead of running.
+  const char* display = std::getenv("DISPLAY");
+  SingleCopy copy(display != nullptr ? display : "");
+  if (!copy.First()) return 0;
 
   std::string error;
   std::unique_ptr<WindowSystem> windows = OpenX11WindowSystem("", &error);
@@ -47,6 +54,9 @@ int main(int argc, char** argv) {
   if (secure_getenv("ORVANDILE_STALL_PROBE") != nullptr) stallProbe = std::make_unique<UiStallProbe>();
 
   CMonitorApp app(*deps, *agent, MibAgentPath(), [waiter] { waiter->Stop(); });
+  copy.OnShowAsked([&app] {
+    if (CMainDlg* window = app.MainWindow()) window->PostMessage(WM_COMMAND, MAKEWPARAM(kTrayShowDialog, 0), 0);
+  });
   app.InitInstance();
   return app.ExitInstance();
 }
