@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "platform/process/Process.h"
@@ -188,6 +189,29 @@ TEST_F(ProgramDesktopTest, TwoCopiesStartedAtOnceLeaveOneRunning) {
   for (ChildProgram& copy : copies) copy.WaitForExit(10s);
 }
 
+TEST_F(ProgramDesktopTest, WithoutAWorkingAgentTheProgramRunsItsSessionAndEnds) {
+  const std::string notALibrary = registry_.folder() + "/not-a-library.so";
+  std::ofstream(notALibrary) << "pas une bibliothèque\n";
+  const struct {
+    const char* what;
+    std::string path;
+  } agents[] = {
+      {"missing", registry_.folder() + "/none.so"},
+      {"not a library", notALibrary},
+      {"a library without the entry points", AolsimFolder() + "/orv_empty_module.so"},
+  };
+  for (const auto& agent : agents) {
+    SCOPED_TRACE(agent.what);
+    programOptions_.environment = {"ORVANDILE_MIB_AGENT=" + agent.path};
+    StartWithAolsim();
+    AwaitConnected();
+    ChangeStoredPingTime();
+    kill(program_.pid(), SIGTERM);
+    EXPECT_EQ(ProgramExit(), 0);
+    EXPECT_EQ(StoredPingTime(), 5u);
+  }
+}
+
 // A desktop without a notification area: hidden, the window could never come back.
 class ProgramWithoutTrayTest : public ProgramOnDesktop {
  protected:
@@ -209,6 +233,21 @@ TEST_F(ProgramWithoutTrayTest, MinimisingAndSettingHideLeaveTheWindowInTheTaskBa
   ASSERT_TRUE(WaitFor([&] { return !windows_->IsVisible(main); }));
   std::this_thread::sleep_for(kPastDoubleClick);
   EXPECT_TRUE(reader_->Managed(main)) << "minimised, not hidden";
+}
+
+TEST_F(ProgramWithoutTrayTest, ANotificationAreaThatAppearsLaterGetsTheIcon) {
+  if (desktop_.ServerPid() <= 0) GTEST_SKIP() << "the X server is not this test's own";
+  StartProgram(AolsimSettings());
+  std::this_thread::sleep_for(kPastDoubleClick);
+  ASSERT_EQ(TrayIconWindow(), kNoWindow);
+  std::string why;
+  ASSERT_TRUE(desktop_.StartTrayHost(&why)) << why;
+  ASSERT_TRUE(WaitFor([&] { return TrayIconWindow() != kNoWindow; }, 10s)) << "no icon in the new notification area";
+  ClickControl(1011);  // Cache: now the window can go there
+  const WindowHandle main = MainWindow();
+  ASSERT_TRUE(WaitFor([&] { return !windows_->IsVisible(main); }));
+  ClickWindow(TrayIconWindow(), 1, 2);
+  EXPECT_TRUE(WaitFor([&] { return windows_->IsVisible(main); }));
 }
 
 }  // namespace
