@@ -109,6 +109,8 @@ const SilentPeer kSilentPeers[] = {
     {"ReverseLookUp", {"203.0.113.53"}, [](Settings&) {}, 0, true},
 };
 
+void PrintTo(const SilentPeer& peer, std::ostream* out) { *out << peer.name; }
+
 class ProgramStallTest : public ProgramWorldTest, public testing::WithParamInterface<SilentPeer> {
  protected:
   std::string WorldNamespace(const std::string& role) { return std::string(getenv("ORV_WORLD")) + "-" + role; }
