@@ -98,11 +98,17 @@ struct SilentPeer {
   void (*adjust)(Settings&);
   int click = 0;                // the main window's control clicked once the session runs
   bool silentResolver = false;  // the access server's reverse name goes to a dropped resolver
+  const char* dialog = nullptr;  // the caption of the dialog that click opens, typed into
+  std::vector<std::string> keys = {};
 };
 
 const SilentPeer kSilentPeers[] = {
     {"MakersSite", {"203.0.113.80"}, [](Settings&) {}},
     {"ChatServer", {"203.0.113.81"}, [](Settings& s) { s.chatID = 7, s.chatConf = 0, s.chatNick = "jean"; }, 1056},
+    // Registered from the chat account dialog: nick name, e-mail, old
+    // password, then the new one twice, and OK.
+    {"AccountServer", {"203.0.113.80"}, [](Settings& s) { s.chatNick = "jean"; }, 1056, false, "Options du chat ",
+     {"Tab", "Tab", "Tab", "p", "w", "Tab", "p", "w", "Return"}},
     {"IspSite", {"203.0.113.82"}, [](Settings& s) { s.modemNumber = "0012345"; }},
     {"TimeServer", {"203.0.113.37"}, [](Settings& s) { s.hAtomUrl = "203.0.113.37", s.hAtomTime = 0; }},
     {"PingHost", {"203.0.113.7"}, [](Settings& s) { s.doPing = 1, s.pingTime = 0; }},
@@ -154,6 +160,11 @@ TEST_P(ProgramStallTest, TheWindowAnswersWhileAPeerIsSilent) {
   // The session's look-ups, fetches and timers run into the silence.
   ASSERT_TRUE(WaitFor([&] { return DefaultRouteThroughAol(); }, 60s, kLookEvery)) << DefaultRoute();
   if (peer.click != 0) ClickControl(peer.click);
+  if (peer.dialog != nullptr) {
+    ASSERT_TRUE(WaitFor([&] { return windows_->IsVisible(ProgramWindow(peer.dialog)); }, 10s));
+    std::this_thread::sleep_for(500ms);  // the window manager's focus
+    ASSERT_TRUE(PressKeys(peer.keys));
+  }
   std::this_thread::sleep_for(15s);  // longer than any one time-out of the program's
   kill(program_.pid(), SIGTERM);
   const std::optional<std::string> said = program_.ReadUntil("longest UI stall", 30s);
