@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -14,6 +17,18 @@ sigset_t TerminationSignal() {
   sigemptyset(&mask);
   sigaddset(&mask, SIGTERM);
   return mask;
+}
+
+// The watch's handler; taken by the first exit that finds it.
+std::atomic<std::function<void()>*> exitHandler{nullptr};
+
+void RunExitHandler() {
+  std::function<void()>* handler = exitHandler.exchange(nullptr);
+  if (handler == nullptr) return;
+  std::fputs("orvandile: the display went away; the program ends\n", stderr);
+  (*handler)();
+  // What exit() would run next (Qt's own objects) expects a display.
+  std::_Exit(0);
 }
 
 }  // namespace
@@ -56,3 +71,10 @@ void EndOfSessionWatch::End() {
   ended_ = true;
   onEnd_();
 }
+
+DisplayLossWatch::DisplayLossWatch(std::function<void()> onExit) {
+  static const bool registered = std::atexit(RunExitHandler) == 0;
+  if (registered) exitHandler.store(new std::function<void()>(std::move(onExit)));
+}
+
+DisplayLossWatch::~DisplayLossWatch() { delete exitHandler.exchange(nullptr); }

@@ -35,3 +35,15 @@ class EndOfSessionWatch : public QObject {
   UniqueFd termination_;
   std::unique_ptr<QSocketNotifier> notifier_;
 };
+
+// Qt ends the process with exit() from inside the event loop when the X
+// server goes away: nothing on the window's stack is ever unwound, so its
+// settings would not be saved. While a watch lives, such an exit first runs
+// the handler (on the thread that called exit), then ends the process at once.
+class DisplayLossWatch {
+ public:
+  explicit DisplayLossWatch(std::function<void()> onExit);
+  ~DisplayLossWatch();
+  DisplayLossWatch(const DisplayLossWatch&) = delete;
+  DisplayLossWatch& operator=(const DisplayLossWatch&) = delete;
+};

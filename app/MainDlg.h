@@ -46,6 +46,7 @@
 #include "session/SessionState.h"
 #include "session/SessionSupervisor.h"
 #include "session/StatusReadouts.h"
+#include "platform/registry/StoreFault.h"
 #include "settings/Settings.h"
 
 // The makers' support address, in the banner's first sentence and its link.
@@ -53,6 +54,10 @@ inline constexpr const char* kSupportAddress = "support@kovra.com";
 inline constexpr const char* kShowAolButtonText = "Cache AOL";
 inline constexpr UINT kQuotaResetMessage = 1125;  // WM_USER + 101, from the quota window
 inline constexpr UINT kAboutSysCommand = 16;      // the window menu's about item
+// Posted to the main window by a store that failed, so that the box shows
+// from the message loop and not inside the save or the readout step: wParam
+// 1 when the settings could not be read at the start, lParam the StoreFault.
+inline constexpr UINT kStoreFaultMessage = 2028;
 
 class CMainDlg final : public CDialog,
                        private MainWindowSurface,
@@ -68,6 +73,9 @@ class CMainDlg final : public CDialog,
   // and the default route given back, then every modal run ends, this
   // window's last; its destruction saves the settings.
   void EndUserSession();
+  // The display is gone and the process ends now: the route given back when
+  // a session had moved it, and the settings saved.
+  void EndWithoutDisplay();
 
   // Read by tests and by the program's own start.
   const Settings& CurrentSettings() const { return settings; }
@@ -93,6 +101,8 @@ class CMainDlg final : public CDialog,
   void StartTimers(std::initializer_list<UINT_PTR> ids);
   void ApplyTopmost();
   void SaveSettings();
+  void ReportStoreFault(StoreFault fault, bool atLoad);
+  void ShowStoreFault(StoreFault fault, bool atLoad);
   QRect PlaceholderRect(int id);
 
   // Commands.
@@ -148,8 +158,10 @@ class CMainDlg final : public CDialog,
 
   MainDeps& deps_;
 
-  // The settings, loaded by the constructor and saved on every way out.
+  // The settings, loaded by the constructor and saved on every way out;
+  // never saved in a run that could not read them.
   Settings settings;
+  StoreFault settingsLoadFault = StoreFault::kNone;
 
   // The session: the supervisor's flags and AOL's windows.
   SessionState state;

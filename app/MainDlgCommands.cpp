@@ -132,3 +132,9 @@ void CMainDlg::EndUserSession() {
   state.supervisorStopped = 1;
   PostQuitMessage(0);
 }
+
+void CMainDlg::EndWithoutDisplay() {
+  state.supervisorStopped = 1;
+  commands.EndWithoutDisplay();
+  SaveSettings();
+}

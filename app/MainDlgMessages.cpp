@@ -14,6 +14,7 @@ LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kTimeSocketMessage: timeClient.OnTimeSocketEvent(wParam, lParam); break;
     case kStartTimeExchangeMessage: timeClient.OnStartTimeExchange(settings.hAtomUrl); break;
     // 2027, a failed exchange, is not shown: the next one comes with timer 2.
+    case kStoreFaultMessage: ShowStoreFault(static_cast<StoreFault>(lParam), wParam == 1); break;
     default: break;
   }
   return CDialog::WindowProc(message, wParam, lParam);

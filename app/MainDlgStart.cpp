@@ -8,6 +8,7 @@
 #include "resources/StringTable.h"
 #include "session/UserAgentText.h"
 #include "settings/SettingsStore.h"
+#include "settings/StoreFaultText.h"
 
 namespace {
 
@@ -20,7 +21,9 @@ CMainDlg::CMainDlg(MainDeps& deps)
     : CDialog(IDD_MAIN, deps.presenters),
       deps_(deps),
       programWindows(deps.windows),
-      dailyCounters(calendar, [this] { return programWindows.CountProgramWindows(); }),
+      dailyCounters(
+          calendar, [this] { return programWindows.CountProgramWindows(); },
+          [this](StoreFault fault) { ReportStoreFault(fault, false); }),
       planAlerts([this](const std::string& text) { return trayIcon && trayIcon->ShowMessage(kPlanAlertTitle, text); }),
       statusReadouts(deps.mib, *this, dailyCounters, state, discovery, settings),
       supervisor(SessionContext{deps.windows, deps.processes, *this, settings, state, aolWindows}, hooks),
@@ -30,7 +33,7 @@ CMainDlg::CMainDlg(MainDeps& deps)
       sessionSetup(SetupParts()),
       periodic(PeriodicTaskParts{settings, state, supervisor.Automation(), *this, deps.shutdownHook, deps.waiter},
                deps.QuotaFetch()) {
-  LoadSettings(settings);
+  settingsLoadFault = LoadSettings(settings);
   parts.mainIcon = LoadIconResource(IDI_MAIN);
   hooks = MakeSessionHooks();
   dailyCounters.SetWriteObserver([this](const LocalDate& day) { planAlerts.OnCountersWritten(day); });
@@ -73,6 +76,7 @@ BOOL CMainDlg::OnInitDialog() {
   CheckDlgButton(1050, settings.allwaysOnTop ? BST_CHECKED : BST_UNCHECKED);
   if (settings.allwaysOnTop) ApplyTopmost();
   StartTimers({kPingTimer, kTimeTimer, kHookTimer});
+  if (settingsLoadFault != StoreFault::kNone) ReportStoreFault(settingsLoadFault, true);
   return 1;
 }
 
@@ -132,8 +136,22 @@ void CMainDlg::StartTimers(std::initializer_list<UINT_PTR> ids) {
 }
 
 void CMainDlg::SaveSettings() {
+  // The defaults of a run that could not read the store would replace what
+  // the user had there.
+  if (settingsLoadFault != StoreFault::kNone) return;
   const std::optional<std::array<uint8_t, 6>> card = CardPhysicalAddress();
-  ::SaveSettings(settings, card ? &*card : nullptr);
+  const StoreFault fault = ::SaveSettings(settings, card ? &*card : nullptr);
+  if (fault != StoreFault::kNone) ReportStoreFault(fault, false);
+}
+
+void CMainDlg::ReportStoreFault(StoreFault fault, bool atLoad) {
+  PostMessage(kStoreFaultMessage, atLoad ? 1 : 0, static_cast<LPARAM>(fault));
+}
+
+void CMainDlg::ShowStoreFault(StoreFault fault, bool atLoad) {
+  const std::string path = RegistryDatabasePath();
+  const std::string text = atLoad ? StoreLoadFaultText(fault, path) : StoreSaveFaultText(fault, path);
+  ShowMessageOnce(deps_.Boxes(), text, 1, MB_ICONEXCLAMATION);
 }
 
 void CMainDlg::OnDestroy() {

@@ -16,6 +16,7 @@ int CMonitorApp::InitInstance() {
     mainWindow_ = &dialog;
     SetMainWnd(&dialog);
     EndOfSessionWatch endOfSession([&dialog] { dialog.EndUserSession(); });
+    DisplayLossWatch displayLoss([&dialog] { dialog.EndWithoutDisplay(); });
     dialog.DoModal();
     SetMainWnd(nullptr);
     mainWindow_ = nullptr;

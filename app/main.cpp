@@ -3,14 +3,18 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/EndOfSession.h"
+#include "app/MainDlg.h"
 #include "app/MonitorApp.h"
+#include "app/SingleCopy.h"
 #include "platform/clock/RecordingSystemClock.h"
 #include "platform/haltwick/Haltwick.h"
 #include "platform/process/PrivilegedProcess.h"
 #include "platform/ui/QtPresenters.h"
+#include "platform/ui/UiStallProbe.h"
 #include "platform/ui/WindowsLook.h"
 #include "platform/windows/X11WindowSystem.h"
 #include "resources/ProgramResources.h"
@@ -24,6 +28,11 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   InstallWindowsLook();
   InstallProgramResources();
+
+  // A second copy shows the first one's window instead of running.
+  const char* display = std::getenv("DISPLAY");
+  SingleCopy copy(display != nullptr ? display : "");
+  if (!copy.First()) return 0;
 
   std::string error;
   std::unique_ptr<WindowSystem> windows = OpenX11WindowSystem("", &error);
@@ -41,7 +50,15 @@ int main(int argc, char** argv) {
   auto* deps = new MainDeps(*windows.release(), SystemProcessControl(), *clock, *waiter, *agent,
                             presenters->Get(), *haltwick);
 
+  // Tests measure how long the window stops answering; a privileged program
+  // takes nothing from its environment.
+  std::unique_ptr<UiStallProbe> stallProbe;
+  if (secure_getenv("ORVANDILE_STALL_PROBE") != nullptr) stallProbe = std::make_unique<UiStallProbe>();
+
   CMonitorApp app(*deps, *agent, MibAgentPath(), [waiter] { waiter->Stop(); });
+  copy.OnShowAsked([&app] {
+    if (CMainDlg* window = app.MainWindow()) window->PostMessage(WM_COMMAND, MAKEWPARAM(kTrayShowDialog, 0), 0);
+  });
   app.InitInstance();
   return app.ExitInstance();
 }

@@ -2,16 +2,17 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QWidget>
 #include <utility>
 
 #include "chat/ChatReplies.h"
 #include "chat/ChatUrls.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/OffUiThread.h"
 #include "resources/ResourceIds.h"
 
 namespace {
 
-// The request holds the UI thread for at most the chat's short time-outs.
 class WaitCursor {
  public:
   WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
@@ -54,8 +55,16 @@ void CChatAccountDlg::OnOK() {
                               : ChatChangePasswordUrl(link_.accountHost, AccountToChange(), newPassword, oldPassword);
   HttpResponsePtr response;
   {
+    // The account server may be slow to answer: the window stays greyed
+    // meanwhile, so that nothing is sent twice, and the program goes on.
     const WaitCursor waiting;
-    response.reset(MakeChatRequest(link_)(url));
+    QWidget* window = GetSafeWidget();
+    if (window) window->setEnabled(false);
+    response.reset(RunOffUiThread([request = MakeChatRequest(link_), url] { return request(url); }));
+    if (window) window->setEnabled(true);
+  }
+  if (IsEnded()) {
+    return;  // closed from the window manager while the server was asked
   }
   // An empty response is no answer either: the host was not found, or the
   // server closed without a word.

@@ -12,8 +12,14 @@ bool SameDate(const LocalDate& a, const LocalDate& b) {
 
 }  // namespace
 
-DailyCounters::DailyCounters(const LocalCalendar& calendar, SecondCopyCheck secondCopyRunning)
-    : calendar_(calendar), secondCopyRunning_(std::move(secondCopyRunning)) {}
+DailyCounters::DailyCounters(const LocalCalendar& calendar, SecondCopyCheck secondCopyRunning,
+                             FaultReport onFault)
+    : calendar_(calendar), secondCopyRunning_(std::move(secondCopyRunning)), onFault_(std::move(onFault)) {}
+
+void DailyCounters::Report(LONG result) const {
+  const StoreFault fault = StoreFaultOf(result);
+  if (fault != StoreFault::kNone && onFault_) onFault_(fault);
+}
 
 uint32_t DailyCounters::Advance(Direction& direction, uint32_t octets) {
   const uint32_t moved = octets - direction.previous;  // right across one wrap of 2^32
@@ -45,10 +51,12 @@ void DailyCounters::AdoptStoredValues(const LocalDate& today, uint32_t inOctets,
 int DailyCounters::WriteDayValues(const LocalDate& today) const {
   const RegKey key = RegKey::Create(MonthKeyPath(today.month, today.year));
   if (!key.open()) {
+    Report(key.result());
     return 0;  // written again by the next busy update
   }
-  key.WriteNumber(ReceivedValueName(today.day), in_.day);
+  const LONG first = key.WriteNumber(ReceivedValueName(today.day), in_.day);
   const LONG second = key.WriteNumber(SentValueName(today.day), out_.day);
+  Report(first != ERROR_SUCCESS ? first : second);
   return second == ERROR_SUCCESS ? 1 : 0;
 }
 

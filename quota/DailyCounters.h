@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/registry/StoreFault.h"
 #include "quota/LocalCalendar.h"
 
 inline constexpr uint32_t kCounterTrafficThreshold = 32768;  // bytes per update that force a write
@@ -16,12 +17,15 @@ class DailyCounters {
   // Whether another copy of the program runs (CountProgramWindows); asked
   // once, at the first update of the run.
   using SecondCopyCheck = std::function<bool()>;
+  // Told of each write that the store refused (a full disk, a locked file);
+  // the values stay here and go in with a later write.
+  using FaultReport = std::function<void(StoreFault)>;
 
   // Told after an update has written the day's two values, with the date
   // they were written under (the plan alerts add up the month then).
   using WriteObserver = std::function<void(const LocalDate& day)>;
 
-  DailyCounters(const LocalCalendar& calendar, SecondCopyCheck secondCopyRunning);
+  DailyCounters(const LocalCalendar& calendar, SecondCopyCheck secondCopyRunning, FaultReport onFault = {});
   void SetWriteObserver(WriteObserver observer) { writeObserver_ = std::move(observer); }
 
   // 1 when this update wrote and the second write succeeded, else 0.
@@ -40,10 +44,12 @@ class DailyCounters {
   // Makes the day go on from the stored values of the other copy.
   void AdoptStoredValues(const LocalDate& today, uint32_t inOctets, uint32_t outOctets);
   int WriteDayValues(const LocalDate& today) const;
+  void Report(LONG result) const;
 
   const LocalCalendar& calendar_;
   SecondCopyCheck secondCopyRunning_;
   WriteObserver writeObserver_;
+  FaultReport onFault_;
   bool firstUpdate_ = true;
   LocalDate referenceDay_{};
   Direction in_;

@@ -63,6 +63,11 @@ void MainCommands::EndOfUserSession() {
   ApplyEndOfUserSessionPlan(mib_, gateway_.ForRepair());
 }
 
+void MainCommands::EndWithoutDisplay() {
+  // In telephone-modem mode the session never moved it.
+  if (session_.state.sessionActive && session_.settings.rtc == 0) ApplyEndOfUserSessionPlan(mib_, gateway_.ForRepair());
+}
+
 std::string MakersHomeUrl(const Settings& settings) { return "http://" + settings.siteHost + kMakersHomePath; }
 
 std::optional<std::string> BannerLinkTarget(const std::string& link) {

@@ -48,6 +48,10 @@ class MainCommands {
   // The user's session is ending: AOL ended and the default route given back,
   // as by Kill AOL. The session may always end.
   void EndOfUserSession();
+  // The display went away, and AOL's windows with it: the default route
+  // given back when a session over the cable had moved it, since AOL's
+  // adapter is going.
+  void EndWithoutDisplay();
 
   bool UserKilledAol() const { return userKilledAol_ != 0; }
 

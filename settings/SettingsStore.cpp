@@ -50,21 +50,36 @@ void ReadScrambledOrEmpty(const RegKey& key, const char* name, std::string& memb
   member = UnscrambleText(ReadScrambled(key, name).value_or(std::string()));
 }
 
-void WriteText(const RegKey& key, const char* name, const std::string& text) {
-  key.WriteText(name, LimitSettingText(text));
-}
+// The writes of one save: every value is tried, the first fault is kept.
+class SaveWriter {
+ public:
+  explicit SaveWriter(const RegKey& key) : key_(key), fault_(StoreFaultOf(key.result())) {}
 
-// The whole scrambled form is written, zero bytes included, so that the load
-// (which reads by the stored size) gets every byte back.
-void WriteScrambled(const RegKey& key, const char* name, const std::string& clear) {
-  key.WriteText(name, ScrambleText(LimitSettingText(clear)));
-}
+  void Number(const char* name, int32_t value) { Keep(key_.WriteNumber(name, static_cast<uint32_t>(value))); }
+  void Text(const char* name, const std::string& text) { Keep(key_.WriteText(name, LimitSettingText(text))); }
+  // The whole scrambled form is written, zero bytes included, so that the
+  // load (which reads by the stored size) gets every byte back.
+  void Scrambled(const char* name, const std::string& clear) {
+    Keep(key_.WriteText(name, ScrambleText(LimitSettingText(clear))));
+  }
+  void Value(const char* name, const RegValue& value) { Keep(key_.WriteValue(name, value)); }
+
+  StoreFault fault() const { return fault_; }
+
+ private:
+  void Keep(LONG result) {
+    if (fault_ == StoreFault::kNone) fault_ = StoreFaultOf(result);
+  }
+
+  const RegKey& key_;
+  StoreFault fault_;
+};
 
 }  // namespace
 
-void LoadSettings(Settings& s) {
+StoreFault LoadSettings(Settings& s) {
   const RegKey key = RegKey::Open(kSettingsKey, KEY_ALL_ACCESS);
-  if (!key.open()) return;
+  if (!key.open()) return StoreFaultOf(key.result());
 
   ReadNumber(key, "ChatConf", s.chatConf);
   ReadNumber(key, "DoPing", s.doPing);
@@ -103,50 +118,53 @@ void LoadSettings(Settings& s) {
   ReadKeepingDefault(key, "ChatHost", s.chatHost);
   ReadKeepingDefault(key, "AccountHost", s.accountHost);
   ReadKeepingDefault(key, "IspHost", s.ispHost);
+  return StoreFault::kNone;
 }
 
-void SaveSettings(const Settings& s, const std::array<uint8_t, 6>* cardMac) {
+StoreFault SaveSettings(const Settings& s, const std::array<uint8_t, 6>* cardMac) {
   const RegKey key = RegKey::Create(kSettingsKey);
-  if (!key.open()) return;
+  SaveWriter w(key);
+  if (!key.open()) return w.fault();
 
-  key.WriteNumber("ChatConf", s.chatConf);
-  key.WriteNumber("ChatID", s.chatID);
-  key.WriteNumber("DoPing", s.doPing);
-  key.WriteNumber("PingTime", s.pingTime);
-  WriteText(key, "PingUrl", s.pingUrl);
-  key.WriteNumber("DoHAtom", s.doHAtom);
-  key.WriteNumber("HAtomTime", s.hAtomTime);
-  WriteText(key, "HAtomUrl", s.hAtomUrl);
-  key.WriteNumber("CardSelected", s.cardSelected);
+  w.Number("ChatConf", s.chatConf);
+  w.Number("ChatID", s.chatID);
+  w.Number("DoPing", s.doPing);
+  w.Number("PingTime", s.pingTime);
+  w.Text("PingUrl", s.pingUrl);
+  w.Number("DoHAtom", s.doHAtom);
+  w.Number("HAtomTime", s.hAtomTime);
+  w.Text("HAtomUrl", s.hAtomUrl);
+  w.Number("CardSelected", s.cardSelected);
   if (s.cardSelected != -1 && cardMac != nullptr)
-    key.WriteValue("CardMACSelected", {REG_BINARY, std::string(cardMac->begin(), cardMac->end())});
-  key.WriteNumber("AllwaysOnTop", s.allwaysOnTop);
-  key.WriteNumber("AutoStart", s.autoStart);
-  key.WriteNumber("RTC", s.rtc);
-  key.WriteNumber("HideAol", s.hideAol);
-  key.WriteNumber("Hide", s.hide);
-  key.WriteNumber("ForceRouteDialer", s.forceRouteDialer);
-  key.WriteNumber("RouteLocal", s.routeLocal);
-  key.WriteNumber("SavePassword", s.savePassword);
-  WriteText(key, "AOLPath", s.aolPath);
-  key.WriteNumber("Haltwick", s.haltwick);
-  WriteText(key, "AOLAdapterName", s.aolStrings[kAolAdapterName]);
-  WriteText(key, "AOLDialerHost", s.aolStrings[kAolDialerHost]);
-  WriteText(key, "AOLFrameName", s.aolStrings[kAolFrameName]);
-  WriteText(key, "AOLConnectionString", s.aolStrings[kAolConnectionString]);
-  WriteText(key, "AOLConnectionedString", s.aolStrings[kAolConnectionedString]);
-  WriteText(key, "AOLDeConnectionString", s.aolStrings[kAolDeConnectionString]);
-  WriteText(key, "AOLConnectionErrorString", s.aolStrings[kAolConnectionErrorString]);
-  WriteText(key, "AOLExeName", s.aolStrings[kAolExeName]);
-  WriteText(key, "Login", s.login);
-  WriteText(key, "ModemNumber", s.modemNumber);
-  WriteText(key, "ChatNick", s.chatNick);
-  WriteText(key, "Email", s.email);
-  WriteScrambled(key, "ChatPass", s.chatPass);
+    w.Value("CardMACSelected", {REG_BINARY, std::string(cardMac->begin(), cardMac->end())});
+  w.Number("AllwaysOnTop", s.allwaysOnTop);
+  w.Number("AutoStart", s.autoStart);
+  w.Number("RTC", s.rtc);
+  w.Number("HideAol", s.hideAol);
+  w.Number("Hide", s.hide);
+  w.Number("ForceRouteDialer", s.forceRouteDialer);
+  w.Number("RouteLocal", s.routeLocal);
+  w.Number("SavePassword", s.savePassword);
+  w.Text("AOLPath", s.aolPath);
+  w.Number("Haltwick", s.haltwick);
+  w.Text("AOLAdapterName", s.aolStrings[kAolAdapterName]);
+  w.Text("AOLDialerHost", s.aolStrings[kAolDialerHost]);
+  w.Text("AOLFrameName", s.aolStrings[kAolFrameName]);
+  w.Text("AOLConnectionString", s.aolStrings[kAolConnectionString]);
+  w.Text("AOLConnectionedString", s.aolStrings[kAolConnectionedString]);
+  w.Text("AOLDeConnectionString", s.aolStrings[kAolDeConnectionString]);
+  w.Text("AOLConnectionErrorString", s.aolStrings[kAolConnectionErrorString]);
+  w.Text("AOLExeName", s.aolStrings[kAolExeName]);
+  w.Text("Login", s.login);
+  w.Text("ModemNumber", s.modemNumber);
+  w.Text("ChatNick", s.chatNick);
+  w.Text("Email", s.email);
+  w.Scrambled("ChatPass", s.chatPass);
   // With SavePassword 0 a password stored earlier is left where it is.
-  if (s.savePassword != 0) WriteScrambled(key, "Password", s.password);
-  WriteText(key, "SiteHost", s.siteHost);
-  WriteText(key, "ChatHost", s.chatHost);
-  WriteText(key, "AccountHost", s.accountHost);
-  WriteText(key, "IspHost", s.ispHost);
+  if (s.savePassword != 0) w.Scrambled("Password", s.password);
+  w.Text("SiteHost", s.siteHost);
+  w.Text("ChatHost", s.chatHost);
+  w.Text("AccountHost", s.accountHost);
+  w.Text("IspHost", s.ispHost);
+  return w.fault();
 }

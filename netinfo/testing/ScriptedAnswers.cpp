@@ -63,8 +63,10 @@ bool AnswerScriptedQuery(ScriptedAgentState& state, uint8_t type, SnmpVarBindLis
     state.objects.insert(state.objects.end(), state.growth.begin(), state.growth.end());
   }
   if (query == state.failAtQuery) return false;
-  std::stable_sort(state.objects.begin(), state.objects.end(),
-                   [](const ScriptedCell& a, const ScriptedCell& b) { return a.name < b.name; });
+  // Sorted once per change of the objects, not once per query.
+  const auto byName = [](const ScriptedCell& a, const ScriptedCell& b) { return a.name < b.name; };
+  if (!std::is_sorted(state.objects.begin(), state.objects.end(), byName))
+    std::stable_sort(state.objects.begin(), state.objects.end(), byName);
   if (type == kSnmpSet) return state.setResult;
   for (uint32_t i = 0; i < list->len; ++i) {
     SnmpVarBind& b = list->list[i];

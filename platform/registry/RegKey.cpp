@@ -10,24 +10,23 @@ bool OfType(const RegValue& value, DWORD type) { return type == kAnyValueType ||
 
 RegKey RegKey::Open(const std::string& path, REGSAM access) {
   HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, access, &key) != ERROR_SUCCESS) key = nullptr;
-  return RegKey(key);
+  const LONG rc = RegOpenKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, access, &key);
+  return RegKey(rc == ERROR_SUCCESS ? key : nullptr, rc);
 }
 
 RegKey RegKey::Create(const std::string& path) {
   HKEY key = nullptr;
   DWORD disposition = 0;
-  if (RegCreateKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, "REG_NONE", REG_OPTION_NON_VOLATILE,
-                     KEY_ALL_ACCESS, nullptr, &key, &disposition) != ERROR_SUCCESS)
-    key = nullptr;
-  return RegKey(key);
+  const LONG rc = RegCreateKeyEx(HKEY_CURRENT_USER, path.c_str(), 0, "REG_NONE", REG_OPTION_NON_VOLATILE,
+                                 KEY_ALL_ACCESS, nullptr, &key, &disposition);
+  return RegKey(rc == ERROR_SUCCESS ? key : nullptr, rc);
 }
 
 RegKey::~RegKey() {
   if (key_ != nullptr) RegCloseKey(key_);
 }
 
-RegKey::RegKey(RegKey&& other) noexcept : key_(other.key_) { other.key_ = nullptr; }
+RegKey::RegKey(RegKey&& other) noexcept : key_(other.key_), result_(other.result_) { other.key_ = nullptr; }
 
 std::optional<RegValue> RegKey::ReadValue(const std::string& name, DWORD maxBytes) const {
   if (key_ == nullptr) return std::nullopt;

@@ -34,6 +34,8 @@ class RegKey {
   RegKey& operator=(RegKey&&) = delete;
 
   bool open() const { return key_ != nullptr; }
+  // The open's or the create's result.
+  LONG result() const { return result_; }
 
   // The value when it is stored and fits a buffer of maxBytes bytes; a larger
   // one does not read, as with RegQueryValueEx.
@@ -53,7 +55,8 @@ class RegKey {
   LONG WriteValue(const std::string& name, const RegValue& value) const;  // the bytes as they are
 
  private:
-  explicit RegKey(HKEY key) : key_(key) {}
+  RegKey(HKEY key, LONG result) : key_(key), result_(result) {}
 
   HKEY key_ = nullptr;
+  LONG result_ = ERROR_SUCCESS;
 };

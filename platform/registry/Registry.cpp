@@ -155,7 +155,7 @@ LONG RegCreateKeyEx(HKEY parent, const char* subKey, DWORD, const char* classNam
         ins.Bind(1, id);
         ins.Bind(2, part);
         ins.Bind(3, NameOrEmpty(className));
-        if (ins.Step() != SQLITE_DONE) return ERROR_CANTWRITE;
+        if (const int step = ins.Step(); step != SQLITE_DONE) return db->Failure(step, ERROR_CANTWRITE);
         child = sqlite3_last_insert_rowid(db->Handle());
         created = true;
       }
@@ -178,7 +178,7 @@ LONG RegQueryValueEx(HKEY key, const char* valueName, DWORD*, DWORD* type, BYTE*
     st.Bind(1, id);
     st.Bind(2, NameOrEmpty(valueName));
     int step = st.Step();
-    if (step != SQLITE_ROW) return step == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : ERROR_CANTOPEN;
+    if (step != SQLITE_ROW) return step == SQLITE_DONE ? ERROR_FILE_NOT_FOUND : db.Failure(step, ERROR_CANTOPEN);
     if (type != nullptr) *type = static_cast<DWORD>(st.ColumnInt64(0));
     const void* bytes = st.ColumnBlob(1);
     auto length = static_cast<DWORD>(st.ColumnBytes(1));
@@ -213,8 +213,8 @@ LONG RegSetValueEx(HKEY key, const char* valueName, DWORD, DWORD type, const BYT
     st.Bind(2, NameOrEmpty(valueName));
     st.Bind(3, static_cast<int64_t>(type));
     st.BindBlob(4, data, size);
-    if (st.Step() != SQLITE_DONE) return ERROR_CANTWRITE;
-    return sqlite3_changes(db.Handle()) == 1 ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+    if (const int step = st.Step(); step != SQLITE_DONE) return db.Failure(step, ERROR_CANTWRITE);
+    return sqlite3_changes(db.Handle()) == 1 ? Database::Written() : ERROR_FILE_NOT_FOUND;
   });
 }
 

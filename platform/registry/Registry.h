@@ -45,8 +45,11 @@ constexpr LONG ERROR_SUCCESS = 0;
 constexpr LONG ERROR_FILE_NOT_FOUND = 2;
 constexpr LONG ERROR_ACCESS_DENIED = 5;
 constexpr LONG ERROR_INVALID_HANDLE = 6;
+constexpr LONG ERROR_LOCK_VIOLATION = 33;  // another process holds the store
 constexpr LONG ERROR_INVALID_PARAMETER = 87;
+constexpr LONG ERROR_DISK_FULL = 112;
 constexpr LONG ERROR_MORE_DATA = 234;
+constexpr LONG ERROR_BADDB = 1009;  // the file is not a store, or a damaged one
 constexpr LONG ERROR_CANTOPEN = 1011;
 constexpr LONG ERROR_CANTWRITE = 1013;
 
@@ -87,3 +90,9 @@ std::string RegistryDatabasePath();
 // refused with ERROR_ACCESS_DENIED. For tools that only look; false goes back
 // to the ordinary store.
 void RegistrySetReadOnly(bool readOnly);
+
+// How long a call waits for another process to let go of the store before it
+// fails with ERROR_LOCK_VIOLATION (10 s unless set). Once a wait has run out,
+// calls fail at once until a write gets through again, so that a store held
+// for minutes costs one wait, not one per call.
+void RegistrySetLockWait(int milliseconds);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -15,7 +16,11 @@ namespace registry_detail {
 namespace {
 
 // Long enough for another copy of the program to finish a save.
-constexpr int kBusyTimeoutMs = 10000;
+std::atomic<int> lockWaitMs{10000};
+// A wait for the store ran out and no write has got through since.
+std::atomic<bool> storeHeld{false};
+
+int LockWaitMs() { return storeHeld.load() ? 0 : lockWaitMs.load(); }
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS keys("
@@ -65,13 +70,13 @@ LONG Database::Open(const std::string& path, bool create, std::unique_ptr<Databa
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   std::unique_ptr<Database> db(new Database(raw, path));
-  if (rc != SQLITE_OK) return ERROR_CANTOPEN;
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  if (rc != SQLITE_OK) return db->Failure(rc, ERROR_CANTOPEN);
+  sqlite3_busy_timeout(raw, LockWaitMs());
   // WAL with full sync: a crash, even of the machine, loses at most the write
   // under way.
-  if (!db->UseWriteAheadLog() || !db->Exec("PRAGMA synchronous=FULL") ||
-      !db->EnsureSchema())
-    return ERROR_CANTOPEN;
+  if (rc = db->UseWriteAheadLog(); rc != SQLITE_OK) return db->Failure(rc, ERROR_CANTOPEN);
+  if (rc = db->Run("PRAGMA synchronous=FULL"); rc != SQLITE_OK) return db->Failure(rc, ERROR_CANTOPEN);
+  if (const LONG schema = db->EnsureSchema(); schema != ERROR_SUCCESS) return schema;
   *result = std::move(db);
   return ERROR_SUCCESS;
 }
@@ -85,7 +90,7 @@ LONG Database::OpenReadOnly(const std::string& path, bool create, std::unique_pt
   int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   std::unique_ptr<Database> db(new Database(raw, path));
   if (rc != SQLITE_OK) return ERROR_CANTOPEN;
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  sqlite3_busy_timeout(raw, LockWaitMs());
   if (!db->HasSchema()) return ERROR_CANTOPEN;
   *result = std::move(db);
   return ERROR_SUCCESS;
@@ -95,40 +100,70 @@ void SetReadOnly(bool on) { readOnly.store(on, std::memory_order_relaxed); }
 
 bool IsReadOnly() { return readOnly.load(std::memory_order_relaxed); }
 
+LONG Database::Failure(int sqliteResult, LONG otherwise) const {
+  const int primary = sqliteResult & 0xFF;
+  const int systemError = sqlite3_system_errno(db_);
+  if (primary == SQLITE_FULL ||
+      ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && (systemError == ENOSPC || systemError == EDQUOT)))
+    return ERROR_DISK_FULL;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+    storeHeld.store(true);
+    sqlite3_busy_timeout(db_, 0);  // the rest of this key's calls too
+    return ERROR_LOCK_VIOLATION;
+  }
+  if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return ERROR_BADDB;
+  return otherwise;
+}
+
+LONG Database::Written() {
+  storeHeld.store(false);
+  return ERROR_SUCCESS;
+}
+
 Database::~Database() { sqlite3_close_v2(db_); }
 
 // Turning the log on takes the file for a moment, and SQLite does not wait
 // for that through the busy handler: another copy opening the same new file
-// at once would make this open fail. Retry until the busy time-out.
-bool Database::UseWriteAheadLog() {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+// at once would make this open fail. Retry while the file is busy, until the
+// lock wait; any other failure (a file that is no store, a full disk) is final.
+int Database::UseWriteAheadLog() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(LockWaitMs());
   for (;;) {
+    int rc = SQLITE_OK;
     {
       Statement st(*this, "PRAGMA journal_mode=WAL");
-      if (st.Step() == SQLITE_ROW && st.ColumnText(0) == "wal") return true;
+      rc = st.Step();
+      if (rc == SQLITE_ROW && st.ColumnText(0) == "wal") return SQLITE_OK;
+      if (rc == SQLITE_ROW) rc = SQLITE_BUSY;  // held in another journal mode for now
     }
-    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if ((rc & 0xFF) != SQLITE_BUSY && (rc & 0xFF) != SQLITE_LOCKED) return rc;
+    if (std::chrono::steady_clock::now() >= deadline) return rc;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
 
-bool Database::Exec(const char* sql) {
-  return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-}
+int Database::Run(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
 
 bool Database::HasSchema() {
   Statement probe(*this, "SELECT 1 FROM sqlite_master WHERE name = 'vals'");
   return probe.Step() == SQLITE_ROW;
 }
 
-bool Database::EnsureSchema() {
-  if (HasSchema()) return true;
-  return InTransaction([this] { return Exec(kSchema) ? ERROR_SUCCESS : ERROR_CANTWRITE; }) ==
-         ERROR_SUCCESS;
+LONG Database::EnsureSchema() {
+  {
+    Statement probe(*this, "SELECT 1 FROM sqlite_master WHERE name = 'vals'");
+    const int rc = probe.Step();
+    if (rc == SQLITE_ROW) return ERROR_SUCCESS;
+    if (rc != SQLITE_DONE) return Failure(rc, ERROR_CANTOPEN);
+  }
+  return InTransaction([this] {
+    const int rc = Run(kSchema);
+    return rc == SQLITE_OK ? ERROR_SUCCESS : Failure(rc, ERROR_CANTWRITE);
+  });
 }
 
 Statement::Statement(Database& db, const char* sql) {
-  sqlite3_prepare_v2(db.Handle(), sql, -1, &stmt_, nullptr);
+  prepared_ = sqlite3_prepare_v2(db.Handle(), sql, -1, &stmt_, nullptr);
 }
 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
@@ -148,7 +183,10 @@ void Statement::BindBlob(int index, const void* data, std::size_t size) {
   sqlite3_bind_blob64(stmt_, index, data, size, SQLITE_TRANSIENT);
 }
 
-int Statement::Step() { return stmt_ != nullptr ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+int Statement::Step() {
+  if (stmt_ == nullptr) return prepared_ != SQLITE_OK ? prepared_ : SQLITE_ERROR;
+  return sqlite3_step(stmt_);
+}
 
 int64_t Statement::ColumnInt64(int column) { return sqlite3_column_int64(stmt_, column); }
 
@@ -164,3 +202,8 @@ const void* Statement::ColumnBlob(int column) { return sqlite3_column_blob(stmt_
 int Statement::ColumnBytes(int column) { return sqlite3_column_bytes(stmt_, column); }
 
 }  // namespace registry_detail
+
+void RegistrySetLockWait(int milliseconds) {
+  registry_detail::lockWaitMs.store(milliseconds);
+  registry_detail::storeHeld.store(false);
+}

@@ -32,21 +32,31 @@ class Database {
   // Runs body inside BEGIN IMMEDIATE ... COMMIT; any result but success rolls back.
   template <typename Body>
   LONG InTransaction(Body body) {
-    if (!Exec("BEGIN IMMEDIATE")) return ERROR_CANTWRITE;
-    LONG rc = body();
-    if (rc == ERROR_SUCCESS && !Exec("COMMIT")) rc = ERROR_CANTWRITE;
-    if (rc != ERROR_SUCCESS) Exec("ROLLBACK");
-    return rc;
+    if (const int begun = Run("BEGIN IMMEDIATE"); begun != 0) return Failure(begun, ERROR_CANTWRITE);
+    LONG result = body();
+    if (result == ERROR_SUCCESS) {
+      const int committed = Run("COMMIT");
+      result = committed == 0 ? Written() : Failure(committed, ERROR_CANTWRITE);
+    }
+    if (result != ERROR_SUCCESS) Exec("ROLLBACK");
+    return result;
   }
 
-  bool Exec(const char* sql);
+  bool Exec(const char* sql) { return Run(sql) == 0; }
+  int Run(const char* sql);  // SQLite's result code
+
+  // The registry result for a failed SQLite call: a full disk, a store held
+  // by another process, a file that is no store; `otherwise` for the rest.
+  LONG Failure(int sqliteResult, LONG otherwise) const;
+  // A write got through: the store is no longer held. ERROR_SUCCESS.
+  static LONG Written();
 
  private:
   Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
   static LONG OpenReadOnly(const std::string& path, bool create, std::unique_ptr<Database>* result);
-  bool EnsureSchema();
+  LONG EnsureSchema();
   bool HasSchema();
-  bool UseWriteAheadLog();
+  int UseWriteAheadLog();
 
   sqlite3* db_;
   std::string path_;
@@ -67,7 +77,7 @@ class Statement {
   void Bind(int index, int64_t value);
   void Bind(int index, const std::string& text);
   void BindBlob(int index, const void* data, std::size_t size);
-  int Step();  // SQLITE_ROW, SQLITE_DONE or an error
+  int Step();  // SQLITE_ROW, SQLITE_DONE or an error, the preparation's included
   int64_t ColumnInt64(int column);
   std::string ColumnText(int column);
   const void* ColumnBlob(int column);
@@ -75,6 +85,7 @@ class Statement {
 
  private:
   sqlite3_stmt* stmt_ = nullptr;
+  int prepared_ = 0;
 };
 
 }  // namespace registry_detail

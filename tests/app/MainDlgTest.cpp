@@ -10,7 +10,10 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sqlite3.h>
 
 #include "app/AboutDlg.h"
 #include "app/MonitorApp.h"
@@ -22,6 +25,7 @@
 #include "resources/ProgramResources.h"
 #include "resources/ResourceIds.h"
 #include "settings/SettingsStore.h"
+#include "settings/StoreFaultText.h"
 #include "tests/platform/registry/TempRegistry.h"
 #include "tests/platform/shell/RecordingOpener.h"
 #include "tests/platform/ui/DriveControls.h"
@@ -349,6 +353,42 @@ TEST_F(MainDlgTest, HelpPageMissingIsSaidOnceInsteadOfOpeningNothing) {
   });
   EXPECT_EQ(Boxes(), std::vector<std::string>{kHelpMissingText});
   EXPECT_TRUE(opener.Calls().empty());
+}
+
+TEST_F(MainDlgTest, AStoreItCannotReadIsSaidOnceAndNeverWrittenOver) {
+  std::filesystem::create_directories(std::filesystem::path(registry.path()).parent_path());
+  const std::string notes = "pas une base de réglages\n";
+  std::ofstream(registry.path()) << notes;
+  Run([](CMainDlg& dialog) {
+    EXPECT_EQ(dialog.CurrentSettings().aolPath, "C:\\AOL 5.0") << "the defaults";
+    QCoreApplication::processEvents();
+    Click(dialog, 1050);  // saves
+    QCoreApplication::processEvents();
+    Click(dialog, 1010);
+  });
+  EXPECT_EQ(Boxes(), std::vector<std::string>{StoreLoadFaultText(StoreFault::kDamaged, registry.path())});
+  std::ifstream in(registry.path());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), notes);
+}
+
+TEST_F(MainDlgTest, AStoreThatRefusesASaveIsSaidOnceAndTheWindowGoesOn) {
+  StoreNumber("PingTime", 7);
+  RegistrySetLockWait(100);
+  sqlite3* other = nullptr;  // another program writing in the store
+  ASSERT_EQ(sqlite3_open(registry.path().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  Run([](CMainDlg& dialog) {
+    EXPECT_EQ(dialog.CurrentSettings().pingTime, 7) << "read while the other program writes";
+    for (int i = 0; i < 2; ++i) {
+      Click(dialog, 1050);
+      QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(dialog.IsEnded());
+  });
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{StoreSaveFaultText(StoreFault::kLocked, registry.path())});
+  EXPECT_EQ(StoredNumber("PingTime"), 7u);
 }
 
 }  // namespace

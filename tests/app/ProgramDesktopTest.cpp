@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "platform/process/Process.h"
@@ -39,6 +40,11 @@ class ProgramDesktopTest : public ProgramOnDesktop {
   static uint32_t StoredPingTime() { return RegKey::Open(kSettingsKey).ReadNumber("PingTime").value_or(0); }
   // Changed behind the program's back: its own value comes back when it saves.
   static void ChangeStoredPingTime() { RegKey::Create(kSettingsKey).WriteNumber("PingTime", 42); }
+  static ChildOptions Quiet() {
+    ChildOptions options;
+    options.quiet = true;
+    return options;
+  }
 };
 
 TEST_F(ProgramDesktopTest, TrayIconClicksToggleAolAfterTheDoubleClickTimeOrShowTheWindow) {
@@ -141,6 +147,71 @@ TEST_F(ProgramDesktopTest, EndOfTheUserSessionEndsAolAndSavesTheSettings) {
   EXPECT_EQ(StoredPingTime(), 5u);
 }
 
+TEST_F(ProgramDesktopTest, TheXServerGoingAwayEndsTheProgramWithItsSettingsSaved) {
+  if (desktop_.ServerPid() <= 0) GTEST_SKIP() << "the X server is not this test's own";
+  StartWithAolsim();
+  ChangeStoredPingTime();
+  ASSERT_EQ(kill(desktop_.ServerPid(), SIGKILL), 0);
+  EXPECT_EQ(ProgramExit(), 0);
+  EXPECT_EQ(StoredPingTime(), 5u) << "saved as it ended";
+}
+
+TEST_F(ProgramDesktopTest, ASecondCopyShowsTheFirstOnesWindowAndEnds) {
+  Settings settings = AolsimSettings();
+  settings.hide = 1;
+  StartProgram(settings);
+  const WindowHandle main = MainWindow();
+  ASSERT_TRUE(WaitFor([&] { return !windows_->IsVisible(main); })) << "in the notification area";
+  ChildProgram second;
+  std::string why;
+  ASSERT_TRUE(second.Start({AolsimFolder() + "/orvandile"}, Quiet(), &why)) << why;
+  EXPECT_EQ(second.WaitForExit(10s), 0);
+  EXPECT_TRUE(WaitFor([&] { return windows_->IsVisible(main); })) << "the first one's window shown";
+  EXPECT_TRUE(ProcessExists(program_.pid())) << "the first one runs on";
+}
+
+TEST_F(ProgramDesktopTest, TwoCopiesStartedAtOnceLeaveOneRunning) {
+  SaveSettings(AolsimSettings(), nullptr);
+  ChildProgram copies[2];
+  std::string why;
+  for (ChildProgram& copy : copies) ASSERT_TRUE(copy.Start({AolsimFolder() + "/orvandile"}, Quiet(), &why)) << why;
+  ASSERT_TRUE(WaitFor([&] { return windows_->IsVisible(MainWindow()); }, 20s));
+  const int owner = windows_->OwnerProcessId(MainWindow());
+  ChildProgram& other = copies[0].pid() == owner ? copies[1] : copies[0];
+  EXPECT_EQ(other.WaitForExit(10s), 0) << "the second ends";
+  EXPECT_TRUE(ProcessExists(owner));
+  EXPECT_TRUE(WaitFor([&] { return windows_->IsVisible(AolFrame()); }, 15s)) << "one AOL started";
+  std::this_thread::sleep_for(2s);
+  int aolFrames = 0;
+  for (WindowHandle top : windows_->TopLevelWindows()) aolFrames += windows_->ClassName(top) == "AOL Frame25" ? 1 : 0;
+  EXPECT_EQ(aolFrames, 1);
+  kill(owner, SIGTERM);
+  for (ChildProgram& copy : copies) copy.WaitForExit(10s);
+}
+
+TEST_F(ProgramDesktopTest, WithoutAWorkingAgentTheProgramRunsItsSessionAndEnds) {
+  const std::string notALibrary = registry_.folder() + "/not-a-library.so";
+  std::ofstream(notALibrary) << "pas une bibliothèque\n";
+  const struct {
+    const char* what;
+    std::string path;
+  } agents[] = {
+      {"missing", registry_.folder() + "/none.so"},
+      {"not a library", notALibrary},
+      {"a library without the entry points", AolsimFolder() + "/orv_empty_module.so"},
+  };
+  for (const auto& agent : agents) {
+    SCOPED_TRACE(agent.what);
+    programOptions_.environment = {"ORVANDILE_MIB_AGENT=" + agent.path};
+    StartWithAolsim();
+    AwaitConnected();
+    ChangeStoredPingTime();
+    kill(program_.pid(), SIGTERM);
+    EXPECT_EQ(ProgramExit(), 0);
+    EXPECT_EQ(StoredPingTime(), 5u);
+  }
+}
+
 // A desktop without a notification area: hidden, the window could never come back.
 class ProgramWithoutTrayTest : public ProgramOnDesktop {
  protected:
@@ -162,6 +233,21 @@ TEST_F(ProgramWithoutTrayTest, MinimisingAndSettingHideLeaveTheWindowInTheTaskBa
   ASSERT_TRUE(WaitFor([&] { return !windows_->IsVisible(main); }));
   std::this_thread::sleep_for(kPastDoubleClick);
   EXPECT_TRUE(reader_->Managed(main)) << "minimised, not hidden";
+}
+
+TEST_F(ProgramWithoutTrayTest, ANotificationAreaThatAppearsLaterGetsTheIcon) {
+  if (desktop_.ServerPid() <= 0) GTEST_SKIP() << "the X server is not this test's own";
+  StartProgram(AolsimSettings());
+  std::this_thread::sleep_for(kPastDoubleClick);
+  ASSERT_EQ(TrayIconWindow(), kNoWindow);
+  std::string why;
+  ASSERT_TRUE(desktop_.StartTrayHost(&why)) << why;
+  ASSERT_TRUE(WaitFor([&] { return TrayIconWindow() != kNoWindow; }, 10s)) << "no icon in the new notification area";
+  ClickControl(1011);  // Cache: now the window can go there
+  const WindowHandle main = MainWindow();
+  ASSERT_TRUE(WaitFor([&] { return !windows_->IsVisible(main); }));
+  ClickWindow(TrayIconWindow(), 1, 2);
+  EXPECT_TRUE(WaitFor([&] { return windows_->IsVisible(main); }));
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ void ProgramOnDesktop::StartProgram(const Settings& settings, const std::vector<
 void ProgramOnDesktop::LaunchProgram(const std::vector<std::string>& prefix) {
   std::vector<std::string> argv = prefix;
   argv.push_back(AolsimFolder() + "/orvandile");
-  ChildOptions options;
+  ChildOptions options = programOptions_;
   options.quiet = true;
   std::string why;
   ASSERT_TRUE(program_.Start(argv, options, &why)) << why;

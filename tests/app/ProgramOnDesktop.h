@@ -66,4 +66,6 @@ class ProgramOnDesktop : public testing::Test {
   std::unique_ptr<WindowSystem> windows_;
   std::unique_ptr<DesktopReader> reader_;
   ChildProgram program_;
+  // What StartProgram adds to the program's start: its environment, a pipe.
+  ChildOptions programOptions_;
 };

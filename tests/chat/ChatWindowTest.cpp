@@ -23,6 +23,7 @@
 #include "resources/ProgramResources.h"
 #include "settings/Settings.h"
 #include "tests/chat/ChatUiSupport.h"
+#include "platform/ui/UiStallProbe.h"
 #include "tests/http/support/LocalHttpServer.h"
 #include "tests/support/PrivateNetwork.h"
 #include "tests/testbed/support/StandinProcess.h"
@@ -432,6 +433,23 @@ TEST_F(ChatAccountDialogTest, NoAnswerIsToldAnUnreadableOneIsNotAndTheDialogStay
     EXPECT_EQ(dialog.accountId, -1);
   }
   EXPECT_EQ(odd.Connections(), 1);
+}
+
+TEST_F(ChatAccountDialogTest, ASilentAccountServerLeavesTheWindowAnswering) {
+  ServerScript holding;
+  holding.closeAfter = false;
+  LocalHttpServer silent(kAddresses.at(kSilentHost), holding);
+  ASSERT_TRUE(silent.Listening());
+  http_.exchangeTimeout = std::chrono::milliseconds(1500);
+  TestPresenters presenters;
+  CChatAccountDlg dialog(presenters.Get(), Link(kChatHost, kSilentHost));
+  UiStallProbe probe;
+  presenters.modal.Then([](CDialog& d) { FillAndPressOk(d, {"zoé", "", "", "pw", "pw"}); });
+  dialog.DoModal();
+  QCoreApplication::processEvents();  // the probe's tick that is due
+  EXPECT_EQ(presenters.messageBoxes.Texts(), std::vector<std::string>{kAccountNoResponseText});
+  // The exchange took its whole time-out; the loop turned meanwhile.
+  EXPECT_LT(probe.Longest(), std::chrono::milliseconds(1000));
 }
 
 }  // namespace

@@ -75,6 +75,20 @@ TEST_F(MainCommandsTest, EndOfTheUserSessionEndsAolAndRepairsTheRouteWhateverThe
   EXPECT_FALSE(commands.UserKilledAol());
 }
 
+TEST_F(MainCommandsTest, TheDisplayGoingAwayRepairsTheRouteOnlyAfterASession) {
+  gateway.Learn(kCardGateway);
+  commands.EndWithoutDisplay();
+  EXPECT_TRUE(Changes().empty()) << "no session: the routes are the cable's";
+  state.sessionActive = 1;
+  settings.rtc = 1;
+  commands.EndWithoutDisplay();
+  EXPECT_TRUE(Changes().empty()) << "a telephone modem's routes are never touched";
+  settings.rtc = 0;
+  commands.EndWithoutDisplay();
+  EXPECT_EQ(Changes(), (std::vector<std::string>{"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 192.168.1.254"}));
+  EXPECT_TRUE(processes.killed.empty()) << "AOL goes with the display";
+}
+
 TEST_F(MainCommandsTest, ResetPutsTheSupervisorBackToWatchingAndTouchesRoutesOnlyOverTheCable) {
   gateway.Learn(kCardGateway);
   for (int32_t rtc : {0, 1}) {

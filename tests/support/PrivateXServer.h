@@ -43,9 +43,13 @@ class PrivateXServer {
   // The one that every test of this process shares, ended at exit.
   static PrivateXServer& Shared();
 
+  // The X server this object started, or -1 when it uses one it was given.
+  int ServerPid() const { return server_.pid(); }
+  // Starts the notification area now (on a server of this object's own).
+  bool StartTrayHost(std::string* why);
+
  private:
   bool StartWindowManager(std::string* why);
-  bool StartTrayHost(std::string* why);
   void StopServer();
 
   XServerOptions options_;
