@@ -41,21 +41,23 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The services last until the process ends: a worker still running at exit
-  // may use them, so they are never destroyed.
-  auto* presenters = new QtPresenters;
-  SystemClock* clock = MakeProgramClock().release();
-  auto* waiter = new StoppableWaiter;
-  auto* agent = new MibAgent;
-  auto* haltwick = new HaltwickModule(HaltwickPath());
-  auto* deps = new MainDeps(*windows.release(), SystemProcessControl(), *clock, *waiter, *agent,
-                            presenters->Get(), *haltwick);
+  // may use them, so they are never destroyed. Statics keep them reachable,
+  // which tells the leak checker that they are kept on purpose.
+  static WindowSystem* const desktop = windows.release();
+  static auto* const presenters = new QtPresenters;
+  static SystemClock* const clock = MakeProgramClock().release();
+  static auto* const waiter = new StoppableWaiter;
+  static auto* const agent = new MibAgent;
+  static auto* const haltwick = new HaltwickModule(HaltwickPath());
+  static auto* const deps = new MainDeps(*desktop, SystemProcessControl(), *clock, *waiter, *agent,
+                                         presenters->Get(), *haltwick);
 
   // Tests measure how long the window stops answering; a privileged program
   // takes nothing from its environment.
   std::unique_ptr<UiStallProbe> stallProbe;
   if (secure_getenv("ORVANDILE_STALL_PROBE") != nullptr) stallProbe = std::make_unique<UiStallProbe>();
 
-  CMonitorApp app(*deps, *agent, MibAgentPath(), [waiter] { waiter->Stop(); });
+  CMonitorApp app(*deps, *agent, MibAgentPath(), [] { waiter->Stop(); });
   copy.OnShowAsked([&app] {
     if (CMainDlg* window = app.MainWindow()) window->PostMessage(WM_COMMAND, MAKEWPARAM(kTrayShowDialog, 0), 0);
   });

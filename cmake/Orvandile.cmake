@@ -7,12 +7,28 @@ if(ORV_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -g)
   add_link_options(-fsanitize=thread)
 elseif(ORV_SANITIZE STREQUAL "address")
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -g)
+  # Undefined behaviour stops the program as a memory fault does, so that a
+  # test cannot pass over it.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(ORV_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -g)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer -g)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+# What the tests of the sanitizer builds run with (the programs they start
+# inherit it): a report with its stack, and what system libraries do on their
+# own left out.
+set(ORV_SANITIZER_ENVIRONMENT "")
+if(ORV_SANITIZE STREQUAL "address")
+  set(ORV_SANITIZER_ENVIRONMENT
+      UBSAN_OPTIONS=print_stacktrace=1
+      LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan-suppressions.txt:print_suppressions=0)
+elseif(ORV_SANITIZE STREQUAL "thread")
+  set(ORV_SANITIZER_ENVIRONMENT
+      TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/tsan-suppressions.txt:print_suppressions=0)
 endif()
 
 # True when this build makes ordinary targets (not the fuzz-only build).
@@ -113,7 +129,7 @@ function(orv_test name)
   # ctest reads after the discovery's own.
   gtest_discover_tests(${name} TEST_LIST ${name}_TESTS DISCOVERY_TIMEOUT 60)
   set(environment QT_QPA_PLATFORM=offscreen ORV_SOURCE_DIR=${PROJECT_SOURCE_DIR}
-                  ORV_BINARY_DIR=${PROJECT_BINARY_DIR})
+                  ORV_BINARY_DIR=${PROJECT_BINARY_DIR} ${ORV_SANITIZER_ENVIRONMENT})
   string(CONCAT properties
       "if(${name}_TESTS)\n"
       "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
@@ -150,7 +166,7 @@ function(orv_python_test name)
   add_test(NAME ${name} COMMAND ${Python3_EXECUTABLE} -m unittest -v ${A_MODULE}
            WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   set(environment PYTHONPATH=${path} ORV_SOURCE_DIR=${PROJECT_SOURCE_DIR}
-                  ORV_BINARY_DIR=${PROJECT_BINARY_DIR} PYTHONDONTWRITEBYTECODE=1)
+                  ORV_BINARY_DIR=${PROJECT_BINARY_DIR} PYTHONDONTWRITEBYTECODE=1 ${ORV_SANITIZER_ENVIRONMENT})
   set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}" TIMEOUT ${timeout}
                        ENVIRONMENT "${environment}")
 endfunction()

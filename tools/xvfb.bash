@@ -19,7 +19,9 @@ start_private_xvfb() {
   # Xvfb writes the number of the display it took to descriptor 3.
   fifo=$(mktemp -u /tmp/xvfb-display.XXXXXX)
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  # Without -noreset the server resets whenever its last client leaves, and
+  # refuses the next one while it does.
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
   xvfb_pid=$!
   read -r -t 20 display <"$fifo" || true
   rm -f "$fifo"

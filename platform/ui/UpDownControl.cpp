@@ -63,7 +63,9 @@ void UpDownControl::Step(int towardUpper) {
 }
 
 bool UpDownControl::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == buddy_ && event->type() == QEvent::KeyPress) {
+  // The type first: the buddy's last events come while it is destroyed,
+  // when it is no longer a line edit to compare with.
+  if (event->type() == QEvent::KeyPress && watched == buddy_) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
       Step(key == Qt::Key_Up ? 1 : -1);

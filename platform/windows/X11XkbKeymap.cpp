@@ -86,7 +86,8 @@ bool X11XkbKeymap::Write(const std::vector<KeymapWrite>& writes) {
     whole = wire + 8 + 4 * std::size_t{n} <= end;
     if (!whole) break;
     key.symbols.resize(n);
-    std::memcpy(key.symbols.data(), wire + 8, 4 * std::size_t{n});
+    // A key without symbols leaves the vector without storage: no copy then.
+    if (n > 0) std::memcpy(key.symbols.data(), wire + 8, 4 * std::size_t{n});
     wire += 8 + 4 * std::size_t{n};
 
     const auto keycode = static_cast<uint8_t>(first + i);

@@ -243,8 +243,10 @@ TEST_F(QuotaFetchTest, StarterRunsOneFetchAtATimeAndResetOvertakesIt) {
   EXPECT_FALSE(flags_.QuotasReady());
   EXPECT_FALSE(flags_.FetchRunning());
 
-  pages.Release(12);
+  // Pages go out only after the tick, so that the fetch it starts cannot
+  // have ended before the tick reads the flags.
   EXPECT_FALSE(starter.TickFindsQuotasReady(true));  // a fresh fetch
+  pages.Release(12);
   starter.WaitForFetch();
   EXPECT_EQ(pages.Served(), 13);
   EXPECT_TRUE(starter.TickFindsQuotasReady(true));  // ready: the button and the menu item come on
@@ -252,8 +254,8 @@ TEST_F(QuotaFetchTest, StarterRunsOneFetchAtATimeAndResetOvertakesIt) {
 
   starter.OnReset();  // from done back to not started
   EXPECT_FALSE(flags_.QuotasReady());
-  pages.Release(12);
   EXPECT_FALSE(starter.TickFindsQuotasReady(true));
+  pages.Release(12);
   starter.WaitForFetch();
   EXPECT_TRUE(starter.TickFindsQuotasReady(true));
   EXPECT_EQ(pages.Served(), 25);

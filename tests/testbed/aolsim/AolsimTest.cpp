@@ -89,8 +89,11 @@ TEST_F(AolsimTest, SignalOrEscapeSignsOffToTheGoodbyeSignOnWindow) {
   EXPECT_EQ(Tree(), (std::vector<std::string>{"AOL Child|A Bientôt", "_AOL_Edit|"}));
 
   Type("bon");
-  ASSERT_TRUE(WaitFor([&] { return Tree().size() == 1; }));
-  windows->TypeText(windows->Descendants(frame)[0], U"\x1b");
+  // The whole welcome window: while the sign-on window goes, the tree can be
+  // read half way, with the sign-on window alone and no welcome yet.
+  const std::vector<std::string> welcome{"AOL Child|Bienvenue, jean"};
+  ASSERT_TRUE(WaitFor([&] { return Tree() == welcome; }));
+  windows->TypeText(windows->Descendants(frame).at(0), U"\x1b");
   EXPECT_TRUE(log.WaitForLine("signed off (key)"));
 }
 
