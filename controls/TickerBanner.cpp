@@ -7,6 +7,7 @@
 
 #include "controls/SurfaceWidget.h"
 #include "platform/ui/DialogUnits.h"
+#include "platform/ui/ServerStrip.h"
 #include "platform/ui/UiThread.h"
 
 namespace {
@@ -49,6 +50,7 @@ void CTickerBanner::ResetSurface() {
     font_ = BannerFont();
     surface_ = QImage(widget->ClientSize(), QImage::Format_RGB32);
     surface_.fill(PanelColour());
+    strip_ = OpenServerStrip(widget, widget->contentsRect());
     DrawTextBand();
   }
   widget->update();
@@ -107,10 +109,12 @@ void CTickerBanner::DrawTextBand() {
   // long for one image is drawn anew at each tick instead.
   const int shown = std::max(2 * textWidth_, textWidth_ + 1 + surface_.width());
   if (shown > kLongestBand) {
+    if (strip_) strip_->Hide();
     return;
   }
   band_ = QImage(shown + 2 * kBandMargin, surface_.height(), QImage::Format_RGB32);
   DrawCopies(band_, kBandMargin);
+  if (strip_) strip_->Load(band_);
 }
 
 int CTickerBanner::Draw() {
@@ -125,6 +129,11 @@ int CTickerBanner::Draw() {
     const auto rowBytes = static_cast<std::size_t>(surface_.width()) * sizeof(QRgb);
     for (int y = 0; y < surface_.height(); ++y) {
       std::memcpy(surface_.scanLine(y), reinterpret_cast<const QRgb*>(band_.constScanLine(y)) + from, rowBytes);
+    }
+    // On X the server copies the same columns from its own band: a repaint
+    // through Qt waits for the server at every frame.
+    if (strip_ && strip_->Show(from)) {
+      return textWidth_;
     }
   }
   static_cast<SurfaceWidget*>(GetSafeWidget())->UpdateSurface();

@@ -12,6 +12,8 @@
 
 #include "platform/ui/Wnd.h"
 
+class ServerStrip;
+
 class CTickerBanner : public CWnd {
  public:
   static constexpr UINT_PTR kTimerId = 20;
@@ -56,5 +58,7 @@ class CTickerBanner : public CWnd {
   QImage surface_;
   QImage band_;  // the first copy starts kBandMargin pixels in
   int textWidth_ = 0;
+  // The band held by the X server, which then scrolls it by a copy per tick.
+  std::unique_ptr<ServerStrip> strip_;
   std::unique_ptr<QTimer> timer_;
 };
