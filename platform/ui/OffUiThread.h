@@ -5,18 +5,24 @@
 
 #include <QEventLoop>
 #include <QMetaObject>
+#include <memory>
 #include <optional>
 #include <thread>
+
+#include "platform/ui/UiThread.h"
 
 template <typename Work>
 auto RunOffUiThread(Work work) -> decltype(work()) {
   std::optional<decltype(work())> result;
   QEventLoop loop;
-  // The loop is only told to quit once the result is in; the join below
-  // hands it over.
-  std::thread worker([&] {
+  // The loop is told to quit through the UI thread's own queue, which the
+  // thread sanitizer sees, once the result is in; the join hands it over.
+  auto alive = std::make_shared<int>(0);
+  std::thread worker([&, done = std::weak_ptr<void>(alive)] {
     result.emplace(work());
-    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    if (!PostToUiThread(done, [&loop] { loop.quit(); })) {
+      QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    }
   });
   loop.exec();
   worker.join();
