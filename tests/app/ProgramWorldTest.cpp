@@ -443,6 +443,10 @@ class ProgramStallTest : public ProgramWorldTest, public testing::WithParamInter
 };
 
 TEST_P(ProgramStallTest, TheWindowAnswersWhileAPeerIsSilent) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  // A sanitizer's own slowness, not the program's, would be measured.
+  GTEST_SKIP() << "the stall probe measures the normal build only";
+#endif
   const SilentPeer& peer = GetParam();
   Silence(peer.dropped);
   if (peer.silentResolver) SilenceResolver();
