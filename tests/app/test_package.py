@@ -51,6 +51,8 @@ def clean_root(folder):
         finally:
             shutil.rmtree(made, ignore_errors=True)
     run(["tar", "-C", folder, "-xf", tarball])
+    # The tarball's "." is mkdtemp's 0700 folder: a user could not run anything in that root.
+    os.chmod(folder, 0o755)
 
 
 @unittest.skipIf(SKIP, SKIP)
