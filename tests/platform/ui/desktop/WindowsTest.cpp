@@ -46,7 +46,8 @@ TEST_F(Windows, ModalRunWithoutOwnerBelongsToTheMainWindowAndKeepsTheKeyboard) {
     RecordingDialog strings(132, qt.Get(), heard);
     stringsResult = RunModally(strings, [&] {
       EXPECT_EQ(strings.Window()->parentWidget(), main.Window());
-      EXPECT_TRUE(CentredOver(strings.Window(), main.Window()))
+      // The window manager places both frames in its own time.
+      EXPECT_TRUE(Settle([&] { return CentredOver(strings.Window(), main.Window()); }))
           << "dialog " << strings.Window()->frameGeometry().x() << "," << strings.Window()->frameGeometry().y() << " "
           << strings.Window()->frameGeometry().width() << "x" << strings.Window()->frameGeometry().height() << " main "
           << main.Window()->frameGeometry().x() << "," << main.Window()->frameGeometry().y() << " "
