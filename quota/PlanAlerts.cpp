@@ -7,13 +7,13 @@
 #include "quota/MonthCounters.h"
 #include "quota/QuotaPlan.h"
 
-namespace {
-
 std::string MonthValueName(const LocalDate& day) {
   char name[16];
   std::snprintf(name, sizeof name, "%02d-%d", day.month, day.year);
   return name;
 }
+
+namespace {
 
 // The highest threshold the total has reached; 0 below the first.
 int ThresholdReached(uint64_t totalBytes, uint32_t planMegabytes) {

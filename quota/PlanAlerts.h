@@ -20,6 +20,9 @@ inline constexpr const char* kPlanAlertsEnabledValue = "Enabled";
 inline constexpr const char* kPlanAlertTitle = "Orvandile - Forfait";
 inline constexpr int kPlanAlertThresholds[] = {80, 90, 100};  // per cent, ascending
 
+// The value that keeps what was told for the month of `day`: "07-2001".
+std::string MonthValueName(const LocalDate& day);
+
 // "Vous avez utilisé 80 % de votre forfait mensuel (2400 Mo sur 3000 Mo)."
 std::string PlanAlertText(int percent, uint64_t usedMegabytes, uint32_t planMegabytes);
 

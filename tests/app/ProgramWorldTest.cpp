@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -352,16 +351,6 @@ TEST_F(ProgramWorldTest, QuotasOpenOnceTheIspsMonthsAreInAndReinitialiserFetches
       << "no second round of requests: " << QuotaMonthsRequested().size();
 }
 
-// The month's value name of the plan alerts, from the machine's clock.
-std::string AlertMonth() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char name[32];
-  std::snprintf(name, sizeof name, "%02d-%d", local.tm_mon + 1, local.tm_year + 1900);
-  return name;
-}
-
 // Traffic through the cable card past a plan of 1 MB: the notification area
 // shows the alert, and the store keeps that it was told. With
 // ORV_ALERT_SCREENSHOT set, the screen is saved there.
@@ -370,7 +359,7 @@ TEST_F(ProgramWorldTest, CrossingThePlanIsToldByTheTrayIcon) {
   StartInPcSignedOn();
   AwaitSessionRoutes();
   world_.RunInPc({"ping", "-q", "-c", "400", "-s", "8000", "-i", "0.002", "10.12.0.1"});
-  const std::string month = AlertMonth();
+  const std::string month = MonthValueName(SystemLocalCalendar().Today());
   EXPECT_TRUE(WaitFor([&] { return RegKey::Open(kPlanAlertsKeyPath).ReadNumber(month) == 100u; }, 20s, kLookEvery))
       << "the 100 % alert was not told";
   const auto balloonShown = [&] {
