@@ -5,7 +5,6 @@
 // speaks to the service with the program's own requests.
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <chrono>
 #include <functional>
@@ -18,6 +17,7 @@
 #include "chat/ChatReplies.h"
 #include "chat/ChatUrls.h"
 #include "platform/ui/Dialog.h"
+#include "tests/support/Settle.h"
 
 // Types text into a widget as a keyboard does, a key press and release for
 // each character (a line break as Return), accents and signs included.
@@ -34,16 +34,10 @@ inline void TypeInto(QWidget* widget, const QString& text) {
 }
 
 // Handles the UI thread's events until the condition holds; false when it
-// did not within the bound.
+// did not within the bound, longer than a desktop's: the service answers.
 inline bool SpinUntil(const std::function<bool()>& condition,
                       std::chrono::milliseconds bound = std::chrono::seconds(15)) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition()) {
-    if (clock.elapsed() > bound.count()) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
+  return Settle(condition, bound);
 }
 
 inline std::string ConversationOf(CChatDlg& chat) { return chat.GetDlgItemText(1060); }

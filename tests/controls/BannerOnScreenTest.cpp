@@ -7,7 +7,6 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
@@ -15,19 +14,9 @@
 #include <string>
 
 #include "controls/TickerBanner.h"
+#include "tests/support/Settle.h"
 
 namespace {
-
-// Lets Qt handle events until the condition holds, within five seconds.
-bool Settle(const std::function<bool()>& condition) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition()) {
-    if (clock.elapsed() > 5000) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
 
 class BannerOnScreen : public ::testing::Test {
  protected:

@@ -5,7 +5,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <atomic>
 #include <thread>
@@ -15,6 +14,7 @@
 #include "platform/ui/testing/ScriptedPresenters.h"
 #include "tests/platform/ui/ModalHelpers.h"
 #include "tests/platform/ui/TestTemplate.h"
+#include "tests/support/Settle.h"
 
 namespace {
 
@@ -35,11 +35,7 @@ class CountingDialog : public CDialog {
 };
 
 void SpinUntil(const std::atomic<bool>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done.load(std::memory_order_acquire) && clock.elapsed() < 10000) {
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
+  Settle([&] { return done.load(std::memory_order_acquire); }, std::chrono::seconds(10));
 }
 
 TEST(CrossThread, SendFromAWorkerWaitsUntilTheUiThreadHandledIt) {

@@ -4,7 +4,6 @@
 #include <xcb/xtest.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -90,17 +89,6 @@ bool EnsureWindowManager(std::string* why) {
 }
 
 }  // namespace
-
-bool Settle(const std::function<bool()>& condition, std::chrono::milliseconds bound) {
-  return WaitFor(
-      [&] {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return condition();
-      },
-      bound, std::chrono::milliseconds(5));
-}
-
-void SettleFor(std::chrono::milliseconds span) { Settle([] { return false; }, span); }
 
 bool Desktop::Start(std::string* why) {
   if (!PrivateXServer::Shared().Ensure(why) || !EnsureWindowManager(why)) return false;

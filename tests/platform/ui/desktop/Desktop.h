@@ -8,15 +8,10 @@
 
 #include <QPoint>
 #include <QWidget>
-#include <chrono>
-#include <functional>
 #include <initializer_list>
 #include <string>
 
-// Lets Qt handle events until the condition holds, within bound.
-bool Settle(const std::function<bool()>& condition, std::chrono::milliseconds bound = std::chrono::seconds(5));
-// Lets Qt handle events for a while, for what must not happen.
-void SettleFor(std::chrono::milliseconds span);
+#include "tests/support/Settle.h"
 
 class Desktop {
  public:
