@@ -14,9 +14,6 @@
 #include "platform/ui/Wnd.h"
 
 inline constexpr UINT kTrayIconMessage = 2024;
-inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
-inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
-inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
 
 // The menu's commands.
 inline constexpr int kTrayShowDialog = 3500;
