@@ -1,25 +1,18 @@
 #include "quota/MonthReportJson.h"
 
-#include <cstdio>
-
+#include "quota/FormattedText.h"
 #include "quota/MonthReportText.h"
 
 namespace {
 
-std::string Format(const char* format, auto... values) {
-  char text[256];
-  std::snprintf(text, sizeof text, format, values...);
-  return text;
-}
-
 // Every text in the document is a date or a fixed word: none needs escaping.
-std::string IsoDate(int day, int month, int year) { return Format("\"%d-%02d-%02d\"", year, month, day); }
+std::string IsoDate(int day, int month, int year) { return FormattedText("\"%d-%02d-%02d\"", year, month, day); }
 
 std::string Days(const MonthReport& report) {
   std::string days;
   for (int day = 1; day <= report.daysElapsed; ++day) {
     const DayBytes& bytes = report.counters.Day(day);
-    days += Format("%s\n    {\"date\": %s, \"recorded\": %s, \"received_bytes\": %u, \"sent_bytes\": %u, ",
+    days += FormattedText("%s\n    {\"date\": %s, \"recorded\": %s, \"received_bytes\": %u, \"sent_bytes\": %u, ",
                    day == 1 ? "" : ",", IsoDate(day, report.shown.month, report.shown.year).c_str(),
                    bytes.recorded ? "true" : "false", bytes.received, bytes.sent);
     days += "\"received_mib\": " + Mebibytes(bytes.received) + ", \"sent_mib\": " + Mebibytes(bytes.sent) +
@@ -42,12 +35,12 @@ std::string Isp(const MonthReport& report) {
   const int month = report.shown.month;
   const DayTraffic& last = report.isp->table.At(month, report.daysInMonth);
   const LocalDate& fetched = report.isp->fetched;
-  std::string isp = Format("{\"fetched\": %s, \"received_mib\": %u, \"sent_mib\": %u, \"total_mib\": %u,\n    \"days\": [",
+  std::string isp = FormattedText("{\"fetched\": %s, \"received_mib\": %u, \"sent_mib\": %u, \"total_mib\": %u,\n    \"days\": [",
                            IsoDate(fetched.day, fetched.month, fetched.year).c_str(), unsigned{last.ispIn},
                            unsigned{last.ispOut}, unsigned{last.ispIn} + last.ispOut);
   for (int day = 1; day <= report.daysInMonth; ++day) {
     const DayTraffic& figures = report.isp->table.At(month, day);
-    isp += Format("%s\n      {\"date\": %s, \"received_mib\": %u, \"sent_mib\": %u}", day == 1 ? "" : ",",
+    isp += FormattedText("%s\n      {\"date\": %s, \"received_mib\": %u, \"sent_mib\": %u}", day == 1 ? "" : ",",
                   IsoDate(day, month, report.shown.year).c_str(), unsigned{figures.ispIn}, unsigned{figures.ispOut});
   }
   return isp + "]}";
@@ -57,15 +50,15 @@ std::string Isp(const MonthReport& report) {
 
 std::string MonthReportJson(const MonthReport& report) {
   std::string json = "{\n  \"version\": 1,\n";
-  json += Format("  \"month\": \"%02d-%d\",\n  \"current_month\": %s,\n", report.shown.month, report.shown.year,
+  json += FormattedText("  \"month\": \"%02d-%d\",\n  \"current_month\": %s,\n", report.shown.month, report.shown.year,
                  report.currentMonth ? "true" : "false");
-  json += Format("  \"days_in_month\": %d,\n  \"days_elapsed\": %d,\n", report.daysInMonth, report.daysElapsed);
+  json += FormattedText("  \"days_in_month\": %d,\n  \"days_elapsed\": %d,\n", report.daysInMonth, report.daysElapsed);
   json += "  \"days\": [" + Days(report) + "],\n";
-  json += Format("  \"total_bytes\": %llu,\n", static_cast<unsigned long long>(report.totalBytes));
+  json += FormattedText("  \"total_bytes\": %llu,\n", static_cast<unsigned long long>(report.totalBytes));
   json += "  \"total_mib\": " + Mebibytes(report.totalBytes) + ",\n";
-  json += Format("  \"plan_mib\": %u,\n", report.planMegabytes);
+  json += FormattedText("  \"plan_mib\": %u,\n", report.planMegabytes);
   json += "  \"used_percent\": " +
-          (report.planMegabytes != 0 ? Format("%.2f", SharePercent(report)) : std::string("null")) + ",\n";
+          (report.planMegabytes != 0 ? FormattedText("%.2f", SharePercent(report)) : std::string("null")) + ",\n";
   json += "  \"estimate\": " + Estimate(report) + ",\n";
   json += "  \"isp\": " + Isp(report) + "\n}\n";
   return json;

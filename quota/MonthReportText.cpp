@@ -1,18 +1,12 @@
 #include "quota/MonthReportText.h"
 
-#include <cstdio>
+#include "quota/FormattedText.h"
 
 namespace {
 
-std::string Format(const char* format, auto... values) {
-  char text[256];
-  std::snprintf(text, sizeof text, format, values...);
-  return text;
-}
+std::string Date(int day, const ReportMonth& month) { return FormattedText("%02d/%02d/%d", day, month.month, month.year); }
 
-std::string Date(int day, const ReportMonth& month) { return Format("%02d/%02d/%d", day, month.month, month.year); }
-
-std::string Date(const LocalDate& date) { return Format("%02d/%02d/%d", date.day, date.month, date.year); }
+std::string Date(const LocalDate& date) { return FormattedText("%02d/%02d/%d", date.day, date.month, date.year); }
 
 // Characters, not bytes: the labels are UTF-8.
 std::size_t Width(const std::string& text) {
@@ -56,22 +50,22 @@ std::string PlanReached(const MonthReport& report) {
 std::string IspFigures(const MonthReport& report) {
   if (!report.isp) return "pas de relevé complet gardé pour ce mois";
   const DayTraffic& last = report.isp->table.At(report.shown.month, report.daysInMonth);
-  return Format("%u Mo (reçus %u, envoyés %u), relevé du %s", unsigned{last.ispIn} + last.ispOut,
+  return FormattedText("%u Mo (reçus %u, envoyés %u), relevé du %s", unsigned{last.ispIn} + last.ispOut,
                 unsigned{last.ispIn}, unsigned{last.ispOut}, Date(report.isp->fetched).c_str());
 }
 
 }  // namespace
 
-std::string Mebibytes(uint64_t bytes) { return Format("%.2f", static_cast<double>(bytes) / 1048576.0); }
+std::string Mebibytes(uint64_t bytes) { return FormattedText("%.2f", static_cast<double>(bytes) / 1048576.0); }
 
 double SharePercent(const MonthReport& report) {
   return static_cast<double>(report.totalBytes) * 100.0 / (1048576.0 * static_cast<double>(report.planMegabytes));
 }
 
 std::string MonthReportText(const MonthReport& report) {
-  std::string text = Format("Orvandile - trafic du mois %02d-%d", report.shown.month, report.shown.year);
-  text += report.currentMonth ? Format(" (en cours : jour %d sur %d)\n\n", report.daysElapsed, report.daysInMonth)
-                              : Format(" (complet : %d jours)\n\n", report.daysInMonth);
+  std::string text = FormattedText("Orvandile - trafic du mois %02d-%d", report.shown.month, report.shown.year);
+  text += report.currentMonth ? FormattedText(" (en cours : jour %d sur %d)\n\n", report.daysElapsed, report.daysInMonth)
+                              : FormattedText(" (complet : %d jours)\n\n", report.daysInMonth);
   text += Row("Date", "Reçu (Mio)", "Envoyé (Mio)", "Total (Mio)");
   for (int day = 1; day <= report.daysElapsed; ++day) {
     const DayBytes& bytes = report.counters.Day(day);
@@ -79,13 +73,13 @@ std::string MonthReportText(const MonthReport& report) {
   }
   text += "\n";
   text += Line("Total du mois :", Mebibytes(report.totalBytes) + " Mio");
-  text += Line("Forfait :", Format("%u Mo", report.planMegabytes));
+  text += Line("Forfait :", FormattedText("%u Mo", report.planMegabytes));
   if (report.planMegabytes != 0) {
-    text += Line("Part utilisée :", Format("%.2f %%", SharePercent(report)));
+    text += Line("Part utilisée :", FormattedText("%.2f %%", SharePercent(report)));
   }
   text += Line("Fin de mois estimée :",
                Mebibytes(report.estimate.monthEndBytes) +
-                   Format(" Mio (%s Mio / %d jours × %d jours)", Mebibytes(report.totalBytes).c_str(),
+                   FormattedText(" Mio (%s Mio / %d jours × %d jours)", Mebibytes(report.totalBytes).c_str(),
                           report.daysElapsed, report.daysInMonth));
   text += Line("Forfait atteint le :", PlanReached(report));
   text += Line("Chiffres du FAI :", IspFigures(report));
