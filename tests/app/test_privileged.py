@@ -54,7 +54,12 @@ class PrivilegedCopyTest(unittest.TestCase):
         marks = os.path.join(self.folder, "marks-" + os.path.basename(os.path.dirname(program)))
         os.mkdir(marks)
         os.chmod(marks, 0o777)
-        planted = os.path.join(BIN, "planted-module.so")
+        # The build folder may sit where the other user cannot enter (a 0700 home):
+        # the planted module goes where that user can read it.
+        planted = os.path.join(self.folder, "planted-module.so")
+        if not os.path.exists(planted):
+            shutil.copy(os.path.join(BIN, "planted-module.so"), planted)
+            os.chmod(planted, 0o755)
         env = {"PATH": "/usr/bin:/bin", "DISPLAY": self.display, "HOME": marks, "QT_QPA_PLATFORM": "xcb",
                "ORVANDILE_MIB_AGENT": planted, "ORVANDILE_HALTWICK": planted,
                "ORV_PLANTED_MARK": os.path.join(marks, "loaded"),
