@@ -33,6 +33,7 @@
 #include "quota/DailyCounters.h"
 #include "quota/LocalCalendar.h"
 #include "quota/PlanAlerts.h"
+#include "session/AolWindowSystem.h"
 #include "session/AolWindows.h"
 #include "session/CableGateway.h"
 #include "session/DiscoveryResults.h"
@@ -163,9 +164,11 @@ class CMainDlg final : public CDialog,
   Settings settings;
   StoreFault settingsLoadFault = StoreFault::kNone;
 
-  // The session: the supervisor's flags and AOL's windows.
+  // The session: the supervisor's flags and AOL's windows, seen through the
+  // window system that serves the client of the settings.
   SessionState state;
   AolWindows aolWindows;
+  AolWindowSystem aolWindowSystem{deps_.windows, deps_.wineWindows, settings};
 
   // What the discovery knows of the machine, and the banner's text and link.
   DiscoveryResults discovery;

@@ -17,6 +17,7 @@
 #include "platform/ui/UiStallProbe.h"
 #include "platform/ui/WindowsLook.h"
 #include "platform/windows/X11WindowSystem.h"
+#include "platform/windows/wine/WineWindowSystem.h"
 #include "resources/ProgramResources.h"
 
 int main(int argc, char** argv) {
@@ -51,6 +52,9 @@ int main(int argc, char** argv) {
   static auto* const haltwick = new HaltwickModule(HaltwickPath());
   static auto* const deps = new MainDeps(*desktop, SystemProcessControl(), *clock, *waiter, *agent,
                                          presenters->Get(), *haltwick);
+  deps->wineWindows = [](const std::string& wineProgram, const std::string& prefix) -> std::unique_ptr<WindowSystem> {
+    return std::make_unique<WineWindowSystem>(WinePlace{wineProgram, prefix, WineBridgePath()});
+  };
 
   // Tests measure how long the window stops answering; a privileged program
   // takes nothing from its environment.

@@ -110,7 +110,7 @@ void SessionSupervisor::EndSession() {
 void SessionSupervisor::StartAolIfAsked() {
   if (session_.settings.autoStart == 0 || session_.state.launchDone != 0) return;
   // A failed start is not retried in this run, as the launch cannot tell.
-  session_.processes.Spawn(AolCommandLine(session_.settings));
+  session_.processes.Spawn(AolCommandLine(session_.settings), AolEnvironment(session_.settings));
   session_.state.launchPending = 1;
   session_.state.launchDone = 1;
 }

@@ -34,6 +34,10 @@ inline constexpr const char* kDefaultSiteHost = "www.kovra.com";
 inline constexpr const char* kDefaultChatHost = "chat.kovra.com";
 inline constexpr const char* kDefaultAccountHost = "www.kovra.com";
 inline constexpr const char* kDefaultIspHost = "www.numericable.fr";
+inline constexpr const char* kDefaultWineProgram = "wine";
+
+// The Wine prefix a user has: $WINEPREFIX when set, else ~/.wine.
+std::string DefaultWinePrefix();
 
 struct Settings {
   int32_t chatConf = 1;
@@ -52,6 +56,9 @@ struct Settings {
   int32_t routeLocal = 0;
   int32_t savePassword = 0;
   int32_t haltwick = 0;
+  // The password on AOL's command line ("-p"), where every local user reads
+  // it: only when the user chose it. Otherwise it is typed into the sign-on window.
+  int32_t passwordOnCommandLine = 0;
 
   std::string pingUrl = kDefaultPingUrl;
   std::string hAtomUrl = kDefaultHAtomUrl;
@@ -71,6 +78,10 @@ struct Settings {
   std::string chatHost = kDefaultChatHost;
   std::string accountHost = kDefaultAccountHost;
   std::string ispHost = kDefaultIspHost;
+
+  // A Windows AOL client runs under this Wine program, in this prefix.
+  std::string wineProgram = kDefaultWineProgram;
+  std::string winePrefix = DefaultWinePrefix();
 
   const std::string& AolString(AolStringIndex i) const { return aolStrings[static_cast<std::size_t>(i)]; }
 };

@@ -63,6 +63,13 @@ class WindowSystem {
   virtual bool Close(WindowHandle window) = 0;
 
   // The process that owns the window, as the window system itself knows it
-  // (never what the window claims), or -1 when it is not known.
+  // (never what the window claims), or -1 when it is not known as a process
+  // of this system.
   virtual int OwnerProcessId(WindowHandle window) = 0;
+
+  // Ends the program that owns the window at once, when the window system
+  // does that itself (a Windows program under Wine, whose processes are
+  // not this system's): true once tried, whether or not it was allowed.
+  // False when it does not: the caller then ends OwnerProcessId().
+  virtual bool TerminateOwner(WindowHandle /*window*/) { return false; }
 };
