@@ -25,6 +25,7 @@ class AolWindowSystem final : public WindowSystem {
   // The backend that serves the client of the settings now.
   WindowSystem& Current();
 
+  bool CanSee() override { return Current().CanSee(); }
   WindowHandle FindWindow(const std::optional<std::string>& className,
                           const std::optional<std::string>& caption) override {
     return Current().FindWindow(className, caption);

@@ -20,6 +20,13 @@ bool SessionSupervisor::Tick() {
     session_.surface.Iconify();
     session_.state.minimizedOnce = 1;
   }
+  // A window system that cannot see yet (a Windows client's bridge on its
+  // way up) would have AOL started a second time, or a session ended, on
+  // a tick that saw nothing: such a tick leaves AOL's part out.
+  if (!session_.windows.CanSee()) {
+    TakeWorkerResults();
+    return true;
+  }
   const WindowHandle aol = automation_.FindAolMainWindow();
   if (aol != kNoWindow && session_.windows.IsWindow(aol)) {
     // An empty text would match every untitled window of other programs.

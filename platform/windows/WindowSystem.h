@@ -21,6 +21,11 @@ class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
 
+  // False while the backend cannot see other programs' windows at all (a
+  // bridge on its way up, or started again after a failure): it reports no
+  // window then, and nothing is to be concluded from that.
+  virtual bool CanSee() { return true; }
+
   // The first top-level window (topmost first) whose class and caption both
   // equal the given texts exactly; an absent (nullopt) text matches any window.
   virtual WindowHandle FindWindow(const std::optional<std::string>& className,

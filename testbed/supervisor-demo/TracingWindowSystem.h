@@ -32,6 +32,7 @@ class TracingWindowSystem final : public WindowSystem {
   bool Close(WindowHandle w) override;
   int OwnerProcessId(WindowHandle w) override { return inner_.OwnerProcessId(w); }
   bool TerminateOwner(WindowHandle w) override { return inner_.TerminateOwner(w); }
+  bool CanSee() override { return inner_.CanSee(); }
 
  private:
   WindowSystem& inner_;

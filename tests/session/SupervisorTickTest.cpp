@@ -54,6 +54,24 @@ TEST_F(SupervisorTickTest, LaunchesOnceWithAutoStartAndAwaitsTheSignOn) {
   EXPECT_EQ(state.launchDone, 1);
 }
 
+TEST_F(SupervisorTickTest, ATickThatCannotSeeNeitherStartsAolNorEndsTheSession) {
+  world.windows.SetBlind(true);
+  Ticks(2);
+  EXPECT_TRUE(processes.launches.empty()) << "AOL may be running, unseen";
+  world.windows.SetBlind(false);
+  SessionUp();
+  ASSERT_EQ(state.sessionActive, 1);
+  world.windows.SetBlind(true);
+  Ticks(3);
+  EXPECT_EQ(state.sessionActive, 1);
+  EXPECT_EQ(trail.calls, std::vector<std::string>{"recognised"});
+  EXPECT_EQ(state.confirmCountdown, 0);
+  world.windows.SetBlind(false);
+  supervisor.Tick();
+  EXPECT_EQ(trail.calls, std::vector<std::string>{"recognised"}) << "the session goes on where it was";
+  EXPECT_EQ(processes.launches.size(), 1u);
+}
+
 TEST_F(SupervisorTickTest, NoLaunchWithoutAutoStart) {
   settings.autoStart = 0;
   Ticks(2);

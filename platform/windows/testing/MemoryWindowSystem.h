@@ -45,6 +45,10 @@ class MemoryWindowSystem final : public WindowSystem {
   // that cannot make them refuses it.
   void SetUntypable(std::u32string characters) { untypable_ = std::move(characters); }
 
+  // A blind system sees no window, as a Wine bridge on its way up.
+  void SetBlind(bool blind) { blind_ = blind; }
+
+  bool CanSee() override { return !blind_; }
   WindowHandle FindWindow(const std::optional<std::string>& className,
                           const std::optional<std::string>& caption) override;
   std::vector<WindowHandle> TopLevelWindows() override;
@@ -71,5 +75,6 @@ class MemoryWindowSystem final : public WindowSystem {
   std::vector<Action> actions_;
   WindowHandle next_ = 1;
   bool closeRemoves_ = true;
+  bool blind_ = false;
   std::u32string untypable_;
 };

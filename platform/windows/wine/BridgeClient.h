@@ -35,6 +35,8 @@ struct BridgeBounds {
 
 class BridgeClient {
  public:
+  using Clock = std::chrono::steady_clock;
+
   struct Answer {
     bool ok = false;
     std::vector<std::string> fields;  // after "ok", or the reason and what follows "error"
@@ -51,6 +53,8 @@ class BridgeClient {
   // answer carries records.
   std::optional<Answer> Exchange(std::vector<std::string> request, bool list = false);
 
+  // Whether the bridge is there to answer now, started when it may be; no wait.
+  bool IsReady() { return Ready(Clock::now()); }
   // Waits at most `bound` for the bridge to be ready (started when it may
   // be); for the callers that may wait, as tests.
   bool AwaitReady(std::chrono::milliseconds bound);
@@ -66,7 +70,6 @@ class BridgeClient {
   int CodePage() const { return codePage_; }
 
  private:
-  using Clock = std::chrono::steady_clock;
   enum class State { kIdle, kGreeting, kReady, kPaused };
 
   // Starts the bridge when it may, and takes its greeting if it comes by

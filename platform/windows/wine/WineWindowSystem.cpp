@@ -60,6 +60,8 @@ WineWindowSystem::~WineWindowSystem() = default;
 
 BridgeClient& WineWindowSystem::Bridge() { return *bridge_; }
 
+bool WineWindowSystem::CanSee() { return bridge_->IsReady(); }
+
 WindowHandle WineWindowSystem::FindWindow(const std::optional<std::string>& className,
                                           const std::optional<std::string>& caption) {
   const auto answer = bridge_->Exchange({"find", bridge::FormatMatch(className), bridge::FormatMatch(caption)});

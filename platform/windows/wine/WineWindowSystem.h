@@ -19,6 +19,8 @@ class WineWindowSystem final : public WindowSystem {
   WineWindowSystem(WinePlace place, BridgeBounds bounds = {});
   ~WineWindowSystem() override;
 
+  // Only once the bridge has greeted.
+  bool CanSee() override;
   WindowHandle FindWindow(const std::optional<std::string>& className,
                           const std::optional<std::string>& caption) override;
   std::vector<WindowHandle> TopLevelWindows() override;
