@@ -2,8 +2,10 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/process/Process.h"
@@ -18,6 +20,18 @@ int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
 }  // namespace
 
 BridgeClient::BridgeClient(WinePlace place, BridgeBounds bounds) : place_(std::move(place)), bounds_(bounds) {}
+
+bool BridgeClient::PrefixMissing() const {
+  // Wine's own rule when the place names none: $WINEPREFIX, else ~/.wine.
+  std::string prefix = place_.prefix;
+  if (prefix.empty()) {
+    const char* chosen = std::getenv("WINEPREFIX");
+    const char* home = std::getenv("HOME");
+    prefix = chosen != nullptr && *chosen != '\0' ? chosen : std::string(home != nullptr ? home : "") + "/.wine";
+  }
+  struct stat info {};
+  return stat(prefix.c_str(), &info) != 0 || !S_ISDIR(info.st_mode);
+}
 
 BridgeClient::~BridgeClient() {
   // Closing its input ends the bridge by itself; the kill makes sure.
@@ -64,7 +78,10 @@ bool BridgeClient::TakeGreeting(const std::string& line) {
 
 bool BridgeClient::Ready(Clock::time_point deadline) {
   if (state_ == State::kPaused && Clock::now() - since_ >= bounds_.restartPause) state_ = State::kIdle;
-  if (state_ == State::kIdle) Start();
+  if (state_ == State::kIdle) {
+    if (PrefixMissing()) return false;
+    Start();
+  }
   if (state_ != State::kGreeting) return state_ == State::kReady;
   const auto greetingDeadline = since_ + bounds_.greeting;
   std::optional<std::string> line = ReadLine(std::min(deadline, greetingDeadline));

@@ -55,6 +55,9 @@ class BridgeClient {
 
   // Whether the bridge is there to answer now, started when it may be; no wait.
   bool IsReady() { return Ready(Clock::now()); }
+  // The prefix does not exist (yet): no program runs there, and the bridge
+  // is not started, which would have Wine make the prefix.
+  bool PrefixMissing() const;
   // Waits at most `bound` for the bridge to be ready (started when it may
   // be); for the callers that may wait, as tests.
   bool AwaitReady(std::chrono::milliseconds bound);

@@ -60,7 +60,10 @@ WineWindowSystem::~WineWindowSystem() = default;
 
 BridgeClient& WineWindowSystem::Bridge() { return *bridge_; }
 
-bool WineWindowSystem::CanSee() { return bridge_->IsReady(); }
+bool WineWindowSystem::CanSee() {
+  // Nothing runs in a prefix that does not exist: there is nothing to see.
+  return bridge_->IsReady() || bridge_->PrefixMissing();
+}
 
 WindowHandle WineWindowSystem::FindWindow(const std::optional<std::string>& className,
                                           const std::optional<std::string>& caption) {

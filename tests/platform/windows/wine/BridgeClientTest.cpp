@@ -11,6 +11,7 @@
 
 #include "platform/process/Process.h"
 #include "platform/windows/wine/BridgeClient.h"
+#include "platform/windows/wine/WineWindowSystem.h"
 #include "tests/support/WaitFor.h"
 
 namespace {
@@ -35,7 +36,7 @@ class BridgeClientTest : public testing::Test {
   }
   std::unique_ptr<BridgeClient> Client(const char* mode, BridgeBounds bounds = Bounds()) {
     setenv("FAKE_BRIDGE", mode, 1);
-    return std::make_unique<BridgeClient>(WinePlace{"python3", "", ORV_FAKE_BRIDGE}, bounds);
+    return std::make_unique<BridgeClient>(WinePlace{"python3", "/tmp", ORV_FAKE_BRIDGE}, bounds);
   }
   static BridgeBounds Bounds() {
     BridgeBounds bounds;
@@ -122,6 +123,16 @@ TEST_F(BridgeClientTest, AFailingBridgeIsEndedAtOnceAndStartedAgainAfterThePause
     TearDown();
     SetUp();
   }
+}
+
+TEST_F(BridgeClientTest, NoBridgeIsStartedForAPrefixThatDoesNotExist) {
+  // Wine would make the prefix (seconds of wineboot) for a client that cannot be there.
+  setenv("FAKE_BRIDGE", "good", 1);
+  WineWindowSystem windows(WinePlace{"python3", "/nonexistent/wine-prefix", ORV_FAKE_BRIDGE});
+  EXPECT_TRUE(windows.CanSee()) << "there is nothing to see there";
+  EXPECT_EQ(windows.FindWindow(std::string("AOL Frame25"), std::nullopt), kNoWindow);
+  EXPECT_EQ(windows.Bridge().Starts(), 0);
+  EXPECT_EQ(StartsSeen(), 0);
 }
 
 }  // namespace
