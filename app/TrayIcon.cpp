@@ -55,6 +55,9 @@ void CTrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {
   UINT mouse = 0;
   switch (reason) {
     case QSystemTrayIcon::Trigger:
+    // Hosts that open the item's menu on the left click leave the middle
+    // one, the secondary activation, as the one way to activate it.
+    case QSystemTrayIcon::MiddleClick:
       // An XEmbed tray reports the second press of a double click as such;
       // a StatusNotifierItem host only activates the item again.
       if (sinceTrigger_.isValid() && sinceTrigger_.elapsed() < QApplication::doubleClickInterval()) {
