@@ -42,6 +42,10 @@ class AolWindowSystem final : public WindowSystem {
   void BringToForeground(WindowHandle window) override { Current().BringToForeground(window); }
   void SetFocus(WindowHandle window) override { Current().SetFocus(window); }
   bool TypeText(WindowHandle window, std::u32string_view text) override { return Current().TypeText(window, text); }
+  bool StartTyping(WindowHandle window, std::u32string_view text) override {
+    return Current().StartTyping(window, text);
+  }
+  TypingOutcome TypingResult() override { return Current().TypingResult(); }
   bool Close(WindowHandle window) override { return Current().Close(window); }
   int OwnerProcessId(WindowHandle window) override { return Current().OwnerProcessId(window); }
   bool TerminateOwner(WindowHandle window) override { return Current().TerminateOwner(window); }

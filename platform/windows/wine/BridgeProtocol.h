@@ -18,6 +18,8 @@
 //   foreground HWND      bring to the foreground
 //   focus HWND           keyboard focus, from the window's own thread
 //   type HWND TEXT       one WM_CHAR per byte of TEXT in the ANSI code page
+//                        ("error hung none": nothing sent; "error hung N": N
+//                        taken, the next one left waiting in the window's queue)
 //   close HWND           post WM_CLOSE
 //   terminate HWND       end the process that owns the window
 //
@@ -44,6 +46,9 @@ inline constexpr const char* kHung = "hung";              // the window's thread
 inline constexpr const char* kUnmappable = "unmappable";  // a character outside the code page
 inline constexpr const char* kRefused = "refused";        // the system said no
 inline constexpr const char* kBadRequest = "bad-request";
+// After "hung" for a text typed: nothing of it was sent; else the number of
+// characters the window had taken when one was left waiting.
+inline constexpr const char* kNoneSent = "none";
 
 struct WindowRecord {
   uint32_t window = 0;

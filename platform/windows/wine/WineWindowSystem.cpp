@@ -163,17 +163,27 @@ void WineWindowSystem::SetFocus(WindowHandle window) {
   }
 }
 
-bool WineWindowSystem::TypeText(WindowHandle window, std::u32string_view text) {
-  if (window == kNoWindow || records_->Hung(window)) return false;
+TypingOutcome WineWindowSystem::Type(WindowHandle window, std::u32string_view text) {
+  if (window == kNoWindow || records_->Hung(window)) return TypingOutcome::kNotTyped;
   std::string utf8;
   for (char32_t c : text) AppendUtf8(utf8, c);
   records_->byWindow.clear();
   const auto answer = bridge_->Exchange({"type", Handle(window), bridge::Escape(utf8)});
-  if (!answer) return false;
-  if (!answer->ok && !answer->fields.empty() && answer->fields[0] == bridge::kHung) {
-    records_->hungSince[window] = Clock::now();
-  }
-  return answer->ok;
+  if (!answer) return TypingOutcome::kNotTyped;
+  if (answer->ok) return TypingOutcome::kTyped;
+  const bool hung = answer->fields.size() == 2 && answer->fields[0] == bridge::kHung;
+  if (hung) records_->hungSince[window] = Clock::now();
+  return hung && answer->fields[1] != bridge::kNoneSent ? TypingOutcome::kNotRead : TypingOutcome::kNotTyped;
+}
+
+bool WineWindowSystem::TypeText(WindowHandle window, std::u32string_view text) {
+  return Type(window, text) == TypingOutcome::kTyped;
+}
+
+bool WineWindowSystem::StartTyping(WindowHandle window, std::u32string_view text) {
+  if (!IsWindow(window)) return false;
+  typed_ = Type(window, text);
+  return true;
 }
 
 bool WineWindowSystem::Close(WindowHandle window) {

@@ -37,6 +37,11 @@ class WineWindowSystem final : public WindowSystem {
   // False too for a character that the client's ANSI code page cannot hold
   // (nothing is typed then), and for a window whose thread does not answer.
   bool TypeText(WindowHandle window, std::u32string_view text) override;
+  // Typed at once, within the bridge's bound on the window's thread: the
+  // outcome is ready on return. A window that took some keys and left the
+  // next one waiting has not read them (kNotRead).
+  bool StartTyping(WindowHandle window, std::u32string_view text) override;
+  TypingOutcome TypingResult() override { return typed_; }
   bool Close(WindowHandle window) override;
   // Windows processes are not this system's: always -1.
   int OwnerProcessId(WindowHandle window) override;
@@ -48,8 +53,10 @@ class WineWindowSystem final : public WindowSystem {
   struct Records;
   // One window's record: from the last reads when fresh, else from the bridge.
   std::optional<bridge::WindowRecord> Record(WindowHandle window);
+  TypingOutcome Type(WindowHandle window, std::u32string_view text);
   std::unique_ptr<BridgeClient> bridge_;
   std::unique_ptr<Records> records_;
+  TypingOutcome typed_ = TypingOutcome::kNotTyped;
 };
 
 // The bridge program: beside the running program, else in the folder of

@@ -111,7 +111,7 @@ std::string Type(const Answer& answer, HWND window, std::string_view field) {
   if (!text) return answer.Error(bridge::kBadRequest);
   const auto bytes = Utf8ToAnsi(*text);
   if (!bytes) return answer.Error(bridge::kUnmappable);
-  if (!Answers(window)) return answer.Error(bridge::kHung, {"0"});
+  if (!Answers(window)) return answer.Error(bridge::kHung, {bridge::kNoneSent});
   std::size_t sent = 0;
   for (char byte : *bytes) {
     // The byte as a signed 8-bit value widened to 32 bits, as it always was.
