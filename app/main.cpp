@@ -14,6 +14,7 @@
 #include "platform/haltwick/Haltwick.h"
 #include "platform/process/PrivilegedProcess.h"
 #include "platform/ui/QtPresenters.h"
+#include "platform/ui/QtTranslations.h"
 #include "platform/ui/UiStallProbe.h"
 #include "platform/ui/WindowsLook.h"
 #include "platform/windows/X11WindowSystem.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   // The window hides itself into the notification area: hiding is not quitting.
   QApplication::setQuitOnLastWindowClosed(false);
+  InstallQtTranslations();
   InstallWindowsLook();
   InstallProgramResources();
 
