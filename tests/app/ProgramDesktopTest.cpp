@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "platform/process/Process.h"
@@ -61,6 +62,52 @@ TEST_F(ProgramDesktopTest, TrayIconClicksToggleAolAfterTheDoubleClickTimeOrShowT
   EXPECT_TRUE(WaitFor([&] { return windows_->IsVisible(MainWindow()); })) << "a double click shows the window";
   std::this_thread::sleep_for(kPastDoubleClick);
   EXPECT_FALSE(AolShown()) << "and toggles nothing";
+}
+
+// Hidden by OK, by minimising or from the tray menu and shown again from the
+// icon, the window comes back where the user left it, every time.
+TEST_F(ProgramDesktopTest, TheWindowComesBackWhereItWasAfterAHideAndAShow) {
+  StartWithAolsim(false);
+  const WindowHandle main = MainWindow();
+  const auto place = [&] { return reader_->Box(main); };
+  ScreenBox before;
+  ASSERT_TRUE(WaitFor([&] {
+    const ScreenBox last = before;
+    before = place();
+    return before.width > 0 && before.x == last.x && before.y == last.y;
+  })) << "placed by the window manager";
+  // Moved as the user drags it, to where the window manager would not put it.
+  const auto moveAway = [&] {
+    ASSERT_TRUE(RunProgram({"xdotool", "windowmove", "--sync", std::to_string(main), "40", "30"}));
+    ASSERT_TRUE(WaitFor([&] { return place().x != before.x || place().y != before.y; })) << "not moved";
+    before = place();
+  };
+  const struct {
+    const char* how;
+    std::function<void()> hide;
+  } hides[] = {
+      {"OK", [&] { ClickControl(1011); }},
+      {"minimised", [&] { RunProgram({"xdotool", "windowminimize", std::to_string(main)}); }},
+      {"moved, then OK", [&] {
+         moveAway();
+         ClickControl(1011);
+       }},
+      {"OK again", [&] { ClickControl(1011); }},
+  };
+  for (const auto& hide : hides) {
+    hide.hide();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitFor([&] { return !windows_->IsVisible(main); })) << hide.how;
+    ClickWindow(TrayIconWindow(), 1, 2);
+    ASSERT_TRUE(WaitFor([&] { return windows_->IsVisible(main); })) << hide.how;
+    ScreenBox after;
+    // Where the window manager put its frame, once it has.
+    WaitFor([&] {
+      after = place();
+      return after.x == before.x && after.y == before.y;
+    });
+    EXPECT_EQ(std::make_pair(after.x, after.y), std::make_pair(before.x, before.y)) << hide.how;
+  }
 }
 
 TEST_F(ProgramDesktopTest, MinimisingLeavesTheScreenAndTheTaskBarAndKeepsTheIcon) {
