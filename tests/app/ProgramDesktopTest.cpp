@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <QImage>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -11,6 +12,8 @@
 
 #include "platform/process/Process.h"
 #include "platform/registry/RegKey.h"
+#include "resources/Images.h"
+#include "resources/ResourceIds.h"
 #include "settings/SettingsStore.h"
 #include "tests/app/ProgramOnDesktop.h"
 #include "tests/support/WaitFor.h"
@@ -107,6 +110,68 @@ TEST_F(ProgramDesktopTest, TheWindowComesBackWhereItWasAfterAHideAndAShow) {
       return after.x == before.x && after.y == before.y;
     });
     EXPECT_EQ(std::make_pair(after.x, after.y), std::make_pair(before.x, before.y)) << hide.how;
+  }
+}
+
+// The program's icon as the window manager reads it from each window and
+// box the program shows: the main window, the about box, the options
+// dialog, the chat window, the quit question.
+TEST_F(ProgramDesktopTest, EveryWindowAndBoxCarriesTheProgramsIcon) {
+  const QImage icon = LoadIconImage(IDI_MAIN).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(icon.size(), QSize(32, 32));
+  const auto carriesIcon = [&](WindowHandle window) {
+    for (const WindowIcon& picture : reader_->Icons(window)) {
+      if (picture.width != icon.width() || picture.height != icon.height()) continue;
+      for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < icon.width(); ++x) {
+          if (picture.argb[static_cast<std::size_t>(y * icon.width() + x)] != icon.pixel(x, y)) return false;
+        }
+      }
+      return true;
+    }
+    return false;
+  };
+  const auto programWindowNamed = [&](const std::string& start) {
+    for (WindowHandle top : windows_->TopLevelWindows()) {
+      if (windows_->OwnerProcessId(top) == program_.pid() && windows_->IsVisible(top) &&
+          windows_->Caption(top).rfind(start, 0) == 0) {
+        return top;
+      }
+    }
+    return kNoWindow;
+  };
+  Settings settings = AolsimSettings();
+  settings.chatID = 7;  // an account: the chat window opens at once
+  settings.chatConf = 0;
+  StartProgram(settings);
+  ASSERT_TRUE(WaitFor([&] { return TrayIconWindow() != kNoWindow; }, 10s));
+  EXPECT_TRUE(carriesIcon(MainWindow())) << "main window";
+
+  const struct {
+    const char* caption;
+    std::function<void()> open;
+    std::vector<std::string> close;
+  } windows[] = {
+      {"Orvandile - A propos", [&] { ClickControl(1053); }, {"Return"}},
+      {"Orvandile - Options", [&] { ClickControl(1039); }, {"Escape"}},
+      {"Chat ...", [&] { ClickControl(1056); }, {"Escape"}},
+      {"Orvandile - Fermeture en mode connecté",
+       [&] {
+         AwaitConnected();
+         ClickControl(1010);
+       },
+       {"Tab", "space"}},  // "Non"
+  };
+  for (const auto& shown : windows) {
+    shown.open();
+    if (HasFatalFailure()) return;
+    WindowHandle window = kNoWindow;
+    ASSERT_TRUE(WaitFor([&] { return (window = programWindowNamed(shown.caption)) != kNoWindow; }, 10s))
+        << shown.caption;
+    EXPECT_TRUE(WaitFor([&] { return carriesIcon(window); }, 2s)) << shown.caption;
+    ASSERT_TRUE(RunProgram({"xdotool", "windowactivate", "--sync", std::to_string(window)}));
+    ASSERT_TRUE(PressKeys(shown.close));
+    EXPECT_TRUE(WaitFor([&] { return programWindowNamed(shown.caption) == kNoWindow; })) << shown.caption;
   }
 }
 
