@@ -1,14 +1,16 @@
 #include "session/MainDeps.h"
 
 MainDeps::MainDeps(WindowSystem& windowSystem, ProcessControl& processControl, SystemClock& systemClock,
-                   Waiter& pauses, MibAccess& mibAccess, const Presenters& uiPresenters, ShutdownHook& hook)
+                   Waiter& pauses, MibAccess& mibAccess, const Presenters& uiPresenters, ShutdownHook& hook,
+                   const LocalCalendar& today)
     : windows(windowSystem),
       processes(processControl),
       clock(systemClock),
       waiter(pauses),
       mib(mibAccess),
       shutdownHook(hook),
-      presenters(uiPresenters) {
+      presenters(uiPresenters),
+      calendar(today) {
   http.cache = &hostAddressCache;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The folder browser, behind a replaceable presenter: the desktop's own
-// folder dialog where the platform offers one, else Qt's, in the program;
-// a scripted answer in tests.
+// The folder browser, behind a replaceable presenter: in the program the
+// desktop's own folder dialog where the platform offers one, else Qt's
+// (QtFolderBrowser.h); a scripted answer in tests.
 
 #include <optional>
 #include <string>
@@ -16,14 +16,3 @@ class FolderBrowserPresenter {
   virtual std::optional<std::string> BrowseForFolder(CWnd* owner, const std::string& title,
                                                      const std::string& start) = 0;
 };
-
-class QtFolderBrowserPresenter : public FolderBrowserPresenter {
- public:
-  std::optional<std::string> BrowseForFolder(CWnd* owner, const std::string& title,
-                                             const std::string& start) override;
-};
-
-// The folder a browser opens at for `start`: itself when it is a folder,
-// else the nearest folder above it, else the home folder. Relative paths
-// are taken from the current folder.
-std::string FolderToOpenAt(const std::string& start);
