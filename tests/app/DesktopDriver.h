@@ -45,6 +45,13 @@ class DesktopReader {
   bool HasType(WindowHandle window, const std::string& type);
   // The pictures of the window's icon, as the window manager reads them.
   std::vector<WindowIcon> Icons(WindowHandle window);
+  // The windows the window manager manages (_NET_CLIENT_LIST); whether one
+  // is mapped and viewable; whether the class part of its WM_CLASS is `name`.
+  std::vector<WindowHandle> ManagedWindows();
+  bool Viewable(WindowHandle window);
+  bool ClassIs(WindowHandle window, const std::string& name);
+  // A window manager names itself on the root window (_NET_SUPPORTING_WM_CHECK).
+  bool SupportingWindowManager();
 
  private:
   xcb_atom_t Atom(const std::string& name);
