@@ -59,6 +59,9 @@ inline constexpr UINT kAboutSysCommand = 16;      // the window menu's about ite
 // from the message loop and not inside the save or the readout step: wParam
 // 1 when the settings could not be read at the start, lParam the StoreFault.
 inline constexpr UINT kStoreFaultMessage = 2028;
+// Posted by the session set-up when a session has no AOL adapter (a client
+// under Wine): the notice shows from the message loop, not inside the tick.
+inline constexpr UINT kNoAolAdapterMessage = 2029;
 
 class CMainDlg final : public CDialog,
                        private MainWindowSurface,

@@ -13,7 +13,8 @@ SessionSetupParts CMainDlg::SetupParts() {
                            // On the banner thread: the title is taken on the UI thread.
                            [this, alive = AliveToken()] {
                              PostToUiThread(alive, [this] { sessionSetup.TakeBannerTitle(); });
-                           }};
+                           },
+                           [this] { PostMessage(kNoAolAdapterMessage, 0, 0); }};
 }
 
 SessionHooks CMainDlg::MakeSessionHooks() {

@@ -14,6 +14,8 @@
 struct OptionsValues {
   // Dialog 132.
   std::array<std::string, kAolStringCount> aolStrings;
+  std::string wineProgram;
+  std::string winePrefix;
   // Dialog 162.
   int32_t chatConf = 0;
   std::string chatNick;
@@ -38,6 +40,7 @@ struct OptionsValues {
   int forceRouteDialer = 0; // 1065
   int routeLocal = 0;       // 1066
   int savePassword = 0;     // 1014
+  int passwordOnCommandLine = 0;  // 1067
   int cardSelected = -1;    // 1004, the index of the entry chosen
 
   bool operator==(const OptionsValues&) const = default;

@@ -1,6 +1,7 @@
 #include "session/SessionSetup.h"
 
 #include "session/AddressText.h"
+#include "session/AolCommandLine.h"
 #include "session/PlanOptions.h"
 
 SessionSetup::SessionSetup(SessionSetupParts parts, DiscoveryBounds bounds, ReverseNameLookup lookup)
@@ -17,7 +18,8 @@ SessionHooks SessionSetup::Hooks() {
 void SessionSetup::OnSessionRecognised() {
   const Settings& s = parts_.settings;
   DiscoveryResults& d = parts_.discovery;
-  discovery_.StartDiscovery({d, s.cardSelected}, s.AolString(kAolAdapterName), s.AolString(kAolDialerHost));
+  discovery_.StartDiscovery({d, s.cardSelected, AolRunsUnderWine(s)}, s.AolString(kAolAdapterName),
+                            s.AolString(kAolDialerHost));
   SelectAdapters(parts_.mib, d.interfaces, s.AolString(kAolAdapterName), parts_.settings.cardSelected,
                  d.adapters);
 }
@@ -30,7 +32,11 @@ void SessionSetup::OnSessionEnded() {
   DiscoveryResults& d = parts_.discovery;
   d.adapters.cardGateway =
       CardGatewayOf(d.interfaces.data(), static_cast<int>(d.interfaces.size()), parts_.settings.cardSelected);
-  ApplySessionDownPlan(parts_.mib, d.serverAddress, d.adapters.cardGateway, PlanOptionsOf(parts_.settings));
+  // A session without an adapter never moved the routes: nothing to give back.
+  if (!d.withoutAolAdapter) {
+    ApplySessionDownPlan(parts_.mib, d.serverAddress, d.adapters.cardGateway, PlanOptionsOf(parts_.settings));
+  }
+  d.withoutAolAdapter = false;
   parts_.readouts.ResetAddressReadouts();
 }
 
@@ -40,9 +46,16 @@ void SessionSetup::OnAddressesKnown() {
   DiscoveryResults& d = parts_.discovery;
   AdoptDiscovery(d, parts_.settings.cardSelected, std::move(*found));
   parts_.readouts.ShowServerAddress(d.serverAddressText);
-  // The default route goes to the adapter's own address: the kernel takes no
-  // next hop that is not on a link of this machine.
-  ApplySessionUpPlan(parts_.mib, d.serverAddress, d.adapters.cardGateway, d.adapters.adapterAddress, PlanOptionsOf(parts_.settings));
+  if (d.withoutAolAdapter) {
+    // There is no adapter to route through: the routes stay as they are,
+    // and the user is told why, once.
+    if (parts_.sessionWithoutAdapter) parts_.sessionWithoutAdapter();
+  } else {
+    // The default route goes to the adapter's own address: the kernel takes
+    // no next hop that is not on a link of this machine.
+    ApplySessionUpPlan(parts_.mib, d.serverAddress, d.adapters.cardGateway, d.adapters.adapterAddress,
+                       PlanOptionsOf(parts_.settings));
+  }
   publicAddress_.StartPublicAddressLookup(parts_.settings.siteHost, parts_.userAgentText);
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 // Order of the eight AOL window strings, as stored in aolStrings and edited
@@ -36,8 +37,14 @@ inline constexpr const char* kDefaultAccountHost = "www.kovra.com";
 inline constexpr const char* kDefaultIspHost = "www.numericable.fr";
 inline constexpr const char* kDefaultWineProgram = "wine";
 
-// The Wine prefix a user has: $WINEPREFIX when set, else ~/.wine.
-std::string DefaultWinePrefix();
+// The Wine prefix a user has, by Wine's own rule: $WINEPREFIX when set,
+// else ~/.wine.
+inline std::string DefaultWinePrefix() {
+  const char* chosen = std::getenv("WINEPREFIX");
+  if (chosen != nullptr && *chosen != '\0') return chosen;
+  const char* home = std::getenv("HOME");
+  return std::string(home != nullptr ? home : "") + "/.wine";
+}
 
 struct Settings {
   int32_t chatConf = 1;     // ChatConf: not 0, the chat account dialog shows before the next join

@@ -39,7 +39,7 @@ class PipelineRig {
         counters(services.calendar, [] { return false; }),
         readouts(services.mib, shown, counters, state, discovery, settings),
         setup({services.mib, services.waiter, services.http, settings, state, discovery, banner, readouts, shown,
-               userAgentText, [this] { ++bannerTitles; }},
+               userAgentText, [this] { ++bannerTitles; }, [this] { ++noAdapterNotices; }},
               bounds, std::move(lookup)),
         hooks(setup.Hooks()),
         supervisor({services.windows, services.processes, surface, settings, state, aol}, hooks) {}
@@ -66,6 +66,7 @@ class PipelineRig {
   BannerState banner{"", "mail:support@kovra.test"};
   const std::string userAgentText = "AuthClient KOVRA(Jul 29 2001) 0050BA123456 0";
   std::atomic<int> bannerTitles{0};
+  int noAdapterNotices = 0;  // sessions without an AOL adapter told, on the UI thread
   DailyCounters counters;
   StatusReadouts readouts;
   SessionSetup setup;

@@ -12,6 +12,7 @@
 #include "netinfo/testing/RouteChanges.h"
 #include "platform/clock/testing/CountingWaiter.h"
 #include "quota/testing/FakeCalendar.h"
+#include "session/ReadoutTexts.h"
 #include "session/testing/FakeProcesses.h"
 #include "tests/http/support/HttpFixture.h"
 #include "tests/platform/registry/TempRegistry.h"
@@ -161,6 +162,46 @@ TEST_F(SessionSetupTest, ASessionFromRecognitionToTheEndOverTheCable) {
   EXPECT_EQ(RouteChanges(), kSessionDownChanges);
   EXPECT_EQ(Shown(ReadoutDisplay::kUpperAddress), "---.---.---.---");
   EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), "---.---.---.---");
+}
+
+// A Windows client under Wine brings no adapter of its own: the session is
+// followed over the card, and its routes are left as they are.
+TEST_F(SessionSetupTest, UnderWineWithoutAnAdapterTheSessionIsFollowedAndTheRoutesStayAsTheyAre) {
+  ScriptedMachine machine;
+  machine.interfaces = {{1, "lo", "", Octets{127, 0, 0, 1}},
+                        {2, "eth0", std::string("\x00\x50\xBA\x12\x34\x56", 6), Octets{10, 12, 0, 2}}};
+  machine.interfaces[1].octetsIn = 1000;
+  machine.defaultRoute = {{Octets{10, 12, 0, 1}, 2}};
+  machine.connections = {{{192, 0, 2, 10}}};
+  mib.scripted.state.objects = machine.Cells();
+  settings.aolPath = "C:\\Program Files\\AOL 6.0";
+  rig.WindowStart();
+  LocalHttpServer site("127.0.0.2", ReplyWith(kSiteReply));
+  ASSERT_TRUE(site.Listening());
+  Welcome();
+  ASSERT_TRUE(TickUntil([&] { return AddressesTaken(); }));
+  EXPECT_TRUE(rig.discovery.withoutAolAdapter);
+  EXPECT_EQ(RouteChanges(), std::vector<std::string>{});
+  EXPECT_EQ(rig.noAdapterNotices, 1);
+  EXPECT_EQ(Shown(ReadoutDisplay::kUpperAddress), "192.  0.  2. 10");
+  EXPECT_EQ(rig.discovery.clientAddress, Ipv4Address(10, 12, 0, 2)) << "the card's own, until the site tells";
+  ASSERT_TRUE(TickUntil([&] { return PublicAddressTaken(); }));
+  EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), "198. 51.100. 10");
+
+  // The readouts follow the card, which carries the session: no losses.
+  rig.readouts.OnTimer();
+  machine.interfaces[1].octetsIn = 1000 + 20480;
+  mib.scripted.state.objects = machine.Cells();
+  rig.readouts.OnTimer();
+  EXPECT_EQ(Shown(ReadoutDisplay::kCounter), "     20.98K");
+  EXPECT_EQ(Shown(ReadoutDisplay::kLoss), LossText(0.0));
+
+  world.RemoveChildren();
+  rig.supervisor.Tick();
+  EXPECT_EQ(rig.state.sessionActive, 0);
+  EXPECT_EQ(RouteChanges(), std::vector<std::string>{}) << "nothing to give back";
+  EXPECT_EQ(Shown(ReadoutDisplay::kUpperAddress), "---.---.---.---");
+  EXPECT_FALSE(rig.discovery.withoutAolAdapter);
 }
 
 TEST_F(SessionSetupTest, InPhoneModemModeNoRouteIsTouchedAndTheAddressesStay) {
