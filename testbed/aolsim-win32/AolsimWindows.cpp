@@ -98,6 +98,10 @@ void AolsimWindows::ShowSignOn(const std::string& caption) {
   edit_ = CreateWindowExW(WS_EX_CLIENTEDGE, Wide(options_.editClass).c_str(), L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
                           20, 60, 300, 24, signOn_, nullptr, instance_, nullptr);
   if (options_.noticeAfterField) notice();
+  for (int line = 1; line <= options_.extraWindows; ++line) {
+    CreateWindowExW(0, Wide(options_.staticClass).c_str(), (L"Ligne " + std::to_wstring(line)).c_str(),
+                    WS_CHILD | WS_VISIBLE, 20, 90 + 2 * line, 300, 2, signOn_, nullptr, instance_, nullptr);
+  }
   field_.clear();
   stage_ = Stage::kSignOn;
   log_.Write("sign-on window " + caption);

@@ -4,6 +4,7 @@
 //   --tunnel-helper PATH   the native program that brings the tunnel up
 //                          (default: aoltunnel-client beside this program)
 //   --hang-on-key          the sign-on window stops answering at its first key
+//   --extra-windows N      N more static texts in the sign-on window
 // Escape signs off; so does the tunnel's loss (its helper ended).
 
 #include <winsock2.h>

@@ -35,6 +35,7 @@ bool ParseAolsimOptions(int argc, char** argv, AolsimOptions* options, std::stri
     options->noticeAfterField = std::string(env) == "1";
   }
   if (const char* env = lookup("AOLSIM_HANG_ON_KEY")) options->hangOnKey = std::string(env) == "1";
+  if (const char* env = lookup("AOLSIM_EXTRA_WINDOWS")) options->extraWindows = std::atoi(env);
   options->argv.assign(argv, argv + argc);
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -46,6 +47,8 @@ bool ParseAolsimOptions(int argc, char** argv, AolsimOptions* options, std::stri
       options->noticeAfterField = true;
     } else if (arg == "--hang-on-key") {
       options->hangOnKey = true;
+    } else if (arg == "--extra-windows" && i + 1 < argc) {
+      options->extraWindows = std::atoi(argv[++i]);
     } else if (arg.rfind("--", 0) == 0 && texts.count(arg.substr(2))) {
       if (i + 1 >= argc) {
         *error = arg + " needs a value";

@@ -40,6 +40,9 @@ struct AolsimOptions {
   // stops answering at the first key, as a hung client does.
   std::string tunnelHelper;
   bool hangOnKey = false;
+  // Static texts added to the sign-on window, as a busier client has them
+  // (for the benchmarks of a walk).
+  int extraWindows = 0;
 
   std::vector<std::string> argv;  // as started, for the log
 };

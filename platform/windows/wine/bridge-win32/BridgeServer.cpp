@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -28,11 +29,46 @@ std::string TextOf(HWND window, bool className) {
   return WideToUtf8(text, length);
 }
 
-WindowRecord RecordOf(HWND window) {
+// A window's class never changes, and a handle is not given to another
+// window soon (its generation changes): each window's class is asked once.
+// Every call to the system costs a round trip to the wineserver, and a walk
+// makes several for each window.
+const std::string& ClassOf(HWND window) {
+  static std::map<HWND, std::string> known;
+  if (known.size() > bridge::kMaxRecords) known.clear();
+  const auto found = known.find(window);
+  if (found != known.end()) return found->second;
+  return known[window] = TextOf(window, true);
+}
+
+HWND ParentOf(HWND window) {
   HWND parent = GetAncestor(window, GA_PARENT);
-  if (parent == GetDesktopWindow()) parent = nullptr;
-  return WindowRecord{ToHandle(window), ToHandle(parent), IsWindowVisible(window) != FALSE, TextOf(window, true),
+  return parent == GetDesktopWindow() ? nullptr : parent;
+}
+
+WindowRecord RecordOf(HWND window) {
+  return WindowRecord{ToHandle(window), ToHandle(ParentOf(window)), IsWindowVisible(window) != FALSE, ClassOf(window),
                       TextOf(window, false)};
+}
+
+// Every descendant's record, in EnumChildWindows' order (a window before its
+// children, siblings from the top), walked with GetWindow: the walk gives each
+// window's parent, and a window is visible when its own style says so and
+// its parent is. Every call to the system is a round trip to the wineserver;
+// EnumChildWindows makes two for each window besides these.
+void Walk(HWND parent, bool parentVisible, std::vector<WindowRecord>& records) {
+  for (HWND window = GetWindow(parent, GW_CHILD); window != nullptr && records.size() < bridge::kMaxRecords;
+       window = GetWindow(window, GW_HWNDNEXT)) {
+    const bool shown = parentVisible && (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
+    records.push_back(WindowRecord{ToHandle(window), ToHandle(parent), shown, ClassOf(window), TextOf(window, false)});
+    Walk(window, shown, records);
+  }
+}
+
+std::vector<WindowRecord> TreeOf(HWND root) {
+  std::vector<WindowRecord> records;
+  Walk(root, IsWindowVisible(root) != FALSE, records);
+  return records;
 }
 
 class Answer {
@@ -50,9 +86,9 @@ class Answer {
     if (window == nullptr || !IsWindow(window)) return Ok({"0"});
     return Ok(bridge::RecordFields(RecordOf(window)));
   }
-  std::string List(const std::vector<HWND>& windows) const {
-    std::string out = Ok({std::to_string(windows.size())});
-    for (HWND window : windows) out += bridge::JoinLine(bridge::RecordFields(RecordOf(window)));
+  std::string List(const std::vector<WindowRecord>& records) const {
+    std::string out = Ok({std::to_string(records.size())});
+    for (const WindowRecord& record : records) out += bridge::JoinLine(bridge::RecordFields(record));
     return out;
   }
 
@@ -141,9 +177,7 @@ std::string OnWindow(const Answer& answer, std::string_view verb, HWND window, c
   if (verb == "info") return answer.Record(window);
   if (!IsWindow(window)) return answer.Error(bridge::kGone);
   if (verb == "tree" && f.size() == 3) {
-    std::vector<HWND> windows;
-    EnumChildWindows(window, Collect, reinterpret_cast<LPARAM>(&windows));
-    return answer.List(windows);
+    return answer.List(TreeOf(window));
   }
   if (verb == "show" && f.size() == 4) return Show(answer, window, f[3]);
   if (verb == "foreground" && f.size() == 3) {
@@ -173,7 +207,9 @@ std::string AnswerRequest(const std::string& line) {
   if (verb == "top" && f.size() == 2) {
     std::vector<HWND> windows;
     EnumWindows(Collect, reinterpret_cast<LPARAM>(&windows));
-    return answer.List(windows);
+    std::vector<WindowRecord> records;
+    for (HWND top : windows) records.push_back(RecordOf(top));
+    return answer.List(records);
   }
   if (f.size() < 3) return answer.Error(bridge::kBadRequest);
   const auto handle = bridge::ParseHandle(f[2]);
