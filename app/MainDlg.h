@@ -21,6 +21,7 @@
 #include <string>
 
 #include "app/TrayIcon.h"
+#include "settings/KeyringPasswords.h"
 #include "chat/CChatDlg.h"
 #include "controls/DigitDisplay.h"
 #include "controls/RollingGraph.h"
@@ -162,6 +163,7 @@ class CMainDlg final : public CDialog,
   // never saved in a run that could not read them.
   Settings settings;
   StoreFault settingsLoadFault = StoreFault::kNone;
+  KeyringPasswords passwords{deps_.keyring};  // where the passwords are kept
 
   // The session: the supervisor's flags and AOL's windows.
   SessionState state;

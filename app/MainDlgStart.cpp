@@ -36,6 +36,7 @@ CMainDlg::CMainDlg(MainDeps& deps)
       periodic(PeriodicTaskParts{settings, state, supervisor.Automation(), *this, deps.shutdownHook, deps.waiter},
                deps.QuotaFetch()) {
   settingsLoadFault = LoadSettings(settings);
+  if (settingsLoadFault == StoreFault::kNone) passwords.Take(settings);
   parts.mainIcon = LoadIconResource(IDI_MAIN);
   hooks = MakeSessionHooks();
   dailyCounters.SetWriteObserver([this](const LocalDate& day) { planAlerts.OnCountersWritten(day); });
@@ -146,7 +147,7 @@ void CMainDlg::SaveSettings() {
   // the user had there.
   if (settingsLoadFault != StoreFault::kNone) return;
   const std::optional<std::array<uint8_t, 6>> card = CardPhysicalAddress();
-  const StoreFault fault = ::SaveSettings(settings, card ? &*card : nullptr);
+  const StoreFault fault = passwords.Save(settings, card ? &*card : nullptr);
   if (fault != StoreFault::kNone) ReportStoreFault(fault, false);
 }
 

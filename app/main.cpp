@@ -14,6 +14,7 @@
 #include "platform/haltwick/Haltwick.h"
 #include "platform/process/PrivilegedProcess.h"
 #include "platform/ui/QtPresenters.h"
+#include "platform/keyring/SecretStore.h"
 #include "platform/ui/UiStallProbe.h"
 #include "platform/ui/WindowsLook.h"
 #include "platform/windows/X11WindowSystem.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
   static auto* const haltwick = new HaltwickModule(HaltwickPath());
   static auto* const deps = new MainDeps(*desktop, SystemProcessControl(), *clock, *waiter, *agent,
                                          presenters->Get(), *haltwick);
+  static SecretStore* const keyring = OpenDesktopKeyring().release();
+  deps->keyring = keyring;
 
   // Tests measure how long the window stops answering; a privileged program
   // takes nothing from its environment.

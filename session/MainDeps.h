@@ -16,6 +16,7 @@
 #include "platform/clock/SystemClock.h"
 #include "platform/clock/Waiter.h"
 #include "platform/haltwick/Haltwick.h"
+#include "platform/keyring/SecretStore.h"
 #include "platform/ui/Presenters.h"
 #include "platform/ui/ShowMessageOnce.h"
 #include "platform/windows/WindowSystem.h"
@@ -63,4 +64,6 @@ class MainDeps {
   const LocalCalendar& calendar;
   // The data files (quotas.dat, the help page) along the file search path.
   QuotaFileFinder findDataFile = FindQuotaFile;
+  // The desktop's keyring for the passwords; none: the store keeps them.
+  SecretStore* keyring = nullptr;
 };
