@@ -36,7 +36,7 @@ CMainDlg::CMainDlg(MainDeps& deps)
       periodic(PeriodicTaskParts{settings, state, supervisor.Automation(), *this, deps.shutdownHook, deps.waiter},
                deps.QuotaFetch()) {
   settingsLoadFault = LoadSettings(settings);
-  if (settingsLoadFault == StoreFault::kNone) passwords.Take(settings);
+  if (settingsLoadFault == StoreFault::kNone) passwords.Start(settings);
   parts.mainIcon = LoadIconResource(IDI_MAIN);
   hooks = MakeSessionHooks();
   dailyCounters.SetWriteObserver([this](const LocalDate& day) { planAlerts.OnCountersWritten(day); });

@@ -4,7 +4,11 @@
 
 void CMainDlg::OnTimer(UINT_PTR id) {
   switch (id) {
-    case kSupervisorTimer: supervisor.Tick(); break;
+    // AOL is started and signed on with the password: not before the
+    // keyring has told what it keeps.
+    case kSupervisorTimer:
+      if (passwords.Settle(settings)) supervisor.Tick();
+      break;
     case kPingTimer: periodic.OnPingTimer(); break;
     case kTimeTimer: periodic.OnTimeTimer(); break;
     case kTrayClickTimer: periodic.OnTrayClickTimer(); break;

@@ -116,8 +116,10 @@ class KeyringPasswordsTest : public testing::Test {
     Settings settings;
     EXPECT_EQ(LoadSettings(settings), StoreFault::kNone);
     KeyringPasswords passwords(keyring);
-    const bool kept = passwords.Take(settings);
-    if (inKeyring) *inKeyring = kept;
+    passwords.Start(settings);
+    passwords.Drain();
+    EXPECT_TRUE(passwords.Settle(settings));
+    if (inKeyring) *inKeyring = passwords.InKeyring();
     return settings;
   }
 
@@ -130,10 +132,14 @@ TEST_F(KeyringPasswordsTest, SavedPasswordsGoToTheKeyringAndComeBackFromIt) {
   ASSERT_TRUE(StartKeyring());
   Settings first;
   KeyringPasswords passwords(keyring_.get());
-  passwords.Take(first);
+  passwords.Start(first);
+  EXPECT_FALSE(passwords.InKeyring()) << "not before the keyring answered";
+  passwords.Drain();
+  ASSERT_TRUE(passwords.Settle(first));
   ASSERT_TRUE(passwords.InKeyring());
   const Settings saved = WithPasswords("cœur-é1 €", "chat secret");
   ASSERT_EQ(passwords.Save(saved, nullptr), StoreFault::kNone);
+  passwords.Drain();
 
   std::string held;
   EXPECT_EQ(keyring_->Read(kPasswordSecret, &held), SecretLookup::kFound);
@@ -181,7 +187,9 @@ TEST_F(KeyringPasswordsTest, WithoutASecretServiceTheStoreKeepsThemScrambledAsBe
   Settings settings = Start(keyring_.get(), &inKeyring);
   EXPECT_FALSE(inKeyring);
   KeyringPasswords passwords(keyring_.get());
-  passwords.Take(settings);
+  passwords.Start(settings);
+  passwords.Drain();
+  passwords.Settle(settings);
   ASSERT_EQ(passwords.Save(WithPasswords("sans-trousseau", "chat"), nullptr), StoreFault::kNone);
   EXPECT_EQ(StoredValue("Password"), ScrambleText("sans-trousseau") + '\0');
   EXPECT_EQ(Start(nullptr).password, "sans-trousseau") << "and read back from the store";
@@ -193,9 +201,12 @@ TEST_F(KeyringPasswordsTest, WithSavePasswordOffTheAolPasswordIsLeftWhereItIs) {
   Settings settings = Start(keyring_.get());
   EXPECT_EQ(settings.password, "") << "not read with SavePassword 0";
   KeyringPasswords passwords(keyring_.get());
-  passwords.Take(settings);
+  passwords.Start(settings);
+  passwords.Drain();
+  passwords.Settle(settings);
   settings.password = "nouveau";
   ASSERT_EQ(passwords.Save(settings, nullptr), StoreFault::kNone);
+  passwords.Drain();
   std::string held;
   EXPECT_EQ(keyring_->Read(kPasswordSecret, &held), SecretLookup::kFound);
   EXPECT_EQ(held, "gardé");
