@@ -24,6 +24,8 @@
 #include "quota/QuotaFetch.h"
 #include "quota/QuotaFlags.h"
 #include "quota/TrafficTable.h"
+#include "session/ConnectionDiscovery.h"
+#include "session/PeriodicTasks.h"
 #include "session/ProcessControl.h"
 
 class MainDeps {
@@ -66,4 +68,10 @@ class MainDeps {
   QuotaFileFinder findDataFile = FindQuotaFile;
   // The desktop's keyring for the passwords; none: the store keeps them.
   SecretStore* keyring = nullptr;
+  // How long the discovery waits for the AOL adapter's address, and the
+  // reverse look-up of the server it finds (none: HostNameOf within the bounds).
+  DiscoveryBounds discoveryBounds;
+  ReverseNameLookup reverseNames;
+  // One burst of echo requests of timer 1; none: PingHost, pausing through `waiter`.
+  PingBurst pingBurst;
 };
