@@ -31,6 +31,14 @@ elseif(ORV_SANITIZE STREQUAL "thread")
       TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/tsan-suppressions.txt:print_suppressions=0)
 endif()
 
+# The program's private files (the privileged helper, the agent module),
+# relative to the install prefix: Debian's lib/<multiarch>/orvandile.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(ORV_PRIVATE_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/orvandile)
+else()
+  set(ORV_PRIVATE_LIBDIR lib/orvandile)
+endif()
+
 # True when this build makes ordinary targets (not the fuzz-only build).
 set(ORV_NORMAL_BUILD ON)
 if(ORV_FUZZ)
