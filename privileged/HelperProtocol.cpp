@@ -140,6 +140,22 @@ ReadMessage<HelperRequest> ReadHelperRequest(const uint8_t* data, std::size_t si
         read.body = echo;
       }
       break;
+    case HelperType::kRouteSet:
+      if (SizeIs(header, 13, read.fault)) {
+        RouteRequest route;
+        route.kind = body.U8();
+        route.destination = body.Address();
+        route.mask = body.Address();
+        route.nextHop = body.Address();
+        if (route.kind != RouteRequest::kAdd && route.kind != RouteRequest::kDelete) {
+          read.fault = "route change of kind " + std::to_string(route.kind);
+        } else if (route.kind == RouteRequest::kDelete && (route.mask != 0 || route.nextHop != 0)) {
+          read.fault = "a route deletion names its destination alone";
+        } else {
+          read.body = route;
+        }
+      }
+      break;
     default:
       read.fault = "type " + std::to_string(static_cast<int>(header.type)) + " is no request";
   }
@@ -182,6 +198,18 @@ ReadMessage<HelperReply> ReadHelperReply(const uint8_t* data, std::size_t size) 
       read.body = std::move(echo);
       break;
     }
+    case HelperType::kRouteReply: {
+      if (header.bodySize < 8 || header.bodySize > 8 + kRouteReasonMax) {
+        read.fault = "route reply of " + std::to_string(header.bodySize) + " bytes";
+        break;
+      }
+      RouteReply route;
+      route.errorStatus = static_cast<int32_t>(body.U32());
+      route.errorIndex = static_cast<int32_t>(body.U32());
+      route.reason.assign(reinterpret_cast<const char*>(body.Here()), body.Left());
+      read.body = std::move(route);
+      break;
+    }
     case HelperType::kRefused:
       if (SizeIs(header, 1, read.fault)) {
         const uint8_t reason = body.U8();
@@ -210,6 +238,12 @@ std::vector<uint8_t> EncodeRequest(uint16_t tag, const HelperRequest& request) {
     body.U16(echo->identifier);
     body.U16(echo->sequence);
     body.U32(echo->timestamp);
+  } else if (const auto* route = std::get_if<RouteRequest>(&request)) {
+    type = HelperType::kRouteSet;
+    body.U8(route->kind);
+    body.Address(route->destination);
+    body.Address(route->mask);
+    body.Address(route->nextHop);
   }
   return Message(type, tag, body.bytes);
 }
@@ -232,6 +266,12 @@ std::vector<uint8_t> EncodeReply(uint16_t tag, const HelperReply& reply) {
     const std::size_t kept = echo->datagram.size() < kHelperEchoDatagramMax ? echo->datagram.size()
                                                                             : kHelperEchoDatagramMax;
     body.bytes.insert(body.bytes.end(), echo->datagram.begin(), echo->datagram.begin() + static_cast<long>(kept));
+  } else if (const auto* route = std::get_if<RouteReply>(&reply)) {
+    type = HelperType::kRouteReply;
+    body.U32(static_cast<uint32_t>(route->errorStatus));
+    body.U32(static_cast<uint32_t>(route->errorIndex));
+    const std::string reason = route->reason.substr(0, kRouteReasonMax);
+    body.bytes.insert(body.bytes.end(), reason.begin(), reason.end());
   } else if (const auto* refusal = std::get_if<Refusal>(&reply)) {
     body.U8(static_cast<uint8_t>(refusal->reason));
   }

@@ -10,7 +10,7 @@
 //   4  tag       u16, chosen by the program, copied into the reply
 //   6  length    u16, the body's size
 //
-// The helper reads only requests (hello, clock, echo) and answers
+// The helper reads only requests (hello, clock, echo, route) and answers
 // each with the reply of its type, or with kRefused.
 
 #include <cstddef>
@@ -33,6 +33,8 @@ enum class HelperType : uint8_t {
   kClockReply = 4,
   kEcho = 5,
   kEchoReply = 6,
+  kRouteSet = 7,
+  kRouteReply = 8,
   kRefused = 0x7F,
 };
 
@@ -55,7 +57,16 @@ struct EchoRequest {
   uint16_t sequence = 0;
   uint32_t timestamp = 0;
 };
-using HelperRequest = std::variant<HelloRequest, ClockRequest, EchoRequest>;
+// One route change of the session's plans, as a row of ipRouteTable: made
+// (destination, mask, next hop) or invalidated (destination alone).
+struct RouteRequest {
+  enum Kind : uint8_t { kAdd = 1, kDelete = 2 };
+  uint8_t kind = kAdd;
+  uint32_t destination = 0;
+  uint32_t mask = 0;
+  uint32_t nextHop = 0;
+};
+using HelperRequest = std::variant<HelloRequest, ClockRequest, EchoRequest, RouteRequest>;
 
 // How an echo went: the datagram received, or the step that failed.
 enum class EchoStage : uint8_t { kReceived = 0, kSendFailed = 1, kReceiveFailed = 2 };
@@ -64,6 +75,14 @@ struct HelloReply {
   uint8_t version = 0;
   uint32_t powers = 0;
 };
+// The agent's answer to the change: its SNMP error status and index (0 and
+// 0 when made), and the kernel's reason when it refused.
+struct RouteReply {
+  int32_t errorStatus = 0;
+  int32_t errorIndex = 0;
+  std::string reason;
+};
+inline constexpr std::size_t kRouteReasonMax = 200;
 struct ClockReply {
   int32_t error = 0;  // 0, or the errno of clock_settime
 };
@@ -83,7 +102,7 @@ enum class RefusalReason : uint8_t {
 struct Refusal {
   RefusalReason reason = RefusalReason::kMalformed;
 };
-using HelperReply = std::variant<HelloReply, ClockReply, EchoReply, Refusal>;
+using HelperReply = std::variant<HelloReply, ClockReply, EchoReply, RouteReply, Refusal>;
 
 // One message read: its tag, and the request or what was wrong with it.
 template <typename Body>

@@ -72,6 +72,18 @@ bool Helper::HandleMessage() {
     const int error = clock_settime(CLOCK_REALTIME, &target) == 0 ? 0 : errno;
     if (error != 0) HelperLog("clock not set: %s", std::strerror(error));
     Answer(read.tag, ClockReply{error});
+  } else if (const auto* route = std::get_if<RouteRequest>(&*read.body)) {
+    if (const auto why = RouteRefusal(*route)) {
+      Refuse(read.tag, RefusalReason::kNotAllowed, "a route change", *why);
+      return true;
+    }
+    if (!routes_) routes_ = std::make_unique<RouteWriter>();
+    const RouteReply reply = routes_->Apply(*route);
+    if (reply.errorStatus != 0) {
+      HelperLog("route change not made (error %d): %s", reply.errorStatus,
+                reply.reason.empty() ? "the kernel refused it" : reply.reason.c_str());
+    }
+    Answer(read.tag, reply);
   } else if (const auto* echo = std::get_if<EchoRequest>(&*read.body)) {
     if (const auto why = EchoRefusal(*echo, programPid_)) {
       Refuse(read.tag, RefusalReason::kNotAllowed, "an echo", *why);

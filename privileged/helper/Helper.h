@@ -6,7 +6,10 @@
 
 #include <cstdint>
 
+#include <memory>
+
 #include "privileged/helper/EchoSender.h"
+#include "privileged/helper/RouteWriter.h"
 
 class Helper {
  public:
@@ -26,4 +29,7 @@ class Helper {
   int32_t programPid_;
   uint32_t powers_;
   EchoSender echo_;
+  // Loaded at the first route change: a helper that never changes a route
+  // never loads the agent.
+  std::unique_ptr<RouteWriter> routes_;
 };

@@ -185,6 +185,44 @@ TEST_F(HelperProgramTest, RefusesAndLogsWhatIsOutsideTheProtocolAndGoesOn) {
   EXPECT_EQ(WaitForHelperExit(run->pid, std::chrono::seconds(5)), 0) << "the program's end closed: it ends";
 }
 
+// What the kernel's main table holds for a destination, as ip shows it.
+std::string RouteOf(const std::string& destination) {
+  return RunCommand({"ip", "-4", "route", "show", "exact", destination}).output;
+}
+
+TEST_F(HelperProgramTest, MakesThePlansRouteChangesThroughTheAgentAndRefusesOthers) {
+  std::string why;
+  const std::unique_ptr<HelperClient> helper = HelperClient::Start(HELPER_PATH, why);
+  ASSERT_TRUE(helper) << why;
+  const uint32_t server = inet_addr("198.51.100.7");
+  const auto call = [&](const RouteRequest& change) {
+    const std::optional<HelperReply> reply = helper->Call(change, std::chrono::seconds(3), why);
+    EXPECT_TRUE(reply) << why;
+    return reply.value_or(Refusal{});
+  };
+  const HelperReply made = call(RouteRequest{RouteRequest::kAdd, server, 0xFFFFFFFF, PeerAddress()});
+  ASSERT_TRUE(std::holds_alternative<RouteReply>(made));
+  EXPECT_EQ(std::get<RouteReply>(made).errorStatus, 0);
+  EXPECT_NE(RouteOf("198.51.100.7").find("via 10.200.0.2"), std::string::npos) << RouteOf("198.51.100.7");
+
+  const HelperReply gone = call(RouteRequest{RouteRequest::kDelete, server, 0, 0});
+  ASSERT_TRUE(std::holds_alternative<RouteReply>(gone));
+  EXPECT_EQ(std::get<RouteReply>(gone).errorStatus, 0);
+  EXPECT_EQ(RouteOf("198.51.100.7"), "");
+
+  // A /24 is none of the plans': refused before the kernel sees it.
+  const HelperReply refused =
+      call(RouteRequest{RouteRequest::kAdd, inet_addr("198.51.100.0"), inet_addr("255.255.255.0"), PeerAddress()});
+  ASSERT_TRUE(std::holds_alternative<Refusal>(refused));
+  EXPECT_EQ(std::get<Refusal>(refused).reason, RefusalReason::kNotAllowed);
+  EXPECT_EQ(RouteOf("198.51.100.0/24"), "");
+
+  // A next hop on no link: the kernel refuses, and the reply says so.
+  const HelperReply unreachable = call(RouteRequest{RouteRequest::kAdd, server, 0xFFFFFFFF, inet_addr("203.0.113.1")});
+  ASSERT_TRUE(std::holds_alternative<RouteReply>(unreachable));
+  EXPECT_NE(std::get<RouteReply>(unreachable).errorStatus, 0);
+}
+
 TEST_F(HelperProgramTest, EndsWhenItsParentHasDiedAndAnswersNothingMore) {
   int pass[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pass), 0);

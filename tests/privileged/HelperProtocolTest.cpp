@@ -114,6 +114,35 @@ TEST(HelperChecks, EchoOnlyWithTheProgramsIdentifierToOneHost) {
   }
 }
 
+TEST(HelperChecks, RoutesOnlyOfThePlansForms) {
+  const uint32_t gateway = Ipv4Address(10, 12, 0, 1);
+  const struct {
+    const char* what;
+    RouteRequest change;
+    bool allowed;
+  } cases[] = {
+      {"host route to the server", {RouteRequest::kAdd, Ipv4Address(192, 0, 2, 10), Ipv4Address(255, 255, 255, 255), gateway}, true},
+      {"local /16", {RouteRequest::kAdd, Ipv4Address(10, 12, 0, 0), Ipv4Address(255, 255, 0, 0), gateway}, true},
+      {"default route", {RouteRequest::kAdd, 0, 0, Ipv4Address(10, 99, 0, 2)}, true},
+      {"deletion of the default route", {RouteRequest::kDelete, 0, 0, 0}, true},
+      {"deletion of the server route", {RouteRequest::kDelete, Ipv4Address(192, 0, 2, 10), 0, 0}, true},
+      {"a /24", {RouteRequest::kAdd, Ipv4Address(10, 12, 5, 0), Ipv4Address(255, 255, 255, 0), gateway}, false},
+      {"host bits under the mask", {RouteRequest::kAdd, Ipv4Address(10, 12, 5, 0), Ipv4Address(255, 255, 0, 0), gateway}, false},
+      {"default route without a next hop", {RouteRequest::kAdd, 0, 0, 0}, false},
+      {"through a multicast next hop", {RouteRequest::kAdd, 0, 0, Ipv4Address(224, 0, 0, 5)}, false},
+      {"to loopback", {RouteRequest::kAdd, Ipv4Address(127, 0, 0, 1), Ipv4Address(255, 255, 255, 255), gateway}, false},
+      {"deletion of a multicast row", {RouteRequest::kDelete, Ipv4Address(239, 1, 1, 1), 0, 0}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(!RouteRefusal(c.change).has_value(), c.allowed);
+  }
+  // A deletion names its destination alone.
+  std::vector<uint8_t> wire = EncodeRequest(1, RouteRequest{RouteRequest::kDelete, 0, 0, 0});
+  wire.back() = 1;
+  EXPECT_FALSE(ReadHelperRequest(wire.data(), wire.size()).body);
+}
+
 TEST(HelperEcho, RequestIsThePingersFormWithAValidChecksum) {
   uint8_t bytes[44];
   BuildEchoRequest(EchoRequest{0, 0xBEEF, 2, 0x01020304}, bytes);
