@@ -47,6 +47,7 @@
 #include "session/SessionSupervisor.h"
 #include "session/StatusReadouts.h"
 #include "platform/registry/StoreFault.h"
+#include "platform/shell/ShellOpen.h"
 #include "settings/Settings.h"
 
 // The makers' support address, in the banner's first sentence and its link.
@@ -58,6 +59,8 @@ inline constexpr UINT kAboutSysCommand = 16;      // the window menu's about ite
 // from the message loop and not inside the save or the readout step: wParam
 // 1 when the settings could not be read at the start, lParam the StoreFault.
 inline constexpr UINT kStoreFaultMessage = 2028;
+// Posted when the run's notices (MainDeps::notices) have one waiting.
+inline constexpr UINT kUserNoticeMessage = 2029;
 
 class CMainDlg final : public CDialog,
                        private MainWindowSurface,
@@ -103,6 +106,10 @@ class CMainDlg final : public CDialog,
   void SaveSettings();
   void ReportStoreFault(StoreFault fault, bool atLoad);
   void ShowStoreFault(StoreFault fault, bool atLoad);
+  // Message 2029: the run's notices that wait, each in its box.
+  void ShowUserNotices();
+  // What a failed xdg-open of `target` tells the user.
+  ShellOpenFailure TellShellFailure(const std::string& target);
   QRect PlaceholderRect(int id);
 
   // Commands.

@@ -9,6 +9,7 @@
 #include "dialogs/ChatAccountRun.h"
 #include "dialogs/OptionsCommand.h"
 #include "platform/shell/ShellOpen.h"
+#include "privileged/PowerNotices.h"
 #include "platform/ui/ModalRuns.h"
 #include "quota/QuotaDialog.h"
 #include "quota/QuotaWindowTexts.h"
@@ -65,7 +66,15 @@ void CMainDlg::KillAolCommand() { commands.KillAol(); }
 
 void CMainDlg::ResetCommand() { commands.Reset(); }
 
-void CMainDlg::SiteCommand() { ShellOpen(MakersHomeUrl(settings)); }
+void CMainDlg::SiteCommand() {
+  const std::string site = MakersHomeUrl(settings);
+  ShellOpen(site, TellShellFailure(site));
+}
+
+ShellOpenFailure CMainDlg::TellShellFailure(const std::string& target) {
+  UserNotices& notices = deps_.notices;
+  return [&notices, target](int exitCode) { notices.Tell("shell", ShellOpenFailedNotice(target, exitCode)); };
+}
 
 void CMainDlg::AboutCommand() {
   CAboutDlg about(GetPresenters(), this);
@@ -78,7 +87,7 @@ void CMainDlg::HelpCommand() {
     ShowMessageOnce(deps_.Boxes(), kHelpMissingText, 1, MB_ICONEXCLAMATION);
     return;
   }
-  ShellOpen(page);
+  ShellOpen(page, TellShellFailure(page));
 }
 
 void CMainDlg::TopmostCommand() {
@@ -90,7 +99,9 @@ void CMainDlg::TopmostCommand() {
 void CMainDlg::ApplyTopmost() { SetStaysOnTop(GetSafeWidget(), settings.allwaysOnTop != 0); }
 
 void CMainDlg::BannerCommand() {
-  if (const std::optional<std::string> target = BannerLinkTarget(banner.bannerLink)) ShellOpen(*target);
+  if (const std::optional<std::string> target = BannerLinkTarget(banner.bannerLink)) {
+    ShellOpen(*target, TellShellFailure(*target));
+  }
 }
 
 void CMainDlg::ChatCommand() {

@@ -32,7 +32,8 @@ CMainDlg::CMainDlg(MainDeps& deps)
       timeClient(*this, deps.clock),
       sessionSetup(SetupParts()),
       periodic(PeriodicTaskParts{settings, state, supervisor.Automation(), *this, deps.shutdownHook, deps.waiter},
-               deps.QuotaFetch()) {
+               deps.QuotaFetch(),
+               [&deps](const std::string& host, int requests) { return deps.PingBurst(host, requests); }) {
   settingsLoadFault = LoadSettings(settings);
   parts.mainIcon = LoadIconResource(IDI_MAIN);
   hooks = MakeSessionHooks();
@@ -77,7 +78,12 @@ BOOL CMainDlg::OnInitDialog() {
   if (settings.allwaysOnTop) ApplyTopmost();
   StartTimers({kPingTimer, kTimeTimer, kHookTimer});
   if (settingsLoadFault != StoreFault::kNone) ReportStoreFault(settingsLoadFault, true);
+  deps_.notices.SetWake([this] { PostMessage(kUserNoticeMessage, 0, 0); });
   return 1;
+}
+
+void CMainDlg::ShowUserNotices() {
+  for (const std::string& text : deps_.notices.TakePending()) ShowMessageOnce(deps_.Boxes(), text, 1, MB_ICONEXCLAMATION);
 }
 
 void CMainDlg::ChangeWindowMenu() {
@@ -155,6 +161,7 @@ void CMainDlg::ShowStoreFault(StoreFault fault, bool atLoad) {
 }
 
 void CMainDlg::OnDestroy() {
+  deps_.notices.SetWake(nullptr);
   SaveSettings();
   discovery.interfaces.clear();
   CDialog::OnDestroy();

@@ -1,14 +1,18 @@
 #include "session/MainDeps.h"
 
+#include "keepalive/Pinger.h"
+
 MainDeps::MainDeps(WindowSystem& windowSystem, ProcessControl& processControl, SystemClock& systemClock,
-                   Waiter& pauses, MibAccess& mibAccess, const Presenters& uiPresenters, ShutdownHook& hook)
+                   Waiter& pauses, MibAccess& mibAccess, const Presenters& uiPresenters, ShutdownHook& hook,
+                   UserNotices* runNotices)
     : windows(windowSystem),
       processes(processControl),
       clock(systemClock),
       waiter(pauses),
       mib(mibAccess),
       shutdownHook(hook),
-      presenters(uiPresenters) {
+      presenters(uiPresenters),
+      notices(runNotices != nullptr ? *runNotices : ownNotices) {
   http.cache = &hostAddressCache;
 }
 
@@ -17,4 +21,9 @@ MessageBoxes MainDeps::Boxes() { return MessageBoxes{presenters.messageBoxes, sh
 QuotaFetchJob MainDeps::QuotaFetch() {
   return QuotaFetchJob{trafficTable, quotaFlags, waiter, Boxes(), MakeQuotaPageGetter(http), findDataFile,
                        nullptr, &calendar};
+}
+
+int MainDeps::PingBurst(const std::string& host, int requests) {
+  if (echoChannels == nullptr) return PingHost(host, requests, waiter);
+  return PingHost(host, requests, waiter, *echoChannels);
 }

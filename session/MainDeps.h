@@ -12,12 +12,14 @@
 
 #include "http/HostAddressCache.h"
 #include "http/HttpGet.h"
+#include "keepalive/EchoChannel.h"
 #include "netinfo/MibAccess.h"
 #include "platform/clock/SystemClock.h"
 #include "platform/clock/Waiter.h"
 #include "platform/haltwick/Haltwick.h"
 #include "platform/ui/Presenters.h"
 #include "platform/ui/ShowMessageOnce.h"
+#include "platform/ui/UserNotices.h"
 #include "platform/windows/WindowSystem.h"
 #include "quota/LocalCalendar.h"
 #include "quota/QuotaFetch.h"
@@ -29,7 +31,8 @@ class MainDeps {
  public:
   // The services must outlive the bundle.
   MainDeps(WindowSystem& windows, ProcessControl& processes, SystemClock& clock, Waiter& waiter,
-           MibAccess& mib, const Presenters& presenters, ShutdownHook& shutdownHook = BuiltInShutdownHook());
+           MibAccess& mib, const Presenters& presenters, ShutdownHook& shutdownHook = BuiltInShutdownHook(),
+           UserNotices* notices = nullptr);
   MainDeps(const MainDeps&) = delete;
   MainDeps& operator=(const MainDeps&) = delete;
 
@@ -54,6 +57,17 @@ class MainDeps {
   QuotaFlags quotaFlags;
   HostAddressCache hostAddressCache;
   ShownTexts shownTexts;
+  // What the user is told once per run without asking: a power the program
+  // lacks, the agent not loaded, a refused route change, a browser that did
+  // not open. main's are made before the bundle, with the start's told; a
+  // test's are the bundle's own.
+  UserNotices ownNotices;
+  UserNotices& notices;
+  // Where the ping bursts send: the program's own sockets, then the helper.
+  // Null: the process's own sockets alone.
+  EchoChannels* echoChannels = nullptr;
+  // The burst of the ping timer, through echoChannels and the pauses.
+  int PingBurst(const std::string& host, int requests);
   // Every HttpGet of the run: the default time-outs and hostAddressCache.
   HttpGetOptions http;
   // The local date, under which a complete quota fetch keeps its figures.
