@@ -31,7 +31,6 @@
 #include "platform/ui/Dialog.h"
 #include "quota/CountProgramWindows.h"
 #include "quota/DailyCounters.h"
-#include "quota/LocalCalendar.h"
 #include "quota/PlanAlerts.h"
 #include "session/AolWindows.h"
 #include "session/CableGateway.h"
@@ -48,6 +47,7 @@
 #include "session/StatusReadouts.h"
 #include "platform/registry/StoreFault.h"
 #include "platform/shell/ShellOpen.h"
+#include "resources/ResourceIds.h"
 #include "settings/Settings.h"
 
 // The makers' support address, in the banner's first sentence and its link.
@@ -204,7 +204,6 @@ class CMainDlg final : public CDialog,
   std::unique_ptr<CTrayIcon> trayIcon;
 
   // The session's logic.
-  SystemLocalCalendar calendar;
   ProgramWindowCounter programWindows;
   DailyCounters dailyCounters;
   PlanAlerts planAlerts;  // told by dailyCounters after each write

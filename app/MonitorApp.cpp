@@ -10,7 +10,6 @@ CMonitorApp::CMonitorApp(MainDeps& deps, MibAgent& agent, std::string agentPath,
     : deps_(deps), agent_(agent), agentPath_(std::move(agentPath)), stopWorkers_(std::move(stopWorkers)) {}
 
 int CMonitorApp::InitInstance() {
-  socketsStarted = 1;
   // Without the agent the window still opens; its readouts keep their dashes,
   // and the user is told why.
   if (MibOpen(agent_, agentPath_) == 0) {
@@ -34,6 +33,5 @@ int CMonitorApp::InitInstance() {
 
 int CMonitorApp::ExitInstance() {
   MibClose(agent_);
-  socketsStarted = 0;
   return 0;
 }

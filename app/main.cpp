@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   static auto* const haltwick = new HaltwickModule(HaltwickPath());
   MibAccess& mib = powers->routeMib ? *powers->routeMib : static_cast<MibAccess&>(*agent);
   static auto* const deps = new MainDeps(*desktop, SystemProcessControl(), *powers->clock, *waiter, mib,
-                                         presenters->Get(), *haltwick, notices);
+                                         presenters->Get(), *haltwick, SystemCalendar(), notices);
   deps->echoChannels = powers->echoChannels.get();
 
   // Tests measure how long the window stops answering; a privileged program

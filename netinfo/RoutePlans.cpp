@@ -8,8 +8,6 @@ constexpr uint32_t kHostMask = Ipv4Address(255, 255, 255, 255);
 constexpr uint32_t kClassBMask = Ipv4Address(255, 255, 0, 0);
 constexpr uint32_t kNetwork193 = Ipv4Address(193, 0, 0, 0);
 
-bool RoutesServerThroughCable(const RoutePlanOptions& o) { return o.isNtFamily == 0 || o.forceRouteDialer != 0; }
-
 // The first two octets of an address followed by 0.0.
 uint32_t ClassBNetworkOf(uint32_t address) { return address & kClassBMask; }
 
@@ -38,7 +36,7 @@ uint32_t CardGatewayOf(const InterfaceEntry* interfaces, int interfaceCount, int
 void ApplySessionUpPlan(MibAccess& mib, uint32_t serverAddress, uint32_t cardGateway, uint32_t clientAddress,
                         const RoutePlanOptions& options) {
   if (options.rtc) return;
-  if (RoutesServerThroughCable(options)) AddServerRoute(mib, serverAddress, cardGateway);
+  AddServerRoute(mib, serverAddress, cardGateway);
   if (options.routeLocal) {
     MibAddRoute(mib, kNetwork193, kClassBMask, cardGateway);
     MibAddRoute(mib, ClassBNetworkOf(cardGateway), kClassBMask, cardGateway);
@@ -49,14 +47,14 @@ void ApplySessionUpPlan(MibAccess& mib, uint32_t serverAddress, uint32_t cardGat
 void ApplySessionDownPlan(MibAccess& mib, uint32_t serverAddress, uint32_t cardGateway,
                           const RoutePlanOptions& options) {
   if (options.rtc) return;
-  if (RoutesServerThroughCable(options)) DeleteServerRoute(mib, serverAddress);
+  DeleteServerRoute(mib, serverAddress);
   SendDefaultRouteTo(mib, cardGateway);
 }
 
 void ApplyNewCardPlan(MibAccess& mib, uint32_t serverAddress, uint32_t newCardGateway, uint32_t clientAddress,
                       const RoutePlanOptions& options) {
   if (options.rtc) return;
-  if (RoutesServerThroughCable(options)) DeleteServerRoute(mib, serverAddress);
+  DeleteServerRoute(mib, serverAddress);
   MibDeleteRoute(mib, 0);
   ApplySessionUpPlan(mib, serverAddress, newCardGateway, clientAddress, options);
 }

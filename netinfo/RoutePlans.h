@@ -11,11 +11,10 @@
 #include "netinfo/Ipv4.h"
 #include "netinfo/MibAccess.h"
 
+// The settings the plans follow; the session's PlanOptionsOf makes them.
 struct RoutePlanOptions {
-  int32_t isNtFamily = 0;        // 0 on Linux
-  int32_t forceRouteDialer = 0;  // setting ForceRouteDialer
-  int32_t routeLocal = 0;        // setting RouteLocal
-  int32_t rtc = 0;               // setting RTC, the phone-modem mode
+  int32_t routeLocal = 0;  // setting RouteLocal
+  int32_t rtc = 0;         // setting RTC, the phone-modem mode
 };
 
 // The cable network router's address that Reset and the kill paths give the
@@ -26,9 +25,9 @@ inline constexpr uint32_t kBuiltInGateway = Ipv4Address(10, 12, 0, 1);
 // 0 when the index is outside the array.
 uint32_t CardGatewayOf(const InterfaceEntry* interfaces, int interfaceCount, int cardSelected);
 
-// Session up: host route to the server through the cable gateway (not on an
-// NT-family system unless ForceRouteDialer), the local networks with
-// RouteLocal, then the default route to the client address.
+// Session up: host route to the server through the cable gateway, the local
+// networks with RouteLocal, then the default route to the client address.
+// (Only an NT-family system went without the server's route; Linux is not one.)
 void ApplySessionUpPlan(MibAccess& mib, uint32_t serverAddress, uint32_t cardGateway, uint32_t clientAddress,
                         const RoutePlanOptions& options);
 // Session down: the server's host route goes, the default route goes back to

@@ -3,14 +3,10 @@
 #include <array>
 
 #include "netinfo/RoutePlans.h"
+#include "session/PlanOptions.h"
 #include "session/AolTexts.h"
 
 namespace {
-
-RoutePlanOptions PlanOptions(const SessionContext& session) {
-  return RoutePlanOptions{session.state.isNtFamily, session.settings.forceRouteDialer,
-                          session.settings.routeLocal, session.settings.rtc};
-}
 
 bool HasSpaceOrControl(const std::string& text) {
   for (unsigned char c : text) {
@@ -48,7 +44,7 @@ void MainCommands::KillAol() {
 }
 
 void MainCommands::Reset() {
-  ApplyResetPlan(mib_, gateway_.ForRepair(), PlanOptions(session_));
+  ApplyResetPlan(mib_, gateway_.ForRepair(), PlanOptionsOf(session_.settings));
   SessionState& state = session_.state;
   state.sessionActive = 0;
   state.typePasswordPending = 0;

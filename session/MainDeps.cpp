@@ -4,7 +4,7 @@
 
 MainDeps::MainDeps(WindowSystem& windowSystem, ProcessControl& processControl, SystemClock& systemClock,
                    Waiter& pauses, MibAccess& mibAccess, const Presenters& uiPresenters, ShutdownHook& hook,
-                   UserNotices* runNotices)
+                   const LocalCalendar& today, UserNotices* runNotices)
     : windows(windowSystem),
       processes(processControl),
       clock(systemClock),
@@ -12,7 +12,8 @@ MainDeps::MainDeps(WindowSystem& windowSystem, ProcessControl& processControl, S
       mib(mibAccess),
       shutdownHook(hook),
       presenters(uiPresenters),
-      notices(runNotices != nullptr ? *runNotices : ownNotices) {
+      notices(runNotices != nullptr ? *runNotices : ownNotices),
+      calendar(today) {
   http.cache = &hostAddressCache;
 }
 

@@ -1,6 +1,7 @@
 #include "session/SessionSetup.h"
 
 #include "session/AddressText.h"
+#include "session/PlanOptions.h"
 
 SessionSetup::SessionSetup(SessionSetupParts parts, DiscoveryBounds bounds, ReverseNameLookup lookup)
     : parts_(std::move(parts)),
@@ -11,11 +12,6 @@ SessionSetup::SessionSetup(SessionSetupParts parts, DiscoveryBounds bounds, Reve
 SessionHooks SessionSetup::Hooks() {
   return SessionHooks{[this] { OnSessionRecognised(); }, [this] { OnSessionEnded(); },
                       [this] { OnAddressesKnown(); }, [this] { OnPublicAddressKnown(); }};
-}
-
-RoutePlanOptions SessionSetup::PlanOptions() const {
-  return RoutePlanOptions{parts_.state.isNtFamily, parts_.settings.forceRouteDialer, parts_.settings.routeLocal,
-                          parts_.settings.rtc};
 }
 
 void SessionSetup::OnSessionRecognised() {
@@ -34,7 +30,7 @@ void SessionSetup::OnSessionEnded() {
   DiscoveryResults& d = parts_.discovery;
   d.adapters.cardGateway =
       CardGatewayOf(d.interfaces.data(), static_cast<int>(d.interfaces.size()), parts_.settings.cardSelected);
-  ApplySessionDownPlan(parts_.mib, d.serverAddress, d.adapters.cardGateway, PlanOptions());
+  ApplySessionDownPlan(parts_.mib, d.serverAddress, d.adapters.cardGateway, PlanOptionsOf(parts_.settings));
   parts_.readouts.ResetAddressReadouts();
 }
 
@@ -46,7 +42,7 @@ void SessionSetup::OnAddressesKnown() {
   parts_.readouts.ShowServerAddress(d.serverAddressText);
   // The default route goes to the adapter's own address: the kernel takes no
   // next hop that is not on a link of this machine.
-  ApplySessionUpPlan(parts_.mib, d.serverAddress, d.adapters.cardGateway, d.adapters.adapterAddress, PlanOptions());
+  ApplySessionUpPlan(parts_.mib, d.serverAddress, d.adapters.cardGateway, d.adapters.adapterAddress, PlanOptionsOf(parts_.settings));
   publicAddress_.StartPublicAddressLookup(parts_.settings.siteHost, parts_.userAgentText);
 }
 

@@ -73,12 +73,10 @@ struct PlanCase {
   std::vector<std::string> routes;
 };
 
-RoutePlanOptions With(int nt, int routeLocal, int rtc = 0, int forceRouteDialer = 0) {
+RoutePlanOptions With(int routeLocal, int rtc = 0) {
   RoutePlanOptions o;
-  o.isNtFamily = nt;
   o.routeLocal = routeLocal;
   o.rtc = rtc;
-  o.forceRouteDialer = forceRouteDialer;
   return o;
 }
 
@@ -100,69 +98,59 @@ void Up(MibAccess& mib, const RoutePlanOptions& o) {
 INSTANTIATE_TEST_SUITE_P(
     Plans, RoutePlanTest,
     ::testing::Values(
-        PlanCase{"SessionUp", [](KernelWorld&, MibAccess& mib) { Up(mib, With(0, 0)); },
+        PlanCase{"SessionUp", [](KernelWorld&, MibAccess& mib) { Up(mib, With(0)); },
                  {"0.0.0.0/0 dev aol0", "10.12.0.0/16 dev veth0", "64.12.1.1/32 via 10.12.0.1 dev veth0"}},
-        PlanCase{"SessionUpNt", [](KernelWorld&, MibAccess& mib) { Up(mib, With(1, 0)); },
-                 {"0.0.0.0/0 dev aol0", "10.12.0.0/16 dev veth0"}},
-        PlanCase{"SessionUpNtForceRouteDialer", [](KernelWorld&, MibAccess& mib) { Up(mib, With(1, 0, 0, 1)); },
-                 {"0.0.0.0/0 dev aol0", "10.12.0.0/16 dev veth0", "64.12.1.1/32 via 10.12.0.1 dev veth0"}},
-        PlanCase{"SessionUpRouteLocal", [](KernelWorld&, MibAccess& mib) { Up(mib, With(0, 1)); },
+        PlanCase{"SessionUpRouteLocal", [](KernelWorld&, MibAccess& mib) { Up(mib, With(1)); },
                  {"0.0.0.0/0 dev aol0", "10.12.0.0/16 dev veth0", "10.12.0.0/16 via 10.12.0.1 dev veth0",
                   "193.0.0.0/16 via 10.12.0.1 dev veth0", "64.12.1.1/32 via 10.12.0.1 dev veth0"}},
         PlanCase{"SessionDown",
                  [](KernelWorld&, MibAccess& mib) {
-                   Up(mib, With(0, 0));
-                   ApplySessionDownPlan(mib, kServerAddress, kCableGateway, With(0, 0));
+                   Up(mib, With(0));
+                   ApplySessionDownPlan(mib, kServerAddress, kCableGateway, With(0));
                  },
                  kStart},
         PlanCase{"SessionDownAfterTheAolAdapterWentAway",
                  [](KernelWorld&, MibAccess& mib) {
-                   Up(mib, With(0, 0));
+                   Up(mib, With(0));
                    MustRun({"ip", "link", "del", "aol0"});  // its routes go with it
-                   ApplySessionDownPlan(mib, kServerAddress, kCableGateway, With(0, 0));
-                 },
-                 kStart},
-        PlanCase{"SessionDownNt",
-                 [](KernelWorld&, MibAccess& mib) {
-                   Up(mib, With(1, 0));
-                   ApplySessionDownPlan(mib, kServerAddress, kCableGateway, With(1, 0));
+                   ApplySessionDownPlan(mib, kServerAddress, kCableGateway, With(0));
                  },
                  kStart},
         PlanCase{"NewCard",
                  [](KernelWorld& w, MibAccess& mib) {
                    w.AddSecondCard();
-                   Up(mib, With(0, 0));
-                   ApplyNewCardPlan(mib, kServerAddress, Ipv4Address(192, 168, 5, 1), kClientAddress, With(0, 0));
+                   Up(mib, With(0));
+                   ApplyNewCardPlan(mib, kServerAddress, Ipv4Address(192, 168, 5, 1), kClientAddress, With(0));
                  },
                  {"0.0.0.0/0 dev aol0", "10.12.0.0/16 dev veth0", "192.168.5.0/24 dev veth2",
                   "64.12.1.1/32 via 192.168.5.1 dev veth2"}},
         PlanCase{"Reset",
                  [](KernelWorld&, MibAccess& mib) {
-                   Up(mib, With(0, 0));
-                   ApplyResetPlan(mib, kOtherGateway, With(0, 0));
+                   Up(mib, With(0));
+                   ApplyResetPlan(mib, kOtherGateway, With(0));
                  },
                  {"0.0.0.0/0 via 10.12.0.254 dev veth0", "10.12.0.0/16 dev veth0",
                   "64.12.1.1/32 via 10.12.0.1 dev veth0"}},
         PlanCase{"ResetInPhoneModemMode",
-                 [](KernelWorld&, MibAccess& mib) { ApplyResetPlan(mib, kOtherGateway, With(0, 0, 1)); }, kStart},
+                 [](KernelWorld&, MibAccess& mib) { ApplyResetPlan(mib, kOtherGateway, With(0, 1)); }, kStart},
         PlanCase{"KillAol",
                  [](KernelWorld&, MibAccess& mib) {
-                   Up(mib, With(0, 0));
+                   Up(mib, With(0));
                    ApplyKillAolPlan(mib, kBuiltInGateway);
                  },
                  {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0",
                   "64.12.1.1/32 via 10.12.0.1 dev veth0"}},
         PlanCase{"EndOfUserSession",
                  [](KernelWorld&, MibAccess& mib) {
-                   Up(mib, With(0, 0));
+                   Up(mib, With(0));
                    ApplyEndOfUserSessionPlan(mib, kBuiltInGateway);
                  },
                  {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0",
                   "64.12.1.1/32 via 10.12.0.1 dev veth0"}},
         PlanCase{"SessionUpAndDownWithRouteLocalKeepTheCardsOwnNetworkRoute",
                  [](KernelWorld&, MibAccess& mib) {
-                   Up(mib, With(0, 1));
-                   ApplySessionDownPlan(mib, kServerAddress, kCableGateway, With(0, 1));
+                   Up(mib, With(1));
+                   ApplySessionDownPlan(mib, kServerAddress, kCableGateway, With(1));
                  },
                  {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0",
                   "10.12.0.0/16 via 10.12.0.1 dev veth0", "193.0.0.0/16 via 10.12.0.1 dev veth0"}},
@@ -172,8 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](KernelWorld& w, MibAccess& mib) {
                    w.AddSecondCard();
                    MustRun({"ip", "route", "add", "default", "via", "192.168.5.1", "metric", "600"});
-                   Up(mib, With(0, 0));
-                   ApplySessionDownPlan(mib, kServerAddress, kCableGateway, With(0, 0));
+                   Up(mib, With(0));
+                   ApplySessionDownPlan(mib, kServerAddress, kCableGateway, With(0));
                  },
                  {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0", "192.168.5.0/24 dev veth2"}},
         PlanCase{"NextHopOnAnotherInterfaceMovesTheRow",
@@ -216,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "198.51.100.63/32 via 10.12.0.1 dev veth0"}},
         PlanCase{"DeletingTheServerRouteLeavesTheDefaultRoute",
                  [](KernelWorld&, MibAccess& mib) {
-                   Up(mib, With(0, 0));
+                   Up(mib, With(0));
                    EXPECT_EQ(MibDeleteRoute(mib, kServerAddress), 1);
                  },
                  {"0.0.0.0/0 dev aol0", "10.12.0.0/16 dev veth0"}}),

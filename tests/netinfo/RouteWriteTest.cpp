@@ -64,20 +64,12 @@ struct PlanCase {
 
 TEST_F(ScriptedAgentTest, RoutePlansMakeTheirChangesInOrder) {
   const RoutePlanOptions plain;
-  RoutePlanOptions nt;
-  nt.isNtFamily = 1;
-  RoutePlanOptions ntForced = nt;
-  ntForced.forceRouteDialer = 1;
   RoutePlanOptions local;
   local.routeLocal = 1;
   RoutePlanOptions rtc;
   rtc.rtc = 1;
   const std::vector<PlanCase> cases = {
       {"session up", [&] { ApplySessionUpPlan(mib, kServer, kGateway, kClient, plain); },
-       {"add 64.12.1.1/255.255.255.255 via 10.12.0.1", "delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 172.20.1.2"}},
-      {"session up, NT", [&] { ApplySessionUpPlan(mib, kServer, kGateway, kClient, nt); },
-       {"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 172.20.1.2"}},
-      {"session up, NT, ForceRouteDialer", [&] { ApplySessionUpPlan(mib, kServer, kGateway, kClient, ntForced); },
        {"add 64.12.1.1/255.255.255.255 via 10.12.0.1", "delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 172.20.1.2"}},
       {"session up, RouteLocal", [&] { ApplySessionUpPlan(mib, kServer, kGateway, kClient, local); },
        {"add 64.12.1.1/255.255.255.255 via 10.12.0.1", "add 193.0.0.0/255.255.0.0 via 10.12.0.1",
@@ -87,8 +79,6 @@ TEST_F(ScriptedAgentTest, RoutePlansMakeTheirChangesInOrder) {
       {"session up, RTC", [&] { ApplySessionUpPlan(mib, kServer, kGateway, kClient, rtc); }, {}},
       {"session down", [&] { ApplySessionDownPlan(mib, kServer, kGateway, plain); },
        {"delete 64.12.1.1", "delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.12.0.1"}},
-      {"session down, NT", [&] { ApplySessionDownPlan(mib, kServer, kGateway, nt); },
-       {"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.12.0.1"}},
       {"session down, RTC", [&] { ApplySessionDownPlan(mib, kServer, kGateway, rtc); }, {}},
       {"new card", [&] { ApplyNewCardPlan(mib, kServer, Ipv4Address(192, 168, 5, 1), kClient, plain); },
        {"delete 64.12.1.1", "delete 0.0.0.0", "add 64.12.1.1/255.255.255.255 via 192.168.5.1", "delete 0.0.0.0",

@@ -7,6 +7,7 @@
 #include "platform/clock/testing/FakeSystemClock.h"
 #include "platform/ui/testing/ScriptedPresenters.h"
 #include "platform/windows/testing/MemoryWindowSystem.h"
+#include "quota/testing/FakeCalendar.h"
 #include "session/MainDeps.h"
 #include "session/testing/FakeProcesses.h"
 
@@ -14,8 +15,9 @@ struct TestMainDeps {
   MemoryWindowSystem windows;
   FakeProcesses processes;
   FakeSystemClock clock{SystemTime{2001, 7, 0, 15, 12, 0, 0, 0}};
+  FakeCalendar calendar{LocalDate{15, 7, 2001}};  // the clock's day
   CountingWaiter waiter;
   ScriptedMib mib;
   TestPresenters presenters;
-  MainDeps deps{windows, processes, clock, waiter, mib, presenters.Get()};
+  MainDeps deps{windows, processes, clock, waiter, mib, presenters.Get(), BuiltInShutdownHook(), calendar};
 };
