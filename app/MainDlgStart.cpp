@@ -85,7 +85,7 @@ BOOL CMainDlg::OnInitDialog() {
 }
 
 void CMainDlg::ShowUserNotices() {
-  for (const std::string& text : deps_.notices.TakePending()) ShowMessageOnce(deps_.Boxes(), text, 1, MB_ICONEXCLAMATION);
+  for (const std::string& text : deps_.notices.TakePending()) ShowMessageOnce(deps_.Boxes(), text, MB_ICONEXCLAMATION);
 }
 
 void CMainDlg::ChangeWindowMenu() {
