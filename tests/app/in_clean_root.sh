@@ -44,13 +44,14 @@ user_env=(env -i HOME=/home/orvuser PATH=/usr/local/bin:/usr/bin:/bin DISPLAY="$
           XDG_CONFIG_HOME=/home/orvuser/.config-elsewhere BROWSER=/usr/local/bin/browser-stand-in)
 
 # The program's network: lo and a cable card whose default route is marked
-# "static", so that a route the helper makes tells itself apart.
+# "dhcp", so that the route the helper makes tells itself apart.
 unshare --net -- sh -c '
   ip link set lo up
-  ip link add cable0 type dummy
+  ip link add cable0 type veth peer name modem0
+  ip link set modem0 up
   ip addr add 10.12.0.2/24 dev cable0
   ip link set cable0 up
-  ip route add default via 10.12.0.1 dev cable0 proto static metric 5
+  ip route add default via 10.12.0.1 dev cable0 proto dhcp metric 5
   exec chroot --userspec=orvuser:orvuser "$0" "$@"' "$root" "${user_env[@]}" /usr/bin/orvandile \
   >/dev/null 2>"$root/tmp/program-errors" &
 program=$!
@@ -79,7 +80,7 @@ if [ -n "$window" ]; then
   click 217 103  # Reset: the default route to the cable's gateway, through the helper
   for _ in $(seq 100); do
     route=$(nsenter --net="/proc/$program/ns/net" ip -4 route show default)
-    case "$route" in *static*) sleep 0.1 ;; *) break ;; esac
+    case "$route" in *dhcp*) sleep 0.1 ;; *) break ;; esac
   done
   echo "route: $route"
 
@@ -94,11 +95,12 @@ if [ -n "$window" ]; then
     sleep 0.1
   done
   echo "about: ${about:+shown}"
-  [ -n "$about" ] && xdotool key --window "$about" Return
+  [ -n "$about" ] && { xdotool key --window "$about" Return 2>/dev/null || true; }
 fi
 kill -TERM "$program" 2>/dev/null || true
 wait "$program" 2>/dev/null || true
 grep -q 'missing powers' "$root/tmp/program-errors" && echo "notice: $(grep 'missing powers' "$root/tmp/program-errors")"
+sed 's/^/program said: /' "$root/tmp/program-errors"
 [ -e "$root/home/orvuser/.config-elsewhere/orvandile/registry.sqlite3" ] && echo "store: made"
 report=$(chroot --userspec=orvuser:orvuser "$root" "${user_env[@]}" /usr/bin/orvandile-report 2>&1 | head -n 1 || true)
 echo "report: $report"

@@ -210,6 +210,14 @@ TEST_F(HelperProgramTest, MakesThePlansRouteChangesThroughTheAgentAndRefusesOthe
   EXPECT_EQ(std::get<RouteReply>(gone).errorStatus, 0);
   EXPECT_EQ(RouteOf("198.51.100.7"), "");
 
+  // The default route moved, as Reset moves it: deleted (whether or not there
+  // was one), then made through the gateway.
+  call(RouteRequest{RouteRequest::kDelete, 0, 0, 0});
+  const HelperReply moved = call(RouteRequest{RouteRequest::kAdd, 0, 0, PeerAddress()});
+  ASSERT_TRUE(std::holds_alternative<RouteReply>(moved));
+  EXPECT_EQ(std::get<RouteReply>(moved).errorStatus, 0);
+  EXPECT_NE(RouteOf("0.0.0.0/0").find("default via 10.200.0.2"), std::string::npos) << RouteOf("0.0.0.0/0");
+
   // A /24 is none of the plans': refused before the kernel sees it.
   const HelperReply refused =
       call(RouteRequest{RouteRequest::kAdd, inet_addr("198.51.100.0"), inet_addr("255.255.255.0"), PeerAddress()});
