@@ -27,10 +27,11 @@ xcb_atom_t DesktopReader::Atom(const std::string& name) {
   return atom;
 }
 
-std::vector<uint32_t> DesktopReader::Property(WindowHandle window, const std::string& name, xcb_atom_t type) {
+std::vector<uint32_t> DesktopReader::Property(WindowHandle window, const std::string& name, xcb_atom_t type,
+                                              uint32_t longest) {
   std::vector<uint32_t> values;
   xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      connection_, xcb_get_property(connection_, 0, window, Atom(name), type, 0, 4096), nullptr);
+      connection_, xcb_get_property(connection_, 0, window, Atom(name), type, 0, longest), nullptr);
   if (reply && reply->format == 32) {
     const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
     values.assign(data, data + xcb_get_property_value_length(reply) / 4);
@@ -52,7 +53,7 @@ ScreenBox DesktopReader::Box(WindowHandle window) {
 }
 
 bool DesktopReader::Managed(WindowHandle window) {
-  for (uint32_t managed : Property(root_, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
+  for (uint32_t managed : ManagedWindows()) {
     if (managed == window) return true;
   }
   return false;
@@ -74,6 +75,21 @@ bool DesktopReader::HasType(WindowHandle window, const std::string& type) {
   return Names(window, "_NET_WM_WINDOW_TYPE", type);
 }
 
+std::vector<WindowIcon> DesktopReader::Icons(WindowHandle window) {
+  const std::vector<uint32_t> data = Property(window, "_NET_WM_ICON", XCB_ATOM_CARDINAL, 1 << 20);
+  std::vector<WindowIcon> icons;
+  for (std::size_t at = 0; at + 2 <= data.size();) {
+    WindowIcon icon{static_cast<int>(data[at]), static_cast<int>(data[at + 1]), {}};
+    const std::size_t pixels = static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height);
+    at += 2;
+    if (pixels == 0 || at + pixels > data.size()) break;
+    icon.argb.assign(data.begin() + static_cast<std::ptrdiff_t>(at), data.begin() + static_cast<std::ptrdiff_t>(at + pixels));
+    at += pixels;
+    icons.push_back(std::move(icon));
+  }
+  return icons;
+}
+
 std::vector<WindowHandle> DesktopReader::PopupWindows() {
   std::vector<WindowHandle> popups;
   xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr);
@@ -87,6 +103,39 @@ std::vector<WindowHandle> DesktopReader::PopupWindows() {
   }
   free(tree);
   return popups;
+}
+
+std::vector<WindowHandle> DesktopReader::ManagedWindows() {
+  return Property(root_, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW);
+}
+
+bool DesktopReader::Viewable(WindowHandle window) {
+  xcb_get_window_attributes_reply_t* attributes =
+      xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr);
+  const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+  free(attributes);
+  return viewable;
+}
+
+bool DesktopReader::ClassIs(WindowHandle window, const std::string& name) {
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection_, xcb_get_property(connection_, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr);
+  std::string value;
+  if (reply && reply->format == 8) {
+    value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                 static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+  }
+  free(reply);
+  // "instance\0class\0"
+  const std::size_t split = value.find('\0');
+  if (split == std::string::npos) return false;
+  std::string className = value.substr(split + 1);
+  if (const std::size_t end = className.find('\0'); end != std::string::npos) className.resize(end);
+  return className == name;
+}
+
+bool DesktopReader::SupportingWindowManager() {
+  return !Property(root_, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty();
 }
 
 bool ClickAt(int x, int y, int button, int count) {
