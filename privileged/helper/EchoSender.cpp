@@ -44,9 +44,7 @@ void BuildEchoRequest(const EchoRequest& request, uint8_t (&bytes)[44]) {
   std::memcpy(bytes + 2, &sum, 2);
 }
 
-EchoSender::EchoSender() : socket_(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_ICMP)) {
-  if (!socket_.Valid()) openError_ = errno;
-}
+EchoSender::EchoSender() = default;
 
 bool EchoSender::TooSoon() const {
   return lastSent_ && std::chrono::steady_clock::now() - *lastSent_ < std::chrono::milliseconds(kEchoSpacingMs);
@@ -55,13 +53,12 @@ bool EchoSender::TooSoon() const {
 std::optional<EchoReply> EchoSender::Send(uint16_t tag, const EchoRequest& request) {
   EchoReply failed;
   failed.stage = EchoStage::kSendFailed;
+  // One socket per request, gone with its answer: between bursts the helper
+  // holds no raw socket, and nothing of an earlier request is read.
+  socket_ = UniqueFd(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_ICMP));
   if (!socket_.Valid()) {
-    failed.error = openError_;
+    failed.error = errno;
     return failed;
-  }
-  // What arrived for earlier requests is not this one's answer.
-  uint8_t stale[kHelperEchoDatagramMax];
-  while (recv(socket_.Get(), stale, sizeof stale, 0) > 0) {
   }
   uint8_t bytes[44];
   BuildEchoRequest(request, bytes);
@@ -69,6 +66,7 @@ std::optional<EchoReply> EchoSender::Send(uint16_t tag, const EchoRequest& reque
   lastSent_ = std::chrono::steady_clock::now();
   if (sendto(socket_.Get(), bytes, sizeof bytes, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to) < 0) {
     failed.error = errno;
+    socket_.Close();
     return failed;
   }
   pending_ = Pending{tag, request.destination, *lastSent_ + kReplyWait};
@@ -97,6 +95,7 @@ std::optional<EchoReply> EchoSender::Receive() {
       reply.error = errno;
       reply.datagram.clear();
       pending_.reset();
+      socket_.Close();
       return reply;
     }
     // ICMP from other hosts is none of the program's business.
@@ -104,6 +103,7 @@ std::optional<EchoReply> EchoSender::Receive() {
     reply.datagram.resize(static_cast<std::size_t>(received));
     reply.sender = from.sin_addr.s_addr;
     pending_.reset();
+    socket_.Close();
     return reply;
   }
 }
@@ -111,6 +111,7 @@ std::optional<EchoReply> EchoSender::Receive() {
 std::optional<EchoReply> EchoSender::Expire() {
   if (!pending_ || MillisecondsLeft() > 0) return std::nullopt;
   pending_.reset();
+  socket_.Close();
   EchoReply reply;
   reply.stage = EchoStage::kReceiveFailed;
   reply.error = EAGAIN;

@@ -13,14 +13,14 @@
 
 class EchoSender {
  public:
-  // Opens the raw socket; without CAP_NET_RAW every echo fails at its send.
+  // Without CAP_NET_RAW every echo fails at its send.
   EchoSender();
 
   bool Waiting() const { return pending_.has_value(); }
   // Sends the request; the reply comes later from Receive or Expire, unless
   // the send failed, which is the reply at once.
   std::optional<EchoReply> Send(uint16_t tag, const EchoRequest& request);
-  // The socket to watch while an echo waits, and the time left for it.
+  // The socket to watch while an echo waits (-1 otherwise), and the time left for it.
   int Socket() const { return socket_.Get(); }
   int MillisecondsLeft() const;
   uint16_t PendingTag() const { return pending_ ? pending_->tag : 0; }
@@ -38,7 +38,6 @@ class EchoSender {
     std::chrono::steady_clock::time_point deadline;
   };
   UniqueFd socket_;
-  int openError_ = 0;
   std::optional<Pending> pending_;
   std::optional<std::chrono::steady_clock::time_point> lastSent_;
 };
