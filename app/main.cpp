@@ -13,6 +13,7 @@
 #include "app/MainDlg.h"
 #include "app/MonitorApp.h"
 #include "app/ProgramPowers.h"
+#include "keepalive/Pinger.h"
 #include "app/SingleCopy.h"
 #include "platform/haltwick/Haltwick.h"
 #include "platform/process/PrivilegedProcess.h"
@@ -75,7 +76,10 @@ int main(int argc, char** argv) {
   MibAccess& mib = powers->routeMib ? *powers->routeMib : static_cast<MibAccess&>(*agent);
   static auto* const deps = new MainDeps(*desktop, SystemProcessControl(), *powers->clock, *waiter, mib,
                                          presenters->Get(), *haltwick, SystemCalendar(), notices);
-  deps->echoChannels = powers->echoChannels.get();
+  // The bursts go out through the program's own sockets, else the helper.
+  deps->pingBurst = [channels = powers->echoChannels.get()](const std::string& host, int requests) {
+    return PingHost(host, requests, *waiter, *channels);
+  };
 
   // Tests measure how long the window stops answering; a privileged program
   // takes nothing from its environment.

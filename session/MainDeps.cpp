@@ -1,7 +1,5 @@
 #include "session/MainDeps.h"
 
-#include "keepalive/Pinger.h"
-
 MainDeps::MainDeps(WindowSystem& windowSystem, ProcessControl& processControl, SystemClock& systemClock,
                    Waiter& pauses, MibAccess& mibAccess, const Presenters& uiPresenters, ShutdownHook& hook,
                    const LocalCalendar& today, UserNotices* runNotices)
@@ -22,9 +20,4 @@ MessageBoxes MainDeps::Boxes() { return MessageBoxes{presenters.messageBoxes, sh
 QuotaFetchJob MainDeps::QuotaFetch() {
   return QuotaFetchJob{trafficTable, quotaFlags, waiter, Boxes(), MakeQuotaPageGetter(http), findDataFile,
                        nullptr, &calendar};
-}
-
-int MainDeps::PingBurst(const std::string& host, int requests) {
-  if (echoChannels == nullptr) return PingHost(host, requests, waiter);
-  return PingHost(host, requests, waiter, *echoChannels);
 }

@@ -12,7 +12,6 @@
 
 #include "http/HostAddressCache.h"
 #include "http/HttpGet.h"
-#include "keepalive/EchoChannel.h"
 #include "netinfo/MibAccess.h"
 #include "platform/clock/SystemClock.h"
 #include "platform/clock/Waiter.h"
@@ -25,6 +24,8 @@
 #include "quota/QuotaFetch.h"
 #include "quota/QuotaFlags.h"
 #include "quota/TrafficTable.h"
+#include "session/ConnectionDiscovery.h"
+#include "session/PeriodicTasks.h"
 #include "session/ProcessControl.h"
 
 class MainDeps {
@@ -63,11 +64,6 @@ class MainDeps {
   // test's are the bundle's own.
   UserNotices ownNotices;
   UserNotices& notices;
-  // Where the ping bursts send: the program's own sockets, then the helper.
-  // Null: the process's own sockets alone.
-  EchoChannels* echoChannels = nullptr;
-  // The burst of the ping timer, through echoChannels and the pauses.
-  int PingBurst(const std::string& host, int requests);
   // Every HttpGet of the run: the default time-outs and hostAddressCache.
   HttpGetOptions http;
   // Today's local date, the one calendar of the run: the daily counters
@@ -76,4 +72,10 @@ class MainDeps {
   const LocalCalendar& calendar;
   // The data files (quotas.dat, the help page) along the file search path.
   QuotaFileFinder findDataFile = FindQuotaFile;
+  // How long the discovery waits for the AOL adapter's address, and the
+  // reverse look-up of the server it finds (none: HostNameOf within the bounds).
+  DiscoveryBounds discoveryBounds;
+  ReverseNameLookup reverseNames;
+  // One burst of echo requests of timer 1; none: PingHost, pausing through `waiter`.
+  PingBurst pingBurst;
 };
