@@ -412,6 +412,47 @@ TEST_F(ProgramWorldTest, QuotasOpenOnceTheIspsMonthsAreInAndReinitialiserFetches
       << "no second round of requests: " << QuotaMonthsRequested().size();
 }
 
+// The quota fetch failing (here the ISP's host name is not known, which
+// fails at once; every failure of the fetch is told the same way): its box
+// tells, and the program's other windows open and close while it is up; the
+// fetch, started again every two seconds, says it only once in the run.
+TEST_F(ProgramWorldTest, TheIspsFailureBoxHoldsNoOtherWindowAndIsToldOncePerRun) {
+  stored_ = WorldSettings();
+  stored_.ispHost = "quotas.isp.invalid";
+  StartProgram(stored_, InPcWithoutClock());
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitFor([&] { return !(adapter_ = world_.InterfaceWithAlias("AOL Adapter")).empty(); }, 30s, kLookEvery));
+  AwaitSessionRoutes();
+  if (HasFatalFailure()) return;
+  const auto boxes = [&] {
+    std::vector<WindowHandle> found;
+    for (WindowHandle top : windows_->TopLevelWindows()) {
+      if (windows_->OwnerProcessId(top) == program_.pid() && windows_->IsVisible(top) &&
+          windows_->Caption(top) == "Orvandile") {
+        found.push_back(top);
+      }
+    }
+    return found;
+  };
+  ASSERT_TRUE(WaitFor([&] { return boxes().size() == 1; }, 30s, kLookEvery)) << "no box from the fetch";
+  if (const char* path = std::getenv("ORV_ISP_BOX_SCREENSHOT")) RunProgram({AolsimFolder() + "/orvandile-screenshot", path});
+
+  // The box up, the options dialog opens over the main window and closes.
+  ClickControl(1039);
+  ASSERT_TRUE(WaitFor([&] { return windows_->IsVisible(ProgramWindow("Orvandile - Options")); }, 10s))
+      << "the options dialog did not open beside the box";
+  ClickControl(ProgramWindow("Orvandile - Options"), templates::Options(), 2);  // Annuler
+  EXPECT_TRUE(WaitFor([&] { return ProgramWindow("Orvandile - Options") == kNoWindow; }, 10s));
+
+  // Three more fetches fail alike meanwhile: still the one box.
+  EXPECT_FALSE(WaitFor([&] { return boxes().size() != 1; }, 7s, kLookEvery)) << boxes().size() << " boxes";
+  const WindowHandle box = boxes().front();
+  ASSERT_TRUE(RunProgram({"xdotool", "windowactivate", "--sync", std::to_string(box)}));
+  ASSERT_TRUE(PressKeys({"Return"}));  // OK
+  EXPECT_TRUE(WaitFor([&] { return boxes().empty(); }, 10s));
+  EXPECT_FALSE(WaitFor([&] { return !boxes().empty(); }, 5s, kLookEvery)) << "told again in the run";
+}
+
 // A line sent while the chat server drops every packet: the caption says it
 // was not sent, the line is back in the input box, and the next SEND, once
 // the server answers again, posts it without its being typed again. With
