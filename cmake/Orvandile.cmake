@@ -18,6 +18,16 @@ if(ORV_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The ordinary build is hardened as Debian builds its packages: fortified
+# string and memory calls, stack protection, read-only relocations bound at
+# start, position-independent executables.
+if(NOT ORV_SANITIZE AND NOT ORV_FUZZ AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  add_compile_options(-D_FORTIFY_SOURCE=2 -fstack-protector-strong -fstack-clash-protection)
+  add_link_options(-Wl,-z,relro -Wl,-z,now)
+endif()
+include(CheckPIESupported)
+check_pie_supported()
+
 # What the tests of the sanitizer builds run with (the programs they start
 # inherit it): a report with its stack, and what system libraries do on their
 # own left out.
@@ -29,6 +39,14 @@ if(ORV_SANITIZE STREQUAL "address")
 elseif(ORV_SANITIZE STREQUAL "thread")
   set(ORV_SANITIZER_ENVIRONMENT
       TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/tsan-suppressions.txt:print_suppressions=0)
+endif()
+
+# The program's private files (the privileged helper, the agent module),
+# relative to the install prefix: Debian's lib/<multiarch>/orvandile.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(ORV_PRIVATE_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/orvandile)
+else()
+  set(ORV_PRIVATE_LIBDIR lib/orvandile)
 endif()
 
 # True when this build makes ordinary targets (not the fuzz-only build).
@@ -89,8 +107,9 @@ function(orv_executable name)
 endfunction()
 
 # orv_test(name SOURCES ... DEPS ... LABELS unit|integration|x11|e2e [TSAN] [XVFB] [OPENBOX] [QT] [WINE]
-#          [DEFINES ...] [BUILD_DEPENDS ...])
-# A GoogleTest program registered through test discovery. XVFB runs it under
+#          [DEFINES ...] [BUILD_DEPENDS ...] [WRAPPER command ...])
+# A GoogleTest program registered through test discovery. WRAPPER runs each
+# of its tests (and the listing) through that command. XVFB runs it under
 # its own Xvfb server (tools/with-xvfb); OPENBOX runs its tests a second time
 # there under the Openbox window manager, as "openbox.NAME". TSAN also builds it in the
 # ThreadSanitizer build, where only TSAN tests are made. DEFINES and
@@ -99,7 +118,8 @@ endfunction()
 # prefix, one at a time (they share its wineserver), after the prefix is made;
 # without Wine or mingw-w64 the test is left out.
 function(orv_test name)
-  cmake_parse_arguments(A "TSAN;XVFB;OPENBOX;QT;WINE" "TIMEOUT" "SOURCES;DEPS;LABELS;DEFINES;BUILD_DEPENDS" ${ARGN})
+  cmake_parse_arguments(A "TSAN;XVFB;OPENBOX;QT;WINE" "TIMEOUT" "SOURCES;DEPS;LABELS;DEFINES;BUILD_DEPENDS;WRAPPER"
+                        ${ARGN})
   if(ORV_FUZZ)
     return()
   endif()
@@ -130,6 +150,8 @@ function(orv_test name)
     # Each test runs under an Xvfb server of its own; listing the tests needs
     # none. The discovery reads the emulator when it is called, so set it first.
     set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/with-xvfb)
+  elseif(A_WRAPPER)
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${A_WRAPPER})
   endif()
   # The discovery's PROPERTIES flatten list values (several labels, several
   # environment entries), so the discovered tests get theirs from a file that

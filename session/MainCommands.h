@@ -12,6 +12,7 @@
 #include "session/AolAutomation.h"
 #include "session/CableGateway.h"
 #include "session/SessionContext.h"
+#include "session/SessionSupervisor.h"
 
 inline constexpr const char* kQuitQuestionCaption = "Orvandile - Fermeture en mode connecté";
 inline constexpr const char* kQuitQuestionText =
@@ -31,10 +32,13 @@ inline constexpr const char* kHelpMissingText =
     "La page d'aide noticedoc.htm est introuvable : elle s'installe avec Orvandile, dans "
     "share/orvandile.";
 inline constexpr const char* kMakersHomePath = "/index.php?orvandile=1";
+// The makers' support address: the banner's first sentence, and its link
+// until the makers' site gives another.
+inline constexpr const char* kSupportAddress = "support@kovra.com";
 
 class MainCommands {
  public:
-  MainCommands(const SessionContext& session, AolAutomation& automation, MibAccess& mib, CableGateway& gateway);
+  MainCommands(const SessionContext& session, SessionSupervisor& supervisor, MibAccess& mib, CableGateway& gateway);
 
   // True when AOL showed its connected caption at the last watching tick,
   // over the cable, and was not killed in this run: quitting then asks.
@@ -64,6 +68,7 @@ class MainCommands {
   WindowHandle RunningAol();
 
   const SessionContext session_;
+  SessionSupervisor& supervisor_;
   AolAutomation& automation_;
   MibAccess& mib_;
   CableGateway& gateway_;

@@ -16,14 +16,18 @@
 #include "platform/clock/SystemClock.h"
 #include "platform/clock/Waiter.h"
 #include "platform/haltwick/Haltwick.h"
+#include "platform/keyring/SecretStore.h"
 #include "platform/ui/Presenters.h"
 #include "platform/ui/ShowMessageOnce.h"
+#include "platform/ui/UserNotices.h"
 #include "platform/windows/WindowSystem.h"
 #include "quota/LocalCalendar.h"
 #include "quota/QuotaFetch.h"
 #include "quota/QuotaFlags.h"
 #include "quota/TrafficTable.h"
 #include "session/AolWindowSystem.h"
+#include "session/ConnectionDiscovery.h"
+#include "session/PeriodicTasks.h"
 #include "session/ProcessControl.h"
 
 class MainDeps {
@@ -31,7 +35,7 @@ class MainDeps {
   // The services must outlive the bundle.
   MainDeps(WindowSystem& windows, ProcessControl& processes, SystemClock& clock, Waiter& waiter,
            MibAccess& mib, const Presenters& presenters, ShutdownHook& shutdownHook = BuiltInShutdownHook(),
-           const LocalCalendar& calendar = SystemCalendar());
+           const LocalCalendar& calendar = SystemCalendar(), UserNotices* notices = nullptr);
   MainDeps(const MainDeps&) = delete;
   MainDeps& operator=(const MainDeps&) = delete;
 
@@ -58,6 +62,12 @@ class MainDeps {
   QuotaFlags quotaFlags;
   HostAddressCache hostAddressCache;
   ShownTexts shownTexts;
+  // What the user is told once per run without asking: a power the program
+  // lacks, the agent not loaded, a refused route change, a browser that did
+  // not open. main's are made before the bundle, with the start's told; a
+  // test's are the bundle's own.
+  UserNotices ownNotices;
+  UserNotices& notices;
   // Every HttpGet of the run: the default time-outs and hostAddressCache.
   HttpGetOptions http;
   // Today's local date, the one calendar of the run: the daily counters
@@ -66,4 +76,12 @@ class MainDeps {
   const LocalCalendar& calendar;
   // The data files (quotas.dat, the help page) along the file search path.
   QuotaFileFinder findDataFile = FindQuotaFile;
+  // The desktop's keyring for the passwords; none: the store keeps them.
+  SecretStore* keyring = nullptr;
+  // How long the discovery waits for the AOL adapter's address, and the
+  // reverse look-up of the server it finds (none: HostNameOf within the bounds).
+  DiscoveryBounds discoveryBounds;
+  ReverseNameLookup reverseNames;
+  // One burst of echo requests of timer 1; none: PingHost, pausing through `waiter`.
+  PingBurst pingBurst;
 };

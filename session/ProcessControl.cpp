@@ -7,7 +7,7 @@ namespace {
 class SystemProcesses final : public ProcessControl {
  public:
   int Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment) override {
-    return SpawnProcess(argv, environment);
+    return SpawnWithEnvironment(argv, environment);
   }
   bool Kill(int pid) override { return KillProcess(pid); }
 };

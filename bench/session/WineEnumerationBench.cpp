@@ -66,11 +66,10 @@ void BM_WalkThroughTheBridge(benchmark::State& state) {
   }
   WineWindowSystem windows(WinePlace{"wine", ORV_WINE_PREFIX, ORV_BIN_DIR "/orvandile-winbridge.exe"});
   Settings settings;
-  SessionState session;
   AolWindows found;
   FakeProcesses processes;
   QuietSurface surface;
-  AolAutomation automation(SessionContext{windows, processes, surface, settings, session, found});
+  AolAutomation automation(SessionContext{windows, processes, surface, settings, found});
   WindowHandle frame = kNoWindow;
   const bool ready = windows.Bridge().AwaitReady(30s) && WaitFor(
                                                               [&] {
@@ -87,7 +86,7 @@ void BM_WalkThroughTheBridge(benchmark::State& state) {
       // One exchange that asks the system one thing: the floor of any walk.
       for (auto _ : state) benchmark::DoNotOptimize(windows.Bridge().Exchange({"info", bridge::FormatHandle(frame)}));
     } else {
-      for (auto _ : state) automation.FindAolWindows(frame);
+      for (auto _ : state) benchmark::DoNotOptimize(automation.FindAolWindows(frame));
     }
     state.counters["windows"] = windowCount;
     state.counters["exchanges_per_walk"] =

@@ -1,12 +1,11 @@
 #include "platform/process/Process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
-#include <sys/socket.h>
 
 #include <cerrno>
 #include <chrono>
@@ -36,14 +35,17 @@ Children& OurChildren() {
   return *children;
 }
 
-void WaitForChild(pid_t pid) {
+void WaitForChild(pid_t pid, const std::function<void(int)>& onExit) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  Children& children = OurChildren();
-  std::lock_guard lock(children.mutex);
-  children.running.erase(pid);
-  children.reaped.notify_all();
+  {
+    Children& children = OurChildren();
+    std::lock_guard lock(children.mutex);
+    children.running.erase(pid);
+    children.reaped.notify_all();
+  }
+  if (onExit) onExit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
 }
 
 bool IsRunningChild(pid_t pid) {
@@ -114,7 +116,7 @@ std::vector<char*> Pointers(const std::vector<std::string>& texts) {
 }
 
 int Spawn(const std::vector<std::string>& argv, const std::vector<std::string>* environment,
-          const posix_spawn_file_actions_t* actions) {
+          const posix_spawn_file_actions_t* actions, std::function<void(int)> onExit) {
   if (argv.empty() || argv[0].empty()) return -1;
   std::vector<char*> args = Pointers(argv);
   const std::vector<std::string> merged = environment ? MergedEnvironment(*environment) : std::vector<std::string>();
@@ -130,16 +132,20 @@ int Spawn(const std::vector<std::string>& argv, const std::vector<std::string>* 
   }
   children.running.insert(pid);
   lock.unlock();
-  std::thread(WaitForChild, pid).detach();
+  std::thread(WaitForChild, pid, std::move(onExit)).detach();
   return static_cast<int>(pid);
 }
 
 }  // namespace
 
-int SpawnProcess(const std::vector<std::string>& argv) { return Spawn(argv, nullptr, nullptr); }
+int SpawnProcess(const std::vector<std::string>& argv) { return Spawn(argv, nullptr, nullptr, nullptr); }
 
-int SpawnProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
-  return Spawn(argv, &environment, nullptr);
+int SpawnProcess(const std::vector<std::string>& argv, std::function<void(int exitCode)> onExit) {
+  return Spawn(argv, nullptr, nullptr, std::move(onExit));
+}
+
+int SpawnWithEnvironment(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+  return Spawn(argv, &environment, nullptr, nullptr);
 }
 
 ConnectedChild SpawnConnected(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
@@ -154,7 +160,7 @@ ConnectedChild SpawnConnected(const std::vector<std::string>& argv, const std::v
   posix_spawn_file_actions_adddup2(&actions, theirs.Get(), 0);
   posix_spawn_file_actions_adddup2(&actions, theirs.Get(), 1);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  child.pid = Spawn(argv, &environment, &actions);
+  child.pid = Spawn(argv, &environment, &actions, nullptr);
   posix_spawn_file_actions_destroy(&actions);
   if (child.pid < 0) return ConnectedChild{};
   return child;

@@ -1,6 +1,7 @@
 #pragma once
 // Programs start from an argv vector, never through a shell.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,12 @@
 // Starts argv[0] (searched on PATH when it has no slash) with the given
 // arguments. Returns the child's pid, or -1 when it could not be started.
 int SpawnProcess(const std::vector<std::string>& argv);
+// The same; `onExit` gets the child's exit code (128 + the signal that ended
+// it) on the thread that reaps it, once it has ended.
+int SpawnProcess(const std::vector<std::string>& argv, std::function<void(int exitCode)> onExit);
 // The same with NAME=VALUE entries in its environment, each in place of
 // ours of that name.
-int SpawnProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
+int SpawnWithEnvironment(const std::vector<std::string>& argv, const std::vector<std::string>& environment);
 
 // A child spoken to over one stream socket that is both its standard input
 // and output (a socket, so that writing to a child gone raises no SIGPIPE

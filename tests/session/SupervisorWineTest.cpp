@@ -53,7 +53,7 @@ class SupervisorWineTest : public testing::Test {
         },
         settings);
     supervisor = std::make_unique<SessionSupervisor>(
-        SessionContext{*windows, processes, surface, settings, state, aol}, hooks);
+        SessionContext{*windows, processes, surface, settings, aol}, hooks);
   }
   void TearDown() override {
     supervisor.reset();
@@ -75,10 +75,11 @@ class SupervisorWineTest : public testing::Test {
   }
   // Launch through wine, the sign-on window found and the password due.
   void AwaitSignOn() {
-    ASSERT_TRUE(TickUntil([&] { return state.typePasswordPending == 1; })) << "no sign-on window seen";
+    ASSERT_TRUE(TickUntil([&] { return State().typePasswordPending == 1; })) << "no sign-on window seen";
     ASSERT_EQ(processes.launches.size(), 1u);
   }
   WindowHandle AolFrame() { return supervisor->Automation().FindAolMainWindow(); }
+  const SessionState& State() const { return supervisor->State(); }
 
   static constexpr const char* kPassword = "cœur-é€1";
   PrivateXServer desktop_{WineDesktopOptions()};
@@ -87,7 +88,6 @@ class SupervisorWineTest : public testing::Test {
   TrackedProcesses processes;
   FakeSurface surface;
   Settings settings;
-  SessionState state;
   AolWindows aol;
   HookTrail trail;
   SessionHooks hooks = trail.Hooks();
@@ -146,7 +146,7 @@ TEST_F(SupervisorWineTest, AStoredPasswordNoticeMeansNothingIsTyped) {
   if (HasFatalFailure()) return;
   EXPECT_EQ(processes.launches[0].back(), std::string("-p") + kPassword);
   supervisor->Tick();
-  EXPECT_EQ(state.typePasswordPending, 0);
+  EXPECT_EQ(State().typePasswordPending, 0);
   EXPECT_EQ(aol.passwordSavedSeen, 1);
   supervisor->Tick();
   const std::vector<std::string> lines = log.Lines();
@@ -166,7 +166,7 @@ TEST_F(SupervisorWineTest, ASignOnWindowThatHangsCostsEachTickNoMoreThanTheBound
     EXPECT_LT(Clock::now() - start, kHungTickBound);
   }
   EXPECT_TRUE(log.Has("hanging"));
-  EXPECT_EQ(state.typePasswordPending, 0) << "left to the user after the tries";
+  EXPECT_EQ(State().typePasswordPending, 0) << "left to the user after the tries";
   EXPECT_NE(AolFrame(), kNoWindow) << "the client is still seen";
 }
 

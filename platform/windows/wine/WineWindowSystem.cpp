@@ -1,11 +1,9 @@
 #include "platform/windows/wine/WineWindowSystem.h"
 
-#include <unistd.h>
-
 #include <chrono>
-#include <climits>
 #include <map>
 
+#include "platform/process/PrivateFiles.h"
 #include "platform/windows/Utf8.h"
 
 namespace {
@@ -22,14 +20,6 @@ constexpr std::chrono::milliseconds kHungMemory{900};
 constexpr const char* kBridgeFileName = "orvandile-winbridge.exe";
 
 std::string Handle(WindowHandle window) { return bridge::FormatHandle(window); }
-
-std::string ExecutableFolder() {
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  const std::string exe(path, static_cast<std::size_t>(n));
-  return exe.substr(0, exe.rfind('/'));
-}
 
 }  // namespace
 
@@ -201,10 +191,4 @@ bool WineWindowSystem::TerminateOwner(WindowHandle window) {
   return true;
 }
 
-std::string WineBridgePath() {
-  const std::string folder = ExecutableFolder();
-  const std::string beside = folder + "/" + kBridgeFileName;
-  if (access(beside.c_str(), R_OK) == 0) return beside;
-  // Installed: the program in <prefix>/bin, its helpers in <prefix>/lib/<multiarch>/orvandile.
-  return folder.substr(0, folder.rfind('/')) + "/lib/" ORV_MULTIARCH "/orvandile/" + kBridgeFileName;
-}
+std::string WineBridgePath() { return PrivateFileFolder() + "/" + kBridgeFileName; }

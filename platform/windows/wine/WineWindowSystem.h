@@ -59,6 +59,6 @@ class WineWindowSystem final : public WindowSystem {
   TypingOutcome typed_ = TypingOutcome::kNotTyped;
 };
 
-// The bridge program: beside the running program, else in the folder of
-// the installed program's helpers.
+// The bridge program, in the program's private folder (beside it in the
+// build tree).
 std::string WineBridgePath();
