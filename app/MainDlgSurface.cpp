@@ -33,7 +33,7 @@ void CMainDlg::SetPointer(PointerShape shape) {
 // manager from here, the iconify would come after the hide and map the
 // window again, so the window hides at once. A desktop without a
 // notification area could never give it back: it is only minimised there.
-void CMainDlg::Iconify() { ShowWindow(CTrayIcon::Available() ? SW_HIDE : SW_MINIMIZE); }
+void CMainDlg::Iconify() { ShowWindow(trayIcon && trayIcon->Available() ? SW_HIDE : SW_MINIMIZE); }
 
 void CMainDlg::StartTimer(UINT_PTR id, UINT periodMs) { SetTimer(id, periodMs); }
 
