@@ -92,7 +92,7 @@ class X11WindowSystem final : public WindowSystem {
   std::string ClassName(WindowHandle window) override { return ClassFrom(AskClass(window)); }
 
   WindowHandle Parent(WindowHandle window) override {
-    if (tree_.IsTopLevel(window)) return kNoWindow;
+    if (IsTopLevel(window)) return kNoWindow;
     const xcb_window_t parent = tree_.ParentOf(window);
     return parent == XCB_WINDOW_NONE ? kNoWindow : parent;
   }
@@ -107,7 +107,7 @@ class X11WindowSystem final : public WindowSystem {
 
   void Show(WindowHandle window) override {
     if (!IsWindow(window)) return;
-    const bool topLevel = tree_.IsTopLevel(window);
+    const bool topLevel = IsTopLevel(window);
     xcb_map_window(connection_, window);
     Sync();
     if (!topLevel) return;
@@ -121,7 +121,7 @@ class X11WindowSystem final : public WindowSystem {
 
   void Hide(WindowHandle window) override {
     if (!IsWindow(window)) return;
-    if (tree_.IsTopLevel(window)) {
+    if (IsTopLevel(window)) {
       // Marked first: the manager takes WM_STATE away before it gives the
       // window back to the root, and the window must be found all along.
       const uint32_t hidden = 1;
@@ -231,6 +231,13 @@ class X11WindowSystem final : public WindowSystem {
       Take(*event);
       std::free(event);
     }
+  }
+
+  // A window a walk of the tree finds at the top (a client the manager is
+  // still taking in among them), or a child of the root.
+  bool IsTopLevel(WindowHandle window) {
+    const std::vector<WindowHandle> top = TopLevelWindows();
+    return std::find(top.begin(), top.end(), window) != top.end() || tree_.IsTopLevel(window);
   }
 
   void Take(const xcb_generic_event_t& event) {
