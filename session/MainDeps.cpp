@@ -2,7 +2,7 @@
 
 MainDeps::MainDeps(WindowSystem& windowSystem, ProcessControl& processControl, SystemClock& systemClock,
                    Waiter& pauses, MibAccess& mibAccess, const Presenters& uiPresenters, ShutdownHook& hook,
-                   const LocalCalendar& today)
+                   const LocalCalendar& today, UserNotices* runNotices)
     : windows(windowSystem),
       processes(processControl),
       clock(systemClock),
@@ -10,6 +10,7 @@ MainDeps::MainDeps(WindowSystem& windowSystem, ProcessControl& processControl, S
       mib(mibAccess),
       shutdownHook(hook),
       presenters(uiPresenters),
+      notices(runNotices != nullptr ? *runNotices : ownNotices),
       calendar(today) {
   http.cache = &hostAddressCache;
 }
