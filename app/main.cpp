@@ -16,6 +16,7 @@
 #include "keepalive/Pinger.h"
 #include "app/SingleCopy.h"
 #include "platform/haltwick/Haltwick.h"
+#include "platform/keyring/SecretStore.h"
 #include "platform/process/PrivilegedProcess.h"
 #include "platform/ui/QtPresenters.h"
 #include "platform/ui/QtTranslations.h"
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
   deps->pingBurst = [channels = powers->echoChannels.get()](const std::string& host, int requests) {
     return PingHost(host, requests, *waiter, *channels);
   };
+  static SecretStore* const keyring = OpenDesktopKeyring().release();
+  deps->keyring = keyring;
 
   // Tests measure how long the window stops answering; a privileged program
   // takes nothing from its environment.
