@@ -34,7 +34,9 @@
 #include "quota/LocalCalendar.h"
 #include "quota/PlanAlerts.h"
 #include "session/AolWindows.h"
+#include "app/RouteWatchOnUiThread.h"
 #include "session/CableGateway.h"
+#include "session/SessionRoutes.h"
 #include "session/DiscoveryResults.h"
 #include "session/MainCommands.h"
 #include "session/MainDeps.h"
@@ -63,7 +65,8 @@ class CMainDlg final : public CDialog,
                        private MainWindowSurface,
                        private PeriodicTaskSurface,
                        private ReadoutDisplays,
-                       private BannerDisplay {
+                       private BannerDisplay,
+                       private RouteNotices {
  public:
   // The services must outlive the window. Loads the stored settings.
   explicit CMainDlg(MainDeps& deps);
@@ -156,6 +159,9 @@ class CMainDlg final : public CDialog,
   // BannerDisplay
   void SetBannerText(const std::string& text) override;
 
+  // RouteNotices
+  void Tell(const std::string& text) override;
+
   MainDeps& deps_;
 
   // The settings, loaded by the constructor and saved on every way out;
@@ -204,6 +210,8 @@ class CMainDlg final : public CDialog,
   StatusReadouts statusReadouts;
   SessionHooks hooks;
   CableGateway cableGateway;
+  SessionRoutes sessionRoutes;
+  RouteWatchOnUiThread routeWatch{sessionRoutes};
   SessionSupervisor supervisor;
   MainCommands commands;
   TimeServerClient timeClient;

@@ -98,7 +98,7 @@ void CMainDlg::ChatCommand() {
 }
 
 void CMainDlg::OptionsCommand() {
-  ::OptionsCommand({GetPresenters(), deps_.mib, settings, state, discovery, timeServerLabel, supervisor.Automation(),
+  ::OptionsCommand({GetPresenters(), deps_.mib, sessionRoutes, settings, state, discovery, timeServerLabel, supervisor.Automation(),
                     hookSwitch, deps_.shownTexts, deps_.findDataFile,
                     ChatAccountDialogRunner(GetPresenters(), chat->Link()), [this] { SaveSettings(); }});
   // A new card brings its own gateway for the repairs.

@@ -4,12 +4,14 @@
 
 #include "app/MainDlg.h"
 #include "platform/ui/UiThread.h"
+#include "platform/ui/ShowMessageOnce.h"
 #include "session/AdapterChoice.h"
+#include "session/CableCardChoice.h"
 #include "session/InterfaceArray.h"
 
 SessionSetupParts CMainDlg::SetupParts() {
   return SessionSetupParts{deps_.mib, deps_.waiter, deps_.http, settings, state, discovery, banner,
-                           statusReadouts, *this, userAgentText,
+                           statusReadouts, *this, sessionRoutes, userAgentText,
                            // On the banner thread: the title is taken on the UI thread.
                            [this, alive = AliveToken()] {
                              PostToUiThread(alive, [this] { sessionSetup.TakeBannerTitle(); });
@@ -35,6 +37,12 @@ SessionHooks CMainDlg::MakeSessionHooks() {
 void CMainDlg::ReadInterfaceTable() { RefreshInterfaceArray(deps_.mib, discovery.interfaces); }
 
 void CMainDlg::ChooseAdapters() {
+  if (settings.cardSelected == -1 && !ReadCardMacSelected()) {
+    std::vector<RouteRow> table;
+    deps_.routeReader.ReadMainRoutes(table);
+    settings.cardSelected =
+        FirstRunCableCard(deps_.mib, discovery.interfaces, table, settings.AolString(kAolAdapterName));
+  }
   SelectAdapters(deps_.mib, discovery.interfaces, settings.AolString(kAolAdapterName), settings.cardSelected,
                  discovery.adapters);
   cableGateway.Learn(discovery.adapters.cardGateway);
@@ -50,4 +58,9 @@ std::optional<std::array<uint8_t, 6>> CMainDlg::CardPhysicalAddress() {
   std::array<uint8_t, 6> address{};
   std::copy_n(discovery.interfaces[static_cast<std::size_t>(card)].physicalAddress, address.size(), address.begin());
   return address;
+}
+
+void CMainDlg::Tell(const std::string& text) {
+  // Shown once the change under way is done, not in the middle of it.
+  PostToUiThread(AliveToken(), [this, text] { ShowMessageOnce(deps_.Boxes(), text, 0, MB_ICONEXCLAMATION); });
 }

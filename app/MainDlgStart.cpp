@@ -26,9 +26,10 @@ CMainDlg::CMainDlg(MainDeps& deps)
           [this](StoreFault fault) { ReportStoreFault(fault, false); }),
       planAlerts([this](const std::string& text) { return trayIcon && trayIcon->ShowMessage(kPlanAlertTitle, text); }),
       statusReadouts(deps.mib, *this, dailyCounters, state, discovery, settings),
+      sessionRoutes(deps.routeReader, deps.routeWriter, cableGateway, *this),
       supervisor(SessionContext{deps.windows, deps.processes, *this, settings, state, aolWindows}, hooks),
       commands(SessionContext{deps.windows, deps.processes, *this, settings, state, aolWindows},
-               supervisor.Automation(), deps.mib, cableGateway),
+               supervisor.Automation(), sessionRoutes),
       timeClient(*this, deps.clock),
       sessionSetup(SetupParts()),
       periodic(PeriodicTaskParts{settings, state, supervisor.Automation(), *this, deps.shutdownHook, deps.waiter},
@@ -60,6 +61,8 @@ BOOL CMainDlg::OnInitDialog() {
   // The stored card, before the adapter choice makes the index valid.
   userAgentText = MakeUserAgentText(kBuildDate, CardPhysicalAddress(), state.isNtFamily);
   ChooseAdapters();
+  // Routes an earlier run left behind, unless its session goes on.
+  sessionRoutes.RecoverAtStart();
 
   state.sessionActive = 0;
   state.connectedCaptionSeen = 0;

@@ -10,6 +10,8 @@
 #include "app/MainDlg.h"
 #include "app/MonitorApp.h"
 #include "app/SingleCopy.h"
+#include "netinfo/RouteReader.h"
+#include "netinfo/RouteWriter.h"
 #include "platform/clock/RecordingSystemClock.h"
 #include "platform/haltwick/Haltwick.h"
 #include "platform/process/PrivilegedProcess.h"
@@ -49,8 +51,10 @@ int main(int argc, char** argv) {
   static auto* const waiter = new StoppableWaiter;
   static auto* const agent = new MibAgent;
   static auto* const haltwick = new HaltwickModule(HaltwickPath());
-  static auto* const deps = new MainDeps(*desktop, SystemProcessControl(), *clock, *waiter, *agent,
-                                         presenters->Get(), *haltwick);
+  static auto* const routeReader = new KernelRouteReader;
+  static auto* const routeWriter = new KernelRouteWriter;
+  static auto* const deps = new MainDeps(*desktop, SystemProcessControl(), *clock, *waiter, *agent, *routeReader,
+                                         *routeWriter, presenters->Get(), *haltwick);
 
   // Tests measure how long the window stops answering; a privileged program
   // takes nothing from its environment.

@@ -2,15 +2,9 @@
 
 #include <array>
 
-#include "netinfo/RoutePlans.h"
 #include "session/AolTexts.h"
 
 namespace {
-
-RoutePlanOptions PlanOptions(const SessionContext& session) {
-  return RoutePlanOptions{session.state.isNtFamily, session.settings.forceRouteDialer,
-                          session.settings.routeLocal, session.settings.rtc};
-}
 
 bool HasSpaceOrControl(const std::string& text) {
   for (unsigned char c : text) {
@@ -21,9 +15,8 @@ bool HasSpaceOrControl(const std::string& text) {
 
 }  // namespace
 
-MainCommands::MainCommands(const SessionContext& session, AolAutomation& automation, MibAccess& mib,
-                           CableGateway& gateway)
-    : session_(session), automation_(automation), mib_(mib), gateway_(gateway) {}
+MainCommands::MainCommands(const SessionContext& session, AolAutomation& automation, SessionRoutes& routes)
+    : session_(session), automation_(automation), routes_(routes) {}
 
 bool MainCommands::QuitNeedsQuestion() const {
   return session_.state.connectedCaptionSeen != 0 && session_.settings.rtc == 0 && userKilledAol_ == 0;
@@ -43,12 +36,12 @@ void MainCommands::KillAol() {
   const WindowHandle aol = RunningAol();
   if (aol == kNoWindow) return;
   automation_.KillAolProcess(aol);
-  ApplyKillAolPlan(mib_, gateway_.ForRepair());
+  routes_.GiveRoutesBack();
   userKilledAol_ = 1;
 }
 
 void MainCommands::Reset() {
-  ApplyResetPlan(mib_, gateway_.ForRepair(), PlanOptions(session_));
+  if (session_.settings.rtc == 0) routes_.GiveRoutesBack();
   SessionState& state = session_.state;
   state.sessionActive = 0;
   state.typePasswordPending = 0;
@@ -60,12 +53,12 @@ void MainCommands::EndOfUserSession() {
   const WindowHandle aol = RunningAol();
   if (aol == kNoWindow) return;
   automation_.KillAolProcess(aol);
-  ApplyEndOfUserSessionPlan(mib_, gateway_.ForRepair());
+  routes_.GiveRoutesBack();
 }
 
 void MainCommands::EndWithoutDisplay() {
   // In telephone-modem mode the session never moved it.
-  if (session_.state.sessionActive && session_.settings.rtc == 0) ApplyEndOfUserSessionPlan(mib_, gateway_.ForRepair());
+  if (session_.state.sessionActive && session_.settings.rtc == 0) routes_.GiveRoutesBack();
 }
 
 std::string MakersHomeUrl(const Settings& settings) { return "http://" + settings.siteHost + kMakersHomePath; }

@@ -1,12 +1,15 @@
 #include "session/MainDeps.h"
 
 MainDeps::MainDeps(WindowSystem& windowSystem, ProcessControl& processControl, SystemClock& systemClock,
-                   Waiter& pauses, MibAccess& mibAccess, const Presenters& uiPresenters, ShutdownHook& hook)
+                   Waiter& pauses, MibAccess& mibAccess, RouteTableReader& routeTables, RouteWriter& routeWrites,
+                   const Presenters& uiPresenters, ShutdownHook& hook)
     : windows(windowSystem),
       processes(processControl),
       clock(systemClock),
       waiter(pauses),
       mib(mibAccess),
+      routeReader(routeTables),
+      routeWriter(routeWrites),
       shutdownHook(hook),
       presenters(uiPresenters) {
   http.cache = &hostAddressCache;

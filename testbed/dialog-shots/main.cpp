@@ -110,7 +110,15 @@ int main(int argc, char** argv) {
   HookSwitch hookSwitch(BuiltInShutdownHook(), waiter);
   ShownTexts shown;
   std::string timeServerLabel;
-  OptionsCommand(OptionsCommandParts{presenters, agent, settings, state, discovery, timeServerLabel, automation,
+  // The world's own routes: the shots change no card.
+  KernelRouteReader routeReader;
+  KernelRouteWriter routeWriter;
+  CableGateway gateway;
+  class NoNotices final : public RouteNotices {
+    void Tell(const std::string&) override {}
+  } notices;
+  SessionRoutes routes(routeReader, routeWriter, gateway, notices);
+  OptionsCommand(OptionsCommandParts{presenters, agent, routes, settings, state, discovery, timeServerLabel, automation,
                                      hookSwitch, shown, SearchPath, nullptr, nullptr});
   hookSwitch.WaitIdle();
   MibClose(agent);

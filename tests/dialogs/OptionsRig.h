@@ -27,8 +27,10 @@ class OptionsRig {
  public:
   using Script = std::function<void(CDialog&)>;
 
-  OptionsRig(MibAccess& mib, Settings& settings, SessionState& state, DiscoveryResults& discovery)
-      : mib_(mib), settings_(settings), state_(state), discovery_(discovery) {}
+  // The session's routes are the rig's own in memory, unless routes are given.
+  OptionsRig(MibAccess& mib, Settings& settings, SessionState& state, DiscoveryResults& discovery,
+             SessionRoutes* routes = nullptr)
+      : mib_(mib), settings_(settings), state_(state), discovery_(discovery), routes_(routes ? *routes : sessionRoutes.routes) {}
   ~OptionsRig() { hookSwitch.WaitIdle(); }
 
   // Runs the command; each modal run it makes takes the next script, the
@@ -40,7 +42,8 @@ class OptionsRig {
   }
 
   OptionsCommandParts Parts() {
-    return OptionsCommandParts{presenters.Get(), mib_, settings_, state_, discovery_, timeServerLabel, automation,
+    return OptionsCommandParts{presenters.Get(), mib_, routes_, settings_, state_, discovery_,
+                               timeServerLabel, automation,
                                hookSwitch, shownTexts,
                                [this](const std::string& name) {
                                  return name == kTimeServerFileName ? timeServerFile : std::string();
@@ -54,6 +57,7 @@ class OptionsRig {
   }
 
   TestPresenters presenters;
+  MemorySessionRoutes sessionRoutes;
   MemoryWindowSystem windows;
   FakeProcesses processes;
   FakeSurface surface;
@@ -83,6 +87,7 @@ class OptionsRig {
   Settings& settings_;
   SessionState& state_;
   DiscoveryResults& discovery_;
+  SessionRoutes& routes_;
 
  public:
   AolAutomation automation{SessionContext{windows, processes, surface, settings_, state_, aol}};

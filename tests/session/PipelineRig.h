@@ -25,6 +25,8 @@ struct PipelineServices {
   WindowSystem& windows;
   ProcessControl& processes;
   MibAccess& mib;
+  RouteTableReader& routeReader;
+  RouteWriter& routeWriter;
   Waiter& waiter;
   const HttpGetOptions& http;
   const LocalCalendar& calendar;
@@ -36,10 +38,11 @@ class PipelineRig {
               ReverseNameLookup lookup = {})
       : mib_(services.mib),
         settings_(settings),
+        sessionRoutes(services.routeReader, services.routeWriter, cableGateway, notices),
         counters(services.calendar, [] { return false; }),
         readouts(services.mib, shown, counters, state, discovery, settings),
         setup({services.mib, services.waiter, services.http, settings, state, discovery, banner, readouts, shown,
-               userAgentText, [this] { ++bannerTitles; }},
+               sessionRoutes, userAgentText, [this] { ++bannerTitles; }},
               bounds, std::move(lookup)),
         hooks(setup.Hooks()),
         supervisor({services.windows, services.processes, surface, settings, state, aol}, hooks) {}
@@ -66,6 +69,9 @@ class PipelineRig {
   BannerState banner{"", "mail:support@kovra.test"};
   const std::string userAgentText = "AuthClient KOVRA(Jul 29 2001) 0050BA123456 0";
   std::atomic<int> bannerTitles{0};
+  CableGateway cableGateway;
+  RecordingNotices notices;
+  SessionRoutes sessionRoutes;
   DailyCounters counters;
   StatusReadouts readouts;
   SessionSetup setup;

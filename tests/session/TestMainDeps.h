@@ -2,6 +2,7 @@
 // The program's bundle of services made of test doubles, one bundle per
 // test: nothing in it is shared with another bundle of the same process.
 
+#include "netinfo/testing/FakeRouteKernel.h"
 #include "netinfo/testing/ScriptedMib.h"
 #include "platform/clock/testing/CountingWaiter.h"
 #include "platform/clock/testing/FakeSystemClock.h"
@@ -16,6 +17,7 @@ struct TestMainDeps {
   FakeSystemClock clock{SystemTime{2001, 7, 0, 15, 12, 0, 0, 0}};
   CountingWaiter waiter;
   ScriptedMib mib;
+  FakeRouteKernel routes;
   TestPresenters presenters;
-  MainDeps deps{windows, processes, clock, waiter, mib, presenters.Get()};
+  MainDeps deps{windows, processes, clock, waiter, mib, routes, routes, presenters.Get()};
 };

@@ -37,6 +37,15 @@ inline std::vector<std::string> Routes() {
   return routes;
 }
 
+// The same without the kernel's own routes, which come and go with the links.
+inline std::vector<std::string> RoutesButTheKernels() {
+  std::vector<std::string> routes;
+  for (const std::string& r : Routes()) {
+    if (r.find("proto kernel") == std::string::npos) routes.push_back(r);
+  }
+  return routes;
+}
+
 inline bool HasRouteStarting(const std::vector<std::string>& routes, const std::string& start) {
   for (const std::string& r : routes) {
     if (r.rfind(start, 0) == 0) return true;
@@ -77,8 +86,9 @@ class SessionWorldTest : public ::testing::Test {
     settings_.password = "sésame";
     settings_.routeLocal = 1;
     http_.cache = &cache_;
-    rig_ = std::make_unique<PipelineRig>(PipelineServices{*windows_, processes_, agent_, waiter_, http_, calendar_},
-                                         settings_);
+    rig_ = std::make_unique<PipelineRig>(
+        PipelineServices{*windows_, processes_, agent_, routeReader_, routeWriter_, waiter_, http_, calendar_},
+        settings_);
     BeforeWindowStart();
     rig_->WindowStart();
   }
@@ -117,6 +127,8 @@ class SessionWorldTest : public ::testing::Test {
   PrivateXServer xserver_;
   std::unique_ptr<WindowSystem> windows_;
   MibAgent agent_;
+  KernelRouteReader routeReader_;
+  KernelRouteWriter routeWriter_;
   TempRegistry registry_;
   AolsimLogFile aolsimLog_;
   TrackedProcesses processes_;
