@@ -4,7 +4,7 @@
 
 CAboutDlg::CAboutDlg(const Presenters& presenters, CWnd* parent) : CDialog(IDD_ABOUT, presenters, parent) {}
 
-void CAboutDlg::DoDataExchange(CDataExchange* dx) { DDX_Text(dx, 1031, buildText); }
+void CAboutDlg::DoDataExchange(CDataExchange* dx) { DDX_Text(dx, IDC_BUILD_TEXT, buildText); }
 
 BOOL CAboutDlg::OnInitDialog() {
   CDialog::OnInitDialog();

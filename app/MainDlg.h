@@ -31,7 +31,6 @@
 #include "platform/ui/Dialog.h"
 #include "quota/CountProgramWindows.h"
 #include "quota/DailyCounters.h"
-#include "quota/LocalCalendar.h"
 #include "quota/PlanAlerts.h"
 #include "session/AolWindows.h"
 #include "app/RouteWatchOnUiThread.h"
@@ -49,6 +48,7 @@
 #include "session/SessionSupervisor.h"
 #include "session/StatusReadouts.h"
 #include "platform/registry/StoreFault.h"
+#include "resources/ResourceIds.h"
 #include "settings/Settings.h"
 
 // The makers' support address, in the banner's first sentence and its link.
@@ -203,7 +203,6 @@ class CMainDlg final : public CDialog,
   std::unique_ptr<CTrayIcon> trayIcon;
 
   // The session's logic.
-  SystemLocalCalendar calendar;
   ProgramWindowCounter programWindows;
   DailyCounters dailyCounters;
   PlanAlerts planAlerts;  // told by dailyCounters after each write

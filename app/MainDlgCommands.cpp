@@ -31,19 +31,19 @@ void CMainDlg::MapCommands() {
     int id;
     void (CMainDlg::*command)();
   } commandsById[] = {
-      {1010, &CMainDlg::QuitCommand},     {kTrayQuit, &CMainDlg::QuitCommand},
-      {1011, &CMainDlg::HideCommand},     {1032, &CMainDlg::KillAolCommand},
-      {1022, &CMainDlg::ResetCommand},    {1054, &CMainDlg::SiteCommand},
-      {1053, &CMainDlg::AboutCommand},    {kTrayAbout, &CMainDlg::AboutCommand},
-      {1057, &CMainDlg::HelpCommand},     {1050, &CMainDlg::TopmostCommand},
-      {1055, &CMainDlg::BannerCommand},   {kTrayShowDialog, &CMainDlg::ShowMainWindow},
-      {1056, &CMainDlg::ChatCommand},     {1039, &CMainDlg::OptionsCommand},
-      {1021, &CMainDlg::QuotasCommand},   {kTrayQuotas, &CMainDlg::QuotasCommand},
+      {IDC_QUIT, &CMainDlg::QuitCommand},          {kTrayQuit, &CMainDlg::QuitCommand},
+      {IDC_HIDE, &CMainDlg::HideCommand},          {IDC_KILL_AOL, &CMainDlg::KillAolCommand},
+      {IDC_RESET, &CMainDlg::ResetCommand},        {IDC_SITE, &CMainDlg::SiteCommand},
+      {IDC_ABOUT, &CMainDlg::AboutCommand},        {kTrayAbout, &CMainDlg::AboutCommand},
+      {IDC_HELP, &CMainDlg::HelpCommand},          {IDC_ALWAYS_ON_TOP, &CMainDlg::TopmostCommand},
+      {IDC_BANNER_FRAME, &CMainDlg::BannerCommand}, {kTrayShowDialog, &CMainDlg::ShowMainWindow},
+      {IDC_CHAT, &CMainDlg::ChatCommand},          {IDC_OPTIONS, &CMainDlg::OptionsCommand},
+      {IDC_QUOTAS, &CMainDlg::QuotasCommand},      {kTrayQuotas, &CMainDlg::QuotasCommand},
   };
   for (const auto& entry : commandsById) {
     MapClicked(entry.id, [this, command = entry.command] { (this->*command)(); });
   }
-  for (int id : {1005, kTrayToggleAol}) {
+  for (int id : {IDC_SHOW_AOL, kTrayToggleAol}) {
     MapClicked(id, [this] { supervisor.Automation().ToggleAolWindow(); });
   }
 }
@@ -75,7 +75,7 @@ void CMainDlg::AboutCommand() {
 void CMainDlg::HelpCommand() {
   const std::string page = deps_.findDataFile(kHelpFileName);
   if (page.empty()) {
-    ShowMessageOnce(deps_.Boxes(), kHelpMissingText, 1, MB_ICONEXCLAMATION);
+    ShowMessageOnce(deps_.Boxes(), kHelpMissingText, MB_ICONEXCLAMATION);
     return;
   }
   ShellOpen(page);
@@ -98,19 +98,29 @@ void CMainDlg::ChatCommand() {
 }
 
 void CMainDlg::OptionsCommand() {
-  ::OptionsCommand({GetPresenters(), deps_.mib, sessionRoutes, settings, state, discovery, timeServerLabel, supervisor.Automation(),
-                    hookSwitch, deps_.shownTexts, deps_.findDataFile,
-                    ChatAccountDialogRunner(GetPresenters(), chat->Link()), [this] { SaveSettings(); }});
+  ::OptionsCommand({.presenters = GetPresenters(),
+                    .mib = deps_.mib,
+                    .routes = sessionRoutes,
+                    .settings = settings,
+                    .state = state,
+                    .discovery = discovery,
+                    .timeServerLabel = timeServerLabel,
+                    .automation = supervisor.Automation(),
+                    .hookSwitch = hookSwitch,
+                    .shownTexts = deps_.shownTexts,
+                    .findDataFile = deps_.findDataFile,
+                    .chatAccount = ChatAccountDialogRunner(GetPresenters(), chat->Link()),
+                    .saveSettings = [this] { SaveSettings(); }});
   // A new card brings its own gateway for the repairs.
   cableGateway.Learn(discovery.adapters.cardGateway);
 }
 
 void CMainDlg::QuotasCommand() {
   if (settings.login.empty()) {
-    ShowMessageOnce(deps_.Boxes(), kQuotaLoginMissingText, 1, MB_ICONEXCLAMATION);
+    ShowMessageOnce(deps_.Boxes(), kQuotaLoginMissingText, MB_ICONEXCLAMATION);
     return;
   }
-  OpenQuotaWindow(this, deps_.trafficTable, calendar, GetPresenters());
+  OpenQuotaWindow(this, deps_.trafficTable, deps_.calendar, GetPresenters());
 }
 
 void CMainDlg::ShowMainWindow() {

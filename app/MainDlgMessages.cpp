@@ -54,5 +54,5 @@ void CMainDlg::OnSize(WPARAM type) {
   // Minimised by the window manager, the window leaves the screen and the
   // task bar; the tray icon brings it back. Without a notification area it
   // stays in the task bar, the one way back there is.
-  if (type == SIZE_MINIMIZED && CTrayIcon::Available()) ShowWindow(SW_HIDE);
+  if (type == SIZE_MINIMIZED && trayIcon && trayIcon->Available()) ShowWindow(SW_HIDE);
 }

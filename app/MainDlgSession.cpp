@@ -4,7 +4,7 @@
 
 #include "app/MainDlg.h"
 #include "platform/ui/UiThread.h"
-#include "platform/ui/ShowMessageOnce.h"
+#include "platform/ui/MessageBox.h"
 #include "session/AdapterChoice.h"
 #include "session/CableCardChoice.h"
 #include "session/InterfaceArray.h"
@@ -62,5 +62,6 @@ std::optional<std::array<uint8_t, 6>> CMainDlg::CardPhysicalAddress() {
 
 void CMainDlg::Tell(const std::string& text) {
   // Shown once the change under way is done, not in the middle of it.
-  PostToUiThread(AliveToken(), [this, text] { ShowMessageOnce(deps_.Boxes(), text, 0, MB_ICONEXCLAMATION); });
+  // The routes say each text once a session themselves.
+  PostToUiThread(AliveToken(), [this, text] { AfxMessageBox(deps_.presenters.messageBoxes, text, MB_ICONEXCLAMATION); });
 }

@@ -13,7 +13,9 @@
 namespace {
 
 // The placeholders, in their binding order.
-constexpr int kPlaceholderIds[9] = {1055, 1048, 1049, 1045, 1043, 1044, 1040, 1042, 1041};
+constexpr int kPlaceholderIds[9] = {IDC_BANNER_FRAME,       IDC_LOWER_ADDRESS_FRAME, IDC_UPPER_ADDRESS_FRAME,
+                                     IDC_LOSS_FRAME,         IDC_COUNTER_FRAME,       IDC_LOSS_PERCENT_FRAME,
+                                     IDC_THROUGHPUT_FRAME,   IDC_EMISSION_FRAME,      IDC_RECEPTION_FRAME};
 
 }  // namespace
 
@@ -22,7 +24,7 @@ CMainDlg::CMainDlg(MainDeps& deps)
       deps_(deps),
       programWindows(deps.windows),
       dailyCounters(
-          calendar, [this] { return programWindows.CountProgramWindows(); },
+          deps.calendar, [this] { return programWindows.CountProgramWindows(); },
           [this](StoreFault fault) { ReportStoreFault(fault, false); }),
       planAlerts([this](const std::string& text) { return trayIcon && trayIcon->ShowMessage(kPlanAlertTitle, text); }),
       statusReadouts(deps.mib, *this, dailyCounters, state, discovery, settings),
@@ -45,7 +47,7 @@ CMainDlg::~CMainDlg() { DestroyWindow(); }
 
 void CMainDlg::DoDataExchange(CDataExchange* dx) {
   for (std::size_t i = 0; i < std::size(kPlaceholderIds); ++i) DDX_Control(dx, kPlaceholderIds[i], parts.placeholders[i]);
-  DDX_Control(dx, 1005, parts.showAolButton);
+  DDX_Control(dx, IDC_SHOW_AOL, parts.showAolButton);
 }
 
 BOOL CMainDlg::OnInitDialog() {
@@ -59,7 +61,7 @@ BOOL CMainDlg::OnInitDialog() {
 
   ReadInterfaceTable();
   // The stored card, before the adapter choice makes the index valid.
-  userAgentText = MakeUserAgentText(kBuildDate, CardPhysicalAddress(), state.isNtFamily);
+  userAgentText = MakeUserAgentText(kBuildDate, CardPhysicalAddress());
   ChooseAdapters();
   // Routes an earlier run left behind, unless its session goes on.
   sessionRoutes.RecoverAtStart();
@@ -75,8 +77,8 @@ BOOL CMainDlg::OnInitDialog() {
   SetIcon(parts.mainIcon);
   parts.showAolButton.SetWindowText(commands.ShowAolButtonTextAtStart());
   trayIcon = std::make_unique<CTrayIcon>(*this, parts.mainIcon);
-  GetDlgItem(1021)->EnableWindow(false);
-  CheckDlgButton(1050, settings.allwaysOnTop ? BST_CHECKED : BST_UNCHECKED);
+  GetDlgItem(IDC_QUOTAS)->EnableWindow(false);
+  CheckDlgButton(IDC_ALWAYS_ON_TOP, settings.allwaysOnTop ? BST_CHECKED : BST_UNCHECKED);
   if (settings.allwaysOnTop) ApplyTopmost();
   StartTimers({kPingTimer, kTimeTimer, kHookTimer});
   if (settingsLoadFault != StoreFault::kNone) ReportStoreFault(settingsLoadFault, true);
@@ -106,7 +108,8 @@ void CMainDlg::CreateReadoutControls() {
     int placeholder;
     UINT id;
     uint32_t maximum;
-  } graphs[] = {{readouts.receptionGraph, 1041, 100, 100}, {readouts.emissionGraph, 1042, 101, 20}};
+  } graphs[] = {{readouts.receptionGraph, IDC_RECEPTION_FRAME, IDC_RECEPTION_GRAPH, 100},
+                 {readouts.emissionGraph, IDC_EMISSION_FRAME, IDC_EMISSION_GRAPH, 20}};
   for (const auto& g : graphs) {
     g.graph.Create(kStyle, PlaceholderRect(g.placeholder), this, g.id);
     g.graph.SetRange(0, g.maximum);
@@ -116,9 +119,12 @@ void CMainDlg::CreateReadoutControls() {
     int placeholder;
     UINT id;
   } displays[] = {
-      {ReadoutDisplay::kThroughput, 1040, 102},   {ReadoutDisplay::kLossPercent, 1044, 103},
-      {ReadoutDisplay::kLoss, 1045, 104},         {ReadoutDisplay::kCounter, 1043, 105},
-      {ReadoutDisplay::kUpperAddress, 1049, 106}, {ReadoutDisplay::kLowerAddress, 1048, 107},
+      {ReadoutDisplay::kThroughput, IDC_THROUGHPUT_FRAME, IDC_THROUGHPUT_DISPLAY},
+      {ReadoutDisplay::kLossPercent, IDC_LOSS_PERCENT_FRAME, IDC_LOSS_PERCENT_DISPLAY},
+      {ReadoutDisplay::kLoss, IDC_LOSS_FRAME, IDC_LOSS_DISPLAY},
+      {ReadoutDisplay::kCounter, IDC_COUNTER_FRAME, IDC_COUNTER_DISPLAY},
+      {ReadoutDisplay::kUpperAddress, IDC_UPPER_ADDRESS_FRAME, IDC_UPPER_ADDRESS_DISPLAY},
+      {ReadoutDisplay::kLowerAddress, IDC_LOWER_ADDRESS_FRAME, IDC_LOWER_ADDRESS_DISPLAY},
   };
   for (const auto& d : displays) {
     CDigitDisplay& display = DisplayOf(d.display);
@@ -126,7 +132,7 @@ void CMainDlg::CreateReadoutControls() {
     display.ResetSurface();
     display.SetText(StartText(d.display));
   }
-  readouts.banner.Create(kStyle, PlaceholderRect(1055), this, 108);
+  readouts.banner.Create(kStyle, PlaceholderRect(IDC_BANNER_FRAME), this, IDC_BANNER);
   readouts.banner.ResetSurface();
   readouts.banner.SetText(std::string("Pour toutes vos questions relatives à l'utilisation de ORVANDILE : ") +
                           kSupportAddress + " ...   ");
@@ -154,7 +160,7 @@ void CMainDlg::ReportStoreFault(StoreFault fault, bool atLoad) {
 void CMainDlg::ShowStoreFault(StoreFault fault, bool atLoad) {
   const std::string path = RegistryDatabasePath();
   const std::string text = atLoad ? StoreLoadFaultText(fault, path) : StoreSaveFaultText(fault, path);
-  ShowMessageOnce(deps_.Boxes(), text, 1, MB_ICONEXCLAMATION);
+  ShowMessageOnce(deps_.Boxes(), text, MB_ICONEXCLAMATION);
 }
 
 void CMainDlg::OnDestroy() {

@@ -24,7 +24,7 @@ ScreenPoint CMainDlg::PointerPosition() {
 
 void CMainDlg::SetPointer(PointerShape shape) {
   // The banner lets clicks through to its placeholder, whose pointer shows.
-  if (CWnd* placeholder = GetDlgItem(1055)) {
+  if (CWnd* placeholder = GetDlgItem(IDC_BANNER_FRAME)) {
     placeholder->GetSafeWidget()->setCursor(shape == PointerShape::kHand ? Qt::PointingHandCursor : Qt::ArrowCursor);
   }
 }
@@ -33,7 +33,7 @@ void CMainDlg::SetPointer(PointerShape shape) {
 // manager from here, the iconify would come after the hide and map the
 // window again, so the window hides at once. A desktop without a
 // notification area could never give it back: it is only minimised there.
-void CMainDlg::Iconify() { ShowWindow(CTrayIcon::Available() ? SW_HIDE : SW_MINIMIZE); }
+void CMainDlg::Iconify() { ShowWindow(trayIcon && trayIcon->Available() ? SW_HIDE : SW_MINIMIZE); }
 
 void CMainDlg::StartTimer(UINT_PTR id, UINT periodMs) { SetTimer(id, periodMs); }
 
@@ -43,12 +43,12 @@ void CMainDlg::StartTimeExchange() { PostMessage(kStartTimeExchangeMessage, 0, 0
 
 void CMainDlg::ShowQuotasReady() {
   if (trayIcon) trayIcon->SetItem(kTrayQuotas, kQuotasReadyText, true);
-  GetDlgItem(1021)->EnableWindow(true);
+  GetDlgItem(IDC_QUOTAS)->EnableWindow(true);
 }
 
 void CMainDlg::ShowQuotasSearching() {
   if (trayIcon) trayIcon->SetItem(kTrayQuotas, kQuotasSearchingText, false);
-  GetDlgItem(1021)->EnableWindow(false);
+  GetDlgItem(IDC_QUOTAS)->EnableWindow(false);
 }
 
 CDigitDisplay& CMainDlg::DisplayOf(ReadoutDisplay display) {

@@ -8,7 +8,6 @@ CMonitorApp::CMonitorApp(MainDeps& deps, MibAgent& agent, std::string agentPath,
     : deps_(deps), agent_(agent), agentPath_(std::move(agentPath)), stopWorkers_(std::move(stopWorkers)) {}
 
 int CMonitorApp::InitInstance() {
-  socketsStarted = 1;
   // Without the agent the window still opens; its readouts keep their dashes.
   MibOpen(agent_, agentPath_);
   {
@@ -28,6 +27,5 @@ int CMonitorApp::InitInstance() {
 
 int CMonitorApp::ExitInstance() {
   MibClose(agent_);
-  socketsStarted = 0;
   return 0;
 }

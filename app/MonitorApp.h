@@ -2,7 +2,6 @@
 // CMonitorApp: the application object. It opens the MIB-II agent, runs the
 // main window for the whole life of the process, and closes the agent again.
 
-#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -24,9 +23,6 @@ class CMonitorApp {
 
   // While the main window runs, the window; else null.
   CMainDlg* MainWindow() const { return mainWindow_; }
-
-  // Sockets need no start here: it always succeeds.
-  int32_t socketsStarted = 0;
 
  private:
   MainDeps& deps_;

@@ -1,6 +1,7 @@
 #include "app/TrayIcon.h"
 
 #include <QAction>
+#include <QApplication>
 
 namespace {
 
@@ -22,15 +23,6 @@ const TrayItem kTrayMenu[] = {
     {kTrayQuit, "Quitter", true},
 };
 
-UINT MouseMessageOf(QSystemTrayIcon::ActivationReason reason) {
-  switch (reason) {
-    case QSystemTrayIcon::Trigger: return WM_LBUTTONDOWN;
-    case QSystemTrayIcon::DoubleClick: return WM_LBUTTONDBLCLK;
-    case QSystemTrayIcon::Context: return WM_RBUTTONDOWN;
-    default: return 0;
-  }
-}
-
 }  // namespace
 
 CTrayIcon::CTrayIcon(CWnd& owner, const QIcon& icon) : owner_(owner) {
@@ -51,12 +43,39 @@ CTrayIcon::CTrayIcon(CWnd& owner, const QIcon& icon) : owner_(owner) {
 
   icon_.setIcon(icon);
   icon_.setToolTip(QString::fromUtf8(kTrayTip));
-  // The menu is shown by the main window on the right press, as the
-  // notification area's own menu would not bring the window forward first.
-  QObject::connect(&icon_, &QSystemTrayIcon::activated, &menu_, [this](QSystemTrayIcon::ActivationReason reason) {
-    if (const UINT mouse = MouseMessageOf(reason)) owner_.SendMessage(kTrayIconMessage, 0, static_cast<LPARAM>(mouse));
-  });
+  // A StatusNotifierItem host shows the exported menu on the right press
+  // and never says so; without it, such a host asks for it without end.
+  icon_.setContextMenu(&menu_);
+  QObject::connect(&icon_, &QSystemTrayIcon::activated, &menu_,
+                   [this](QSystemTrayIcon::ActivationReason reason) { OnActivated(reason); });
   icon_.show();
+}
+
+void CTrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {
+  UINT mouse = 0;
+  switch (reason) {
+    case QSystemTrayIcon::Trigger:
+    // Hosts that open the item's menu on the left click leave the middle
+    // one, the secondary activation, as the one way to activate it.
+    case QSystemTrayIcon::MiddleClick:
+      // An XEmbed tray reports the second press of a double click as such;
+      // a StatusNotifierItem host only activates the item again.
+      if (sinceTrigger_.isValid() && sinceTrigger_.elapsed() < QApplication::doubleClickInterval()) {
+        sinceTrigger_.invalidate();
+        mouse = WM_LBUTTONDBLCLK;
+      } else {
+        sinceTrigger_.start();
+        mouse = WM_LBUTTONDOWN;
+      }
+      break;
+    case QSystemTrayIcon::DoubleClick:
+      sinceTrigger_.invalidate();
+      mouse = WM_LBUTTONDBLCLK;
+      break;
+    case QSystemTrayIcon::Context: mouse = WM_RBUTTONDOWN; break;
+    default: break;
+  }
+  if (mouse != 0) owner_.SendMessage(kTrayIconMessage, 0, static_cast<LPARAM>(mouse));
 }
 
 CTrayIcon::~CTrayIcon() { icon_.hide(); }
@@ -78,13 +97,17 @@ bool CTrayIcon::ItemEnabled(int command) const {
   return found != items_.end() && found->second->isEnabled();
 }
 
-void CTrayIcon::ShowMenu(const QPoint& at) { menu_.popup(at); }
-
-bool CTrayIcon::ShowMessage(const std::string& title, const std::string& text) {
-  if (!Available() || !icon_.isVisible()) return false;
-  icon_.showMessage(QString::fromStdString(title), QString::fromStdString(text), QSystemTrayIcon::Information,
-                    kMessageShownMs);
-  return true;
+void CTrayIcon::ShowMenu(const QPoint& at) {
+  // An XEmbed tray pops the handed menu up itself before it reports the press.
+  if (!menu_.isVisible()) menu_.popup(at);
 }
 
-bool CTrayIcon::Available() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+bool CTrayIcon::ShowMessage(const std::string& title, const std::string& text) {
+  const QString qtitle = QString::fromStdString(title);
+  const QString qtext = QString::fromStdString(text);
+  if (Available() && icon_.isVisible()) {
+    icon_.showMessage(qtitle, qtext, QSystemTrayIcon::Information, kMessageShownMs);
+    return true;
+  }
+  return hosts_.Notify(qtitle, qtext, kMessageShownMs);
+}

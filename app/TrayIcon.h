@@ -3,7 +3,11 @@
 // pop-up menu (trayMenu). A left press, a double click and a right press on
 // the icon reach the main window as message 2024, the mouse message in the
 // low word of lParam (513, 515, 516); a menu item as WM_COMMAND with its id.
+// The menu is handed to Qt, so that a StatusNotifierItem host shows it as
+// its own; such a host sends only activations, so a second one within the
+// double-click time is the double click.
 
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QMenu>
 #include <QPoint>
@@ -11,6 +15,7 @@
 #include <map>
 #include <string>
 
+#include "app/TrayHosts.h"
 #include "platform/ui/Wnd.h"
 
 inline constexpr UINT kTrayIconMessage = 2024;
@@ -39,17 +44,25 @@ class CTrayIcon {
   void SetItem(int command, const std::string& text, bool enabled);
   std::string ItemText(int command) const;
   bool ItemEnabled(int command) const;
-  // Shows the menu with its top-left corner at a screen position.
+  // Shows the menu with its top-left corner at a screen position, unless
+  // the notification area already opened it.
   void ShowMenu(const QPoint& at);
-  // A notification beside the icon; false when there is no notification
-  // area to show it from.
+  bool MenuShown() const { return menu_.isVisible(); }
+  // A notification beside the icon, or from the desktop's notification
+  // service where there is no notification area; false when neither is
+  // there to show it.
   bool ShowMessage(const std::string& title, const std::string& text);
-  // Whether the desktop has a notification area to show the icon in.
-  static bool Available();
+  // Whether the desktop has a notification area to show the icon in. Never
+  // waits for the session bus.
+  bool Available() const { return hosts_.Available(); }
 
  private:
+  void OnActivated(QSystemTrayIcon::ActivationReason reason);
+
   CWnd& owner_;
   QMenu menu_;
   std::map<int, QAction*> items_;
+  TrayHosts hosts_;
+  QElapsedTimer sinceTrigger_;  // running from an activation that may begin a double click
   QSystemTrayIcon icon_;
 };

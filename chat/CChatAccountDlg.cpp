@@ -27,11 +27,11 @@ CChatAccountDlg::CChatAccountDlg(const Presenters& presenters, ChatLink link)
     : CDialog(IDD_CHAT_ACCOUNT, presenters), link_(std::move(link)) {}
 
 void CChatAccountDlg::DoDataExchange(CDataExchange* dx) {
-  DDX_Text(dx, 1056, nickName);
-  DDX_Text(dx, 1015, email);
-  DDX_Text(dx, 1063, newPassword);
-  DDX_Text(dx, 1014, confirmation);
-  DDX_Text(dx, 1016, oldPassword);
+  DDX_Text(dx, IDC_ACCOUNT_NICK, nickName);
+  DDX_Text(dx, IDC_ACCOUNT_EMAIL, email);
+  DDX_Text(dx, IDC_ACCOUNT_NEW_PASSWORD, newPassword);
+  DDX_Text(dx, IDC_ACCOUNT_CONFIRMATION, confirmation);
+  DDX_Text(dx, IDC_ACCOUNT_OLD_PASSWORD, oldPassword);
 }
 
 BOOL CChatAccountDlg::OnInitDialog() {

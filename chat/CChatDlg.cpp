@@ -11,9 +11,9 @@
 
 CChatDlg::CChatDlg(const Presenters& presenters, ChatLink link)
     : CDialog(IDD_CHAT, presenters), link_(std::move(link)) {
-  MapClicked(1020, [this] { Send(); });
-  MapClicked(1062, [this] { Quit(); });
-  MapCommand(1059, EN_CHANGE, [this] { OnInputChanged(); });
+  MapClicked(IDC_CHAT_SEND, [this] { Send(); });
+  MapClicked(IDC_CHAT_QUIT, [this] { Quit(); });
+  MapCommand(IDC_CHAT_INPUT, EN_CHANGE, [this] { OnInputChanged(); });
 }
 
 CChatDlg::~CChatDlg() {
@@ -23,12 +23,12 @@ CChatDlg::~CChatDlg() {
 }
 
 void CChatDlg::DoDataExchange(CDataExchange* dx) {
-  DDX_Control(dx, 1059, inputBox);
-  DDX_Control(dx, 1060, conversation);
-  DDX_Control(dx, 1058, nickList);
+  DDX_Control(dx, IDC_CHAT_INPUT, inputBox);
+  DDX_Control(dx, IDC_CHAT_CONVERSATION, conversation);
+  DDX_Control(dx, IDC_CHAT_NICKS, nickList);
   // The conversation is not exchanged: writing it back would throw its
   // scroll position away with every message sent.
-  DDX_Text(dx, 1059, inputText);
+  DDX_Text(dx, IDC_CHAT_INPUT, inputText);
 }
 
 BOOL CChatDlg::OnInitDialog() {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "http/HttpGet.h"
+#include "http/HttpResponse.h"
 
 // The join and account replies are looked at only within their first 1024 bytes.
 inline constexpr std::size_t kChatReplyLimit = 1024;

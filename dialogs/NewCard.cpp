@@ -1,6 +1,7 @@
 #include "dialogs/NewCard.h"
 
 #include "netinfo/RoutePlans.h"
+#include "session/PlanOptions.h"
 #include "session/SessionSetup.h"
 
 uint32_t NewCardGateway(const std::vector<InterfaceEntry>& readNow, const std::vector<InterfaceEntry>& kept,
@@ -26,6 +27,5 @@ void ApplyNewCard(const NewCardParts& parts, uint32_t gateway) {
   // would leave the machine with none.
   const bool sessionUp = parts.state.sessionSeen != 0 && parts.state.sessionActive != 0;
   if (!sessionUp || s.rtc != 0 || gateway == 0) return;
-  const RoutePlanOptions options{parts.state.isNtFamily, s.forceRouteDialer, s.routeLocal, s.rtc};
-  parts.routes.ApplySessionUpPlan(SessionRouteInputsOf(d, card, options));
+  parts.routes.ApplySessionUpPlan(SessionRouteInputsOf(d, card, PlanOptionsOf(s)));
 }

@@ -13,7 +13,7 @@
 
 struct NewCardParts {
   SessionRoutes& routes;
-  const Settings& settings;  // CardSelected (the new card), RTC, ForceRouteDialer, RouteLocal
+  const Settings& settings;  // CardSelected (the new card), RTC, RouteLocal
   const SessionState& state;
   DiscoveryResults& discovery;  // the card's gateway is written; the server and adapter addresses read
 };

@@ -26,35 +26,35 @@ class ComboAdapterList final : public AdapterList {
 
 COptionsDlg::COptionsDlg(const Presenters& presenters, OptionsDialogParts parts)
     : CDialog(IDD_OPTIONS, presenters), parts_(std::move(parts)) {
-  MapClicked(1007, [this] { OnBrowseClicked(); });
-  MapClicked(1008, [this] { OnAolStringsClicked(); });
-  MapClicked(1015, [this] { OnBackgroundTasksClicked(); });
-  MapClicked(1017, [this] { OnChatAccountClicked(); });
-  MapClicked(1003, [this] { OnPhoneModeClicked(); });
-  MapClicked(1020, [this] { OnHookClicked(); });
-  MapClicked(1000, [this] { OnAutoStartClicked(); });
-  for (int id : {1001, 1002, 1014}) MapClicked(id, [this] { Refresh(); });
-  MapCommand(1004, CBN_SELENDOK, [this] { Refresh(); });
-  for (int id : {1006, 1012, 1013, 1016}) MapCommand(id, EN_CHANGE, [this] { Refresh(); });
+  MapClicked(IDC_OPT_BROWSE, [this] { OnBrowseClicked(); });
+  MapClicked(IDC_OPT_AOL_STRINGS, [this] { OnAolStringsClicked(); });
+  MapClicked(IDC_OPT_BACKGROUND_TASKS, [this] { OnBackgroundTasksClicked(); });
+  MapClicked(IDC_OPT_CHAT_ACCOUNT, [this] { OnChatAccountClicked(); });
+  MapClicked(IDC_OPT_RTC, [this] { OnPhoneModeClicked(); });
+  MapClicked(IDC_OPT_HALTWICK, [this] { OnHookClicked(); });
+  MapClicked(IDC_OPT_AUTO_START, [this] { OnAutoStartClicked(); });
+  for (int id : {IDC_OPT_HIDE_AOL, IDC_OPT_HIDE, IDC_OPT_SAVE_PASSWORD}) MapClicked(id, [this] { Refresh(); });
+  MapCommand(IDC_OPT_CARD, CBN_SELENDOK, [this] { Refresh(); });
+  for (int id : {IDC_OPT_AOL_PATH, IDC_OPT_LOGIN, IDC_OPT_PASSWORD, IDC_OPT_MODEM_NUMBER}) MapCommand(id, EN_CHANGE, [this] { Refresh(); });
 }
 
 void COptionsDlg::DoDataExchange(CDataExchange* dx) {
   const bool outer = !exchanging_;
   exchanging_ = true;
-  DDX_Control(dx, 1004, adapterList_);
-  DDX_SettingText(dx, 1012, values.login);
-  DDX_SettingText(dx, 1016, values.modemNumber);
-  DDX_Check(dx, 1020, values.haltwick);
-  DDX_SettingText(dx, 1006, values.aolPath);
-  DDX_Check(dx, 1000, values.autoStart);
-  DDX_Check(dx, 1002, values.hide);
-  DDX_Check(dx, 1001, values.hideAol);
-  DDX_SettingText(dx, 1013, values.password);
-  DDX_Check(dx, 1003, values.rtc);
-  DDX_Check(dx, 1014, values.savePassword);
-  DDX_CBIndex(dx, 1004, values.cardSelected);
-  DDX_Check(dx, 1065, values.forceRouteDialer);
-  DDX_Check(dx, 1066, values.routeLocal);
+  DDX_Control(dx, IDC_OPT_CARD, adapterList_);
+  DDX_SettingText(dx, IDC_OPT_LOGIN, values.login);
+  DDX_SettingText(dx, IDC_OPT_MODEM_NUMBER, values.modemNumber);
+  DDX_Check(dx, IDC_OPT_HALTWICK, values.haltwick);
+  DDX_SettingText(dx, IDC_OPT_AOL_PATH, values.aolPath);
+  DDX_Check(dx, IDC_OPT_AUTO_START, values.autoStart);
+  DDX_Check(dx, IDC_OPT_HIDE, values.hide);
+  DDX_Check(dx, IDC_OPT_HIDE_AOL, values.hideAol);
+  DDX_SettingText(dx, IDC_OPT_PASSWORD, values.password);
+  DDX_Check(dx, IDC_OPT_RTC, values.rtc);
+  DDX_Check(dx, IDC_OPT_SAVE_PASSWORD, values.savePassword);
+  DDX_CBIndex(dx, IDC_OPT_CARD, values.cardSelected);
+  DDX_Check(dx, IDC_OPT_FORCE_ROUTE_DIALER, values.forceRouteDialer);
+  DDX_Check(dx, IDC_OPT_ROUTE_LOCAL, values.routeLocal);
   if (outer) exchanging_ = false;
 }
 

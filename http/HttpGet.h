@@ -13,11 +13,7 @@
 
 #include "http/HostAddressCache.h"
 #include "http/HostResolver.h"
-
-struct HttpResponse {
-  char* data = nullptr;  // `length` reply bytes, then one uncounted zero byte
-  int32_t length = 0;
-};
+#include "http/HttpResponse.h"
 
 inline constexpr int32_t kNoChunkLimit = -1;
 inline constexpr const char* kDefaultUserAgent = "AuthClient KOVRA";

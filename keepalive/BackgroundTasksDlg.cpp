@@ -35,25 +35,25 @@ CBackgroundTasksDlg::CBackgroundTasksDlg(const Presenters& presenters, ShownText
     : CDialog(IDD_BACKGROUND_TASKS, presenters),
       boxes_{presenters.messageBoxes, shownTexts},
       findDataFile_(std::move(findDataFile)) {
-  MapClicked(1015, [this] { OnPingClicked(); });
-  MapClicked(1023, [this] { OnTimeClicked(); });
-  MapNotify(1034, NM_CLICK, [this](const NotifyInfo& info) { return OnServerListClick(info); });
+  MapClicked(IDC_TASKS_DO_PING, [this] { OnPingClicked(); });
+  MapClicked(IDC_TASKS_DO_HATOM, [this] { OnTimeClicked(); });
+  MapNotify(IDC_TASKS_SERVER_LIST, NM_CLICK, [this](const NotifyInfo& info) { return OnServerListClick(info); });
 }
 
 void CBackgroundTasksDlg::DoDataExchange(CDataExchange* dx) {
-  DDX_Control(dx, 1034, controls_.serverList);
-  DDX_Control(dx, 1026, controls_.timePeriodLabel);
-  DDX_Control(dx, 1019, controls_.addressLabel);
-  DDX_Control(dx, 1018, controls_.pingPeriodLabel);
-  DDX_Control(dx, 1025, controls_.timeSlider);
-  DDX_Control(dx, 1017, controls_.pingSlider);
-  DDX_Control(dx, 1016, controls_.pingHostBox);
-  DDX_Check(dx, 1023, tasks.doHAtom);
-  DDX_Text(dx, 1026, hAtomTimeText);
-  DDX_Text(dx, 1016, tasks.pingUrl);
+  DDX_Control(dx, IDC_TASKS_SERVER_LIST, controls_.serverList);
+  DDX_Control(dx, IDC_TASKS_HATOM_PERIOD, controls_.timePeriodLabel);
+  DDX_Control(dx, IDC_TASKS_ADDRESS_LABEL, controls_.addressLabel);
+  DDX_Control(dx, IDC_TASKS_PING_PERIOD, controls_.pingPeriodLabel);
+  DDX_Control(dx, IDC_TASKS_HATOM_SLIDER, controls_.timeSlider);
+  DDX_Control(dx, IDC_TASKS_PING_SLIDER, controls_.pingSlider);
+  DDX_Control(dx, IDC_TASKS_PING_HOST, controls_.pingHostBox);
+  DDX_Check(dx, IDC_TASKS_DO_HATOM, tasks.doHAtom);
+  DDX_Text(dx, IDC_TASKS_HATOM_PERIOD, hAtomTimeText);
+  DDX_Text(dx, IDC_TASKS_PING_HOST, tasks.pingUrl);
   if (dx->SaveAndValidate()) tasks.pingUrl = LimitSettingText(tasks.pingUrl);
-  DDX_Check(dx, 1015, tasks.doPing);
-  DDX_Text(dx, 1018, pingTimeText);
+  DDX_Check(dx, IDC_TASKS_DO_PING, tasks.doPing);
+  DDX_Text(dx, IDC_TASKS_PING_PERIOD, pingTimeText);
 }
 
 BOOL CBackgroundTasksDlg::OnInitDialog() {
@@ -79,7 +79,7 @@ void CBackgroundTasksDlg::FillServerList() {
   const std::optional<TimeServerList> servers =
       path.empty() ? std::nullopt : ReadTimeServerListFile(path, tasks.hAtomUrl);
   if (!servers) {
-    ShowMessageOnce(boxes_, kTimeServerFileMissing, 1, MB_OK);
+    ShowMessageOnce(boxes_, kTimeServerFileMissing, MB_OK);
     return;
   }
   int row = 0;
@@ -96,7 +96,7 @@ void CBackgroundTasksDlg::FillServerList() {
 void CBackgroundTasksDlg::OnHScroll(UINT code, UINT position, CWnd* scrollBar) {
   UpdateData(true);
   const int id = scrollBar ? scrollBar->GetDlgCtrlID() : -1;
-  if (id == 1017) {
+  if (id == IDC_TASKS_PING_SLIDER) {
     tasks.pingTime = controls_.pingSlider.GetPos();
     pingTimeText = PeriodText(tasks.pingTime);
   } else if (id == 1025) {

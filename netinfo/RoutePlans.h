@@ -2,7 +2,7 @@
 // What the route plans of a session over the cable are made with: the
 // settings that shape them, the built-in gateway of the repairs, and the
 // gateway kept in the selected card's record. The plans themselves work on
-// the kernel's table whole (session/SessionRoutes); MIB-II's one row per
+// the kernel's table whole (session/SessionRoutes): MIB-II's one row per
 // destination cannot say a route beside the others.
 
 #include <cstdint>
@@ -10,11 +10,10 @@
 #include "netinfo/InterfaceEntry.h"
 #include "netinfo/Ipv4.h"
 
+// The settings the plans follow; the session's PlanOptionsOf makes them.
 struct RoutePlanOptions {
-  int32_t isNtFamily = 0;        // 0 on Linux
-  int32_t forceRouteDialer = 0;  // setting ForceRouteDialer
-  int32_t routeLocal = 0;        // setting RouteLocal
-  int32_t rtc = 0;               // setting RTC, the phone-modem mode
+  int32_t routeLocal = 0;  // setting RouteLocal
+  int32_t rtc = 0;         // setting RTC, the phone-modem mode
 };
 
 // The cable network router's address that the repairs give the default

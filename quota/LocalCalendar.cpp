@@ -8,3 +8,8 @@ LocalDate SystemLocalCalendar::Today() const {
   localtime_r(&now, &local);
   return LocalDate{local.tm_mday, local.tm_mon + 1, local.tm_year + 1900};
 }
+
+const LocalCalendar& SystemCalendar() {
+  static const SystemLocalCalendar calendar;
+  return calendar;
+}

@@ -19,3 +19,6 @@ class SystemLocalCalendar : public LocalCalendar {
  public:
   LocalDate Today() const override;
 };
+
+// One SystemLocalCalendar for the whole run; it holds no state.
+const LocalCalendar& SystemCalendar();

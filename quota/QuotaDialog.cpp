@@ -11,20 +11,20 @@ namespace {
 
 BOOL InitQuotaWindow(QuotaDialog& window) {
   window.SetIcon(CurrentResources().Icon(IDI_MAIN));
-  window.SetDlgItemInt(kQuotaPlanField, ReadPlanMegabytes(), false);
+  window.SetDlgItemInt(IDC_QUOTA_PLAN, ReadPlanMegabytes(), false);
   window.state.openingDate = window.Calendar().Today();
   // Upper bound 1, lower 12: the up arrow steps toward January.
-  window.SendDlgItemMessage(kQuotaMonthSpin, UDM_SETRANGE, 0, MAKELPARAM(1, 12));
-  window.SetDlgItemInt(kQuotaMonthField, static_cast<UINT>(window.state.openingDate.month), false);
-  window.CheckDlgButton(kQuotaIspBox, BST_CHECKED);
-  window.CheckDlgButton(kQuotaOwnBox, BST_CHECKED);
+  window.SendDlgItemMessage(IDC_QUOTA_MONTH_SPIN, UDM_SETRANGE, 0, MAKELPARAM(1, 12));
+  window.SetDlgItemInt(IDC_QUOTA_MONTH, static_cast<UINT>(window.state.openingDate.month), false);
+  window.CheckDlgButton(IDC_QUOTA_ISP, BST_CHECKED);
+  window.CheckDlgButton(IDC_QUOTA_OWN, BST_CHECKED);
   return 1;
 }
 
 void Redraw(QuotaDialog& window) {
   QuotaWindowState& state = window.state;
-  state.shownMonth = window.GetDlgItemInt(kQuotaMonthField, nullptr, false);
-  state.planMegabytes = window.GetDlgItemInt(kQuotaPlanField, nullptr, false);
+  state.shownMonth = window.GetDlgItemInt(IDC_QUOTA_MONTH, nullptr, false);
+  state.planMegabytes = window.GetDlgItemInt(IDC_QUOTA_PLAN, nullptr, false);
   WritePlanMegabytes(state.planMegabytes);
   DrawQuotaChart(window, state.shownMonth, state.planMegabytes);
   window.SetWindowText(QuotaWindowCaption(state.shownMonth, state.openingDate));
@@ -32,16 +32,16 @@ void Redraw(QuotaDialog& window) {
 
 BOOL QuotaCommand(QuotaDialog& window, int id, UINT code) {
   switch (id) {
-    case kQuotaMonthField:
-    case kQuotaPlanField:
+    case IDC_QUOTA_MONTH:
+    case IDC_QUOTA_PLAN:
       if (code != EN_CHANGE) return 0;
       window.PostMessage(WM_QUOTA_REDRAW, 1, 0);
       return 1;
-    case kQuotaIspBox:
-    case kQuotaOwnBox:
+    case IDC_QUOTA_ISP:
+    case IDC_QUOTA_OWN:
       window.PostMessage(WM_QUOTA_REDRAW, 1, 0);
       return 1;
-    case kQuotaResetButton:
+    case IDC_QUOTA_RESET:
       if (window.Owner() != nullptr) window.Owner()->PostMessage(WM_QUOTA_RESET, 0, 0);
       window.EndDialog(0);
       return 1;
@@ -62,7 +62,7 @@ QuotaDialog::QuotaDialog(const Presenters& presenters, CWnd* owner, const Traffi
 
 QuotaChartSurface& QuotaDialog::MakeChart() {
   if (chart_.isNull()) {
-    CWnd* control = GetDlgItem(kQuotaChartControl);
+    CWnd* control = GetDlgItem(IDC_QUOTA_CHART);
     chart_ = new QuotaChartSurface(control->GetSafeWidget());
   }
   return *chart_;
@@ -104,8 +104,8 @@ void DrawQuotaChart(QuotaDialog& window, UINT month, UINT plan) {
   request.month = month;
   request.plan = plan;
   request.dayCount = DaysInCurrentMonth(window.Calendar());
-  request.showIsp = window.IsDlgButtonChecked(kQuotaIspBox) == BST_CHECKED;
-  request.showOwn = window.IsDlgButtonChecked(kQuotaOwnBox) == BST_CHECKED;
+  request.showIsp = window.IsDlgButtonChecked(IDC_QUOTA_ISP) == BST_CHECKED;
+  request.showOwn = window.IsDlgButtonChecked(IDC_QUOTA_OWN) == BST_CHECKED;
   window.MakeChart().Draw(request);
   // To the foreground, as a window opened from the tray must come.
   if (QWidget* face = window.GetSafeWidget()) face->activateWindow();

@@ -11,17 +11,10 @@
 #include "quota/LocalCalendar.h"
 #include "quota/QuotaChartSurface.h"
 #include "quota/TrafficTable.h"
+#include "resources/ResourceIds.h"
 
 inline constexpr UINT WM_QUOTA_REDRAW = WM_USER + 100;  // posted to itself, wParam 1
 inline constexpr UINT WM_QUOTA_RESET = WM_USER + 101;   // posted to the main window
-
-inline constexpr int kQuotaResetButton = 1045;
-inline constexpr int kQuotaChartControl = 1000;
-inline constexpr int kQuotaMonthField = 1037;
-inline constexpr int kQuotaMonthSpin = 1029;
-inline constexpr int kQuotaPlanField = 1038;
-inline constexpr int kQuotaIspBox = 1051;
-inline constexpr int kQuotaOwnBox = 1052;
 
 // What the window keeps between its messages.
 struct QuotaWindowState {

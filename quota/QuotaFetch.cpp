@@ -94,7 +94,7 @@ bool FetchAllMonths(QuotaFetchJob& job) {
         break;
       case MonthOutcome::kFailed:
         if (!MustStop(job)) {
-          ShowMessageOnce(job.boxes, outcome.message, 1, MB_ICONERROR);
+          ShowMessageOnce(job.boxes, outcome.message, MB_ICONERROR);
         }
         return false;
       case MonthOutcome::kStopped:

@@ -47,10 +47,13 @@ bool AolAutomation::ClassifyAolWindow(WindowHandle window) {
   return true;
 }
 
-bool AolAutomation::TypePassword() {
+TypingOutcome AolAutomation::TypePassword() {
   const WindowHandle field = session_.aol.passwordEdit;
   session_.windows.SetFocus(field);
-  return session_.windows.TypeText(field, DecodeUtf8(session_.settings.password) + U'\r');
+  if (!session_.windows.StartTyping(field, DecodeUtf8(session_.settings.password) + U'\r')) {
+    return TypingOutcome::kNotTyped;
+  }
+  return session_.windows.TypingResult();
 }
 
 void AolAutomation::ToggleAolWindow() {

@@ -20,8 +20,9 @@ class AolAutomation {
   // Always true, so that a walk goes on to its end.
   bool ClassifyAolWindow(WindowHandle window);
   // Focus on the password field, one key per character of Password, then
-  // Enter. False when the keys could not all be typed.
-  bool TypePassword();
+  // Enter, typed without waiting for the receiver: the outcome as far as it
+  // is known on return (kUnderWay until the window system knows it).
+  TypingOutcome TypePassword();
   // Shows AOL's main window when hidden, hides it when shown.
   void ToggleAolWindow();
   // Ends the process behind AOL's main window and asks the window to close.

@@ -2,7 +2,7 @@
 
 MainDeps::MainDeps(WindowSystem& windowSystem, ProcessControl& processControl, SystemClock& systemClock,
                    Waiter& pauses, MibAccess& mibAccess, RouteTableReader& routeTables, RouteWriter& routeWrites,
-                   const Presenters& uiPresenters, ShutdownHook& hook)
+                   const Presenters& uiPresenters, ShutdownHook& hook, const LocalCalendar& today)
     : windows(windowSystem),
       processes(processControl),
       clock(systemClock),
@@ -11,7 +11,8 @@ MainDeps::MainDeps(WindowSystem& windowSystem, ProcessControl& processControl, S
       routeReader(routeTables),
       routeWriter(routeWrites),
       shutdownHook(hook),
-      presenters(uiPresenters) {
+      presenters(uiPresenters),
+      calendar(today) {
   http.cache = &hostAddressCache;
 }
 

@@ -32,7 +32,7 @@ class MainDeps {
   // The services must outlive the bundle.
   MainDeps(WindowSystem& windows, ProcessControl& processes, SystemClock& clock, Waiter& waiter,
            MibAccess& mib, RouteTableReader& routeReader, RouteWriter& routeWriter, const Presenters& presenters,
-           ShutdownHook& shutdownHook = BuiltInShutdownHook());
+           ShutdownHook& shutdownHook = BuiltInShutdownHook(), const LocalCalendar& calendar = SystemCalendar());
   MainDeps(const MainDeps&) = delete;
   MainDeps& operator=(const MainDeps&) = delete;
 
@@ -63,8 +63,10 @@ class MainDeps {
   ShownTexts shownTexts;
   // Every HttpGet of the run: the default time-outs and hostAddressCache.
   HttpGetOptions http;
-  // The local date, under which a complete quota fetch keeps its figures.
-  SystemLocalCalendar calendar;
+  // Today's local date, the one calendar of the run: the daily counters
+  // count under it, the plan alerts and the quota window read it, and a
+  // complete quota fetch keeps its figures under it.
+  const LocalCalendar& calendar;
   // The data files (quotas.dat, the help page) along the file search path.
   QuotaFileFinder findDataFile = FindQuotaFile;
 };

@@ -99,14 +99,12 @@ SessionRoutePlan PlanSessionRoutes(const std::vector<RouteRow>& table, const Ses
   }
   SessionRoutePlan plan;
   const bool cableKnown = in.cableGateway != 0 && in.cableInterface > 0;
-  if (in.serverThroughCable) {
-    if (in.serverAddress == 0) {
-      plan.serverUnreachable = "aucun serveur d'accès AOL n'a été trouvé";
-    } else if (!cableKnown) {
-      plan.serverUnreachable = "la passerelle du câble n'est pas connue";
-    } else {
-      PlanServerRoute(others, in, plan);
-    }
+  if (in.serverAddress == 0) {
+    plan.serverUnreachable = "aucun serveur d'accès AOL n'a été trouvé";
+  } else if (!cableKnown) {
+    plan.serverUnreachable = "la passerelle du câble n'est pas connue";
+  } else {
+    PlanServerRoute(others, in, plan);
   }
   if (in.routeLocal && cableKnown) {
     PlanLocalNetwork(others, kNetwork193, in, plan);

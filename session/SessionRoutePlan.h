@@ -33,7 +33,6 @@ struct SessionRouteInputs {
   int32_t cableInterface = 0;  // the cable card's interface index
   int32_t adapterInterface = 0;  // the AOL adapter's interface index
   uint32_t adapterAddress = 0;   // network byte order
-  bool serverThroughCable = true;  // not on an NT-family system without ForceRouteDialer
   bool routeLocal = false;
 };
 

@@ -1,6 +1,7 @@
 #include "session/SessionSetup.h"
 
 #include "session/AddressText.h"
+#include "session/PlanOptions.h"
 
 SessionRouteInputs SessionRouteInputsOf(const DiscoveryResults& d, int32_t cardSelected,
                                         const RoutePlanOptions& options) {
@@ -17,7 +18,6 @@ SessionRouteInputs SessionRouteInputsOf(const DiscoveryResults& d, int32_t cardS
   // The lead goes to the adapter's own address: the kernel takes no next hop
   // that is not on a link of this machine.
   in.adapterAddress = d.adapters.adapterAddress;
-  in.serverThroughCable = options.isNtFamily == 0 || options.forceRouteDialer != 0;
   in.routeLocal = options.routeLocal != 0;
   return in;
 }
@@ -31,11 +31,6 @@ SessionSetup::SessionSetup(SessionSetupParts parts, DiscoveryBounds bounds, Reve
 SessionHooks SessionSetup::Hooks() {
   return SessionHooks{[this] { OnSessionRecognised(); }, [this] { OnSessionEnded(); },
                       [this] { OnAddressesKnown(); }, [this] { OnPublicAddressKnown(); }};
-}
-
-RoutePlanOptions SessionSetup::PlanOptions() const {
-  return RoutePlanOptions{parts_.state.isNtFamily, parts_.settings.forceRouteDialer, parts_.settings.routeLocal,
-                          parts_.settings.rtc};
 }
 
 void SessionSetup::OnSessionRecognised() {
@@ -63,7 +58,7 @@ void SessionSetup::OnAddressesKnown() {
   AdoptDiscovery(d, parts_.settings.cardSelected, std::move(*found));
   parts_.readouts.ShowServerAddress(d.serverAddressText);
   if (!parts_.settings.rtc) {
-    parts_.routes.ApplySessionUpPlan(SessionRouteInputsOf(d, parts_.settings.cardSelected, PlanOptions()));
+    parts_.routes.ApplySessionUpPlan(SessionRouteInputsOf(d, parts_.settings.cardSelected, PlanOptionsOf(parts_.settings)));
   }
   publicAddress_.StartPublicAddressLookup(parts_.settings.siteHost, parts_.userAgentText);
 }

@@ -42,7 +42,7 @@ struct SessionSetupParts {
   MibAccess& mib;
   Waiter& waiter;
   const HttpGetOptions& http;
-  Settings& settings;  // CardSelected is written; RTC, ForceRouteDialer, RouteLocal, SiteHost read
+  Settings& settings;  // CardSelected is written; RTC, RouteLocal, SiteHost read
   SessionState& state;
   DiscoveryResults& discovery;
   BannerState& banner;
@@ -77,7 +77,6 @@ class SessionSetup {
   // On the UI thread, after bannerTitleReady: the new title on the banner.
   void TakeBannerTitle();
 
-  RoutePlanOptions PlanOptions() const;
   // Tests: until every thread started has ended.
   void WaitForWorkers();
 

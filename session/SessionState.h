@@ -20,6 +20,5 @@ struct SessionState {
   std::atomic<int32_t> discoveryDone{0};
   std::atomic<int32_t> publicAddressDone{0};
   int32_t sessionSeen = 0;
-  uint8_t isNtFamily = 0;  // Linux is not of that family
   int32_t bannerHandCursor = 0;
 };

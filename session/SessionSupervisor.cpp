@@ -40,6 +40,7 @@ bool SessionSupervisor::Tick() {
     // adapter with it: waiting for AOL to come back would leave the PC with
     // no default route at all.
     if (session_.state.sessionActive) EndSession();
+    passwordTyping_ = false;  // its keys went with AOL
     session_.state.confirmCountdown = kConfirmTicks;
     StartAolIfAsked();
   }
@@ -60,16 +61,41 @@ void SessionSupervisor::UpdateBannerPointer() {
 void SessionSupervisor::CloseFailureBox(WindowHandle box) { session_.windows.Close(box); }
 
 void SessionSupervisor::TypeDuePassword(WindowHandle aol) {
+  // Typed without waiting on this thread: a busy AOL reads its keys while
+  // the ticks go on.
+  if (passwordTyping_) {
+    const TypingOutcome outcome = session_.windows.TypingResult();
+    if (outcome == TypingOutcome::kUnderWay) return;
+    passwordTyping_ = false;
+    PasswordTyped(outcome);
+    // This is the tick after the typing, which watches AOL's windows.
+    if (!session_.state.typePasswordPending) Watch(aol);
+    return;
+  }
   session_.aol.passwordSavedSeen = 0;
   if (session_.windows.IsWindow(aol)) automation_.FindAolWindows(aol);
   if (!session_.settings.password.empty() && session_.aol.passwordSavedSeen == 0 &&
       session_.windows.IsWindow(session_.aol.passwordEdit)) {
-    // Nothing of a password the keyboard could not make whole reached AOL,
-    // which still waits for it: the next tick tries again.
-    if (!automation_.TypePassword() && ++failedPasswordTypings_ < kPasswordTypingTries) {
+    const TypingOutcome outcome = automation_.TypePassword();
+    if (outcome == TypingOutcome::kUnderWay) {
+      passwordTyping_ = true;
       session_.state.launchPending = 0;
       return;
     }
+    PasswordTyped(outcome);
+    return;
+  }
+  PasswordTyped(TypingOutcome::kTyped);
+}
+
+void SessionSupervisor::PasswordTyped(TypingOutcome outcome) {
+  // Nothing of a password the keyboard could not make whole reached AOL,
+  // which still waits for it: the next tick tries again. Keys that AOL read
+  // too late may have reached the field wrong, and its Enter was held back:
+  // typing again would add to them, so the field is left to the user.
+  if (outcome == TypingOutcome::kNotTyped && ++failedPasswordTypings_ < kPasswordTypingTries) {
+    session_.state.launchPending = 0;
+    return;
   }
   failedPasswordTypings_ = 0;
   session_.state.typePasswordPending = 0;

@@ -27,6 +27,7 @@ class SessionSupervisor {
   void UpdateBannerPointer();
   void CloseFailureBox(WindowHandle box);
   void TypeDuePassword(WindowHandle aol);
+  void PasswordTyped(TypingOutcome outcome);
   void AwaitSignOn(WindowHandle aol);
   void Watch(WindowHandle aol);
   void EndSession();
@@ -37,4 +38,5 @@ class SessionSupervisor {
   SessionHooks& hooks_;
   AolAutomation automation_;
   int failedPasswordTypings_ = 0;  // in a row, for the sign-on window in view
+  bool passwordTyping_ = false;    // the receiver is reading the password's keys
 };

@@ -1,8 +1,9 @@
 #pragma once
 // The user agent of every request to the makers' servers (the chat, the
-// public address, the banner): "AuthClient KOVRA(<build date>) <card> <NT>",
+// public address, the banner): "AuthClient KOVRA(<build date>) <card> 0",
 // with the cable card's physical address as twelve upper-case hexadecimal
-// digits. Without a card (an index outside the interface table, the stored
+// digits; the last figure said whether Windows was of the NT family, which
+// Linux is not, and the servers still parse it. Without a card (an index outside the interface table, the stored
 // -1 of a first run included) the address part is twelve zeros, so that the
 // servers still get the form they parse.
 
@@ -11,5 +12,4 @@
 #include <optional>
 #include <string>
 
-std::string MakeUserAgentText(const std::string& buildDate, const std::optional<std::array<uint8_t, 6>>& card,
-                              int isNtFamily);
+std::string MakeUserAgentText(const std::string& buildDate, const std::optional<std::array<uint8_t, 6>>& card);

@@ -22,16 +22,28 @@ class DiscardingDisplays final : public ReadoutDisplays {
   void AddSample(ReadoutGraph, uint32_t value, uint32_t) override { benchmark::DoNotOptimize(value); }
 };
 
-// The daily counters write into a store of the benchmark's own.
-void UseOwnStore() {
-  static const bool set = [] {
-    std::string folder = (std::filesystem::temp_directory_path() / "orv-bench-XXXXXX").string();
-    if (!mkdtemp(folder.data())) return false;
-    setenv("ORVANDILE_REGISTRY", (folder + "/registry.sqlite3").c_str(), 1);
-    return true;
-  }();
-  benchmark::DoNotOptimize(set);
-}
+// The daily counters write into a store of the benchmark's own, gone with the process.
+class OwnStore {
+ public:
+  OwnStore() : folder_((std::filesystem::temp_directory_path() / "orv-bench-XXXXXX").string()) {
+    if (!mkdtemp(folder_.data())) {
+      folder_.clear();
+      return;
+    }
+    setenv("ORVANDILE_REGISTRY", (folder_ + "/registry.sqlite3").c_str(), 1);
+  }
+  ~OwnStore() {
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+  }
+  OwnStore(const OwnStore&) = delete;
+  OwnStore& operator=(const OwnStore&) = delete;
+
+ private:
+  std::string folder_;
+};
+
+void UseOwnStore() { static OwnStore store; }
 
 void BM_ReadoutStep(benchmark::State& state) {
   const int interfaces = static_cast<int>(state.range(0));

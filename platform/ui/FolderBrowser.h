@@ -1,6 +1,6 @@
 #pragma once
 // The folder browser, behind a replaceable presenter: Qt's folder dialog in
-// the program, a scripted answer in tests.
+// the program (QtFolderBrowser.h), a scripted answer in tests.
 
 #include <optional>
 #include <string>
@@ -12,9 +12,4 @@ class FolderBrowserPresenter {
   virtual ~FolderBrowserPresenter() = default;
   // The chosen folder's path, or nothing when the user cancelled.
   virtual std::optional<std::string> BrowseForFolder(CWnd* owner, const std::string& title) = 0;
-};
-
-class QtFolderBrowserPresenter : public FolderBrowserPresenter {
- public:
-  std::optional<std::string> BrowseForFolder(CWnd* owner, const std::string& title) override;
 };

@@ -1,7 +1,7 @@
 #pragma once
-// Who runs a modal dialog: the Qt presenter spins an event loop until the
-// dialog ends; a test hands its dialogs one that drives the dialog and
-// returns without waiting on a window.
+// Who runs a modal dialog: the Qt presenter (QtModalPresenter.h) spins an
+// event loop until the dialog ends; a test hands its dialogs one that drives
+// the dialog and returns without waiting on a window.
 
 class CDialog;
 
@@ -11,9 +11,4 @@ class ModalPresenter {
   // Called with the dialog's window made and OnInitDialog done; returns once
   // the dialog has ended (a dialog still open on return ends with IDCANCEL).
   virtual void RunModal(CDialog& dialog) = 0;
-};
-
-class QtModalPresenter : public ModalPresenter {
- public:
-  void RunModal(CDialog& dialog) override;
 };

@@ -3,7 +3,9 @@
 // dialog. Make them on the UI thread, after the application object.
 
 #include "platform/ui/Presenters.h"
+#include "platform/ui/QtFolderBrowser.h"
 #include "platform/ui/QtMessageBoxPresenter.h"
+#include "platform/ui/QtModalPresenter.h"
 
 class QtPresenters {
  public:

@@ -7,8 +7,8 @@ bool ShownTexts::Add(const std::string& text) {
   return texts_.insert(text).second;
 }
 
-int ShowMessageOnce(const MessageBoxes& boxes, const std::string& text, int once, UINT style) {
-  if (once != 0 && !boxes.shown.Add(text)) {
+int ShowMessageOnce(const MessageBoxes& boxes, const std::string& text, UINT style) {
+  if (!boxes.shown.Add(text)) {
     return 1;
   }
   return AfxMessageBox(boxes.presenter, text, style, 0);

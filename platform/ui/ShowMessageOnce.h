@@ -25,6 +25,6 @@ struct MessageBoxes {
   ShownTexts& shown;
 };
 
-// Shows a message box; with `once` set, a text already shown in this run
-// (compared byte for byte) is not shown again and the call returns 1.
-int ShowMessageOnce(const MessageBoxes& boxes, const std::string& text, int once, UINT style);
+// Shows a message box, unless the text was already shown in this run
+// (compared byte for byte): the call then returns 1 at once.
+int ShowMessageOnce(const MessageBoxes& boxes, const std::string& text, UINT style);

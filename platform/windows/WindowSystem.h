@@ -17,6 +17,17 @@ inline constexpr WindowHandle kNoWindow = 0;
 // Captions are cut to this many bytes (never inside a UTF-8 character).
 inline constexpr std::size_t kMaxCaptionBytes = 255;
 
+// How a text sent as keys fared.
+enum class TypingOutcome {
+  kUnderWay,
+  kTyped,     // every key went out and the receiver has read them
+  kNotTyped,  // nothing was sent: the keyboard cannot make it, or the window is gone
+  // Keys went out but the receiver did not read them in time: what it reads
+  // later may be wrong, and the text's last key (a password's Enter) was
+  // held back unless the rest had been read.
+  kNotRead,
+};
+
 class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
@@ -52,11 +63,19 @@ class WindowSystem {
   virtual void SetFocus(WindowHandle window) = 0;
 
   // Sends each character (a Unicode code point) to the window as one key
-  // press, in order; U'\r' is the Enter key. True only when every key went
-  // out and the receiver has had the time to read them. False when the
-  // keyboard cannot make every character (nothing is sent then) or when the
-  // window went away on the way.
+  // press, in order; U'\r' is the Enter key. Waits until the outcome is
+  // known: true only when every key went out and the receiver has read them.
+  // False when the keyboard cannot make every character (nothing is sent
+  // then), when the window went away on the way, or when the receiver did
+  // not read the keys in time.
   virtual bool TypeText(WindowHandle window, std::u32string_view text) = 0;
+
+  // The same without waiting: the outcome is read later with TypingResult,
+  // under way until it is known. One text at a time: false, and nothing
+  // started, while another is under way or when the window is gone. A
+  // backend that types at once has its outcome ready on return.
+  virtual bool StartTyping(WindowHandle window, std::u32string_view text);
+  virtual TypingOutcome TypingResult();
 
   // Asks the window's program to close it, as the close button would.
   // False when the window is gone and nothing was sent.
@@ -65,4 +84,7 @@ class WindowSystem {
   // The process that owns the window, as the window system itself knows it
   // (never what the window claims), or -1 when it is not known.
   virtual int OwnerProcessId(WindowHandle window) = 0;
+
+ private:
+  TypingOutcome typed_ = TypingOutcome::kNotTyped;  // of the default StartTyping
 };

@@ -17,6 +17,7 @@ X11Atoms InternX11Atoms(xcb_connection_t* connection) {
       {"WM_CLIENT_LEADER", &atoms.wmClientLeader},
       {"WM_PROTOCOLS", &atoms.wmProtocols},
       {"WM_DELETE_WINDOW", &atoms.wmDeleteWindow},
+      {"_NET_WM_PING", &atoms.netWmPing},
       {"_ORVANDILE_HIDDEN", &atoms.hiddenByUs},
       {"_ORVANDILE_CLOCK", &atoms.clock},
   };

@@ -13,6 +13,7 @@ struct X11Atoms {
   xcb_atom_t wmClientLeader = XCB_ATOM_NONE;
   xcb_atom_t wmProtocols = XCB_ATOM_NONE;
   xcb_atom_t wmDeleteWindow = XCB_ATOM_NONE;
+  xcb_atom_t netWmPing = XCB_ATOM_NONE;
   // Ours: on a window we hid, and the property changed to learn the server's time.
   xcb_atom_t hiddenByUs = XCB_ATOM_NONE;
   xcb_atom_t clock = XCB_ATOM_NONE;

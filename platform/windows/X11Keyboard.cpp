@@ -2,25 +2,61 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
-bool X11Keyboard::Type(xcb_window_t window, std::u32string_view text, xcb_timestamp_t time) {
+namespace {
+
+bool Borrows(const TypingPlan& plan) {
+  for (const TypingRound& round : plan.rounds) {
+    if (!round.writes.empty()) return true;
+  }
+  return false;
+}
+
+// The last key in a round of its own, after every other has been read.
+void HoldBackLastKey(TypingPlan& plan) {
+  TypingRound& last = plan.rounds.back();
+  if (last.keys.size() < 2) return;  // alone already
+  TypingRound alone;
+  alone.keys.push_back(last.keys.back());
+  last.keys.pop_back();
+  plan.rounds.push_back(std::move(alone));
+}
+
+}  // namespace
+
+TypingOutcome X11Keyboard::Type(xcb_window_t window, std::u32string_view text, xcb_timestamp_t time,
+                                std::chrono::milliseconds bound, int stop) {
   // Read afresh each time: the desktop changes its layout while we run.
   const std::optional<KeyboardMap> map = ReadMap();
-  if (!map) return false;
-  const std::optional<TypingPlan> plan = PlanTyping(*map, text);
-  if (!plan) return false;
+  if (!map) return TypingOutcome::kNotTyped;
+  std::optional<TypingPlan> plan = PlanTyping(*map, text);
+  if (!plan || plan->rounds.empty()) return TypingOutcome::kNotTyped;
+  const bool borrows = Borrows(*plan);
+  const xcb_window_t answering = borrows ? ping_.Answering(window) : xcb_window_t{XCB_WINDOW_NONE};
+  // Without an answer there is no telling when a borrowed keycode may go back.
+  if (borrows && answering == XCB_WINDOW_NONE) return TypingOutcome::kNotTyped;
+  if (borrows) {
+    HoldBackLastKey(*plan);
+    ping_.Listen(true);
+  }
+
+  auto read = [&] { return ping_.RoundTrip(answering, std::chrono::steady_clock::now() + bound, stop); };
   bool whole = true;
+  bool unread = false;
   for (std::size_t i = 0; i < plan->rounds.size() && whole; ++i) {
-    if (i > 0) LetTheReceiverRead();
-    whole = Write(plan->rounds[i].writes, map->perKeycode) &&
-            Press(window, plan->rounds[i].keys, time);
+    if (i > 0 && !read()) {
+      unread = true;
+      break;
+    }
+    whole = Write(plan->rounds[i].writes, map->perKeycode) && Press(window, plan->rounds[i].keys, time);
   }
-  if (!plan->giveBack.empty()) {
-    LetTheReceiverRead();
+  if (borrows) {
+    if (whole && !unread) unread = !read();
     Write(plan->giveBack, map->perKeycode);
+    ping_.Listen(false);
   }
-  return whole;
+  if (!whole) return TypingOutcome::kNotTyped;
+  return unread ? TypingOutcome::kNotRead : TypingOutcome::kTyped;
 }
 
 std::optional<KeyboardMap> X11Keyboard::ReadMap() {
@@ -81,13 +117,6 @@ bool X11Keyboard::Press(xcb_window_t window, const std::vector<PlannedKey>& keys
   bool all = true;
   for (xcb_void_cookie_t cookie : cookies) all = Succeeded(cookie) && all;
   return all;
-}
-
-void X11Keyboard::LetTheReceiverRead() {
-  // The round trip: the server has passed every event on. The settle: the
-  // receiver, a program of its own, has read them.
-  std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
-  std::this_thread::sleep_for(kReceiverSettle);
 }
 
 bool X11Keyboard::Succeeded(xcb_void_cookie_t cookie) {

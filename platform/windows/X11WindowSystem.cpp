@@ -3,7 +3,7 @@
 #include "platform/windows/Utf8.h"
 #include "platform/windows/X11Atoms.h"
 #include "platform/windows/X11CompoundText.h"
-#include "platform/windows/X11Keyboard.h"
+#include "platform/windows/X11TypingWorker.h"
 #include "platform/windows/X11ServerClock.h"
 #include "platform/windows/X11WindowTree.h"
 
@@ -35,10 +35,10 @@ constexpr uint32_t kSourceUserAction = 2;
 
 class X11WindowSystem final : public WindowSystem {
  public:
-  X11WindowSystem(xcb_connection_t* connection, xcb_screen_t* screen)
+  X11WindowSystem(xcb_connection_t* connection, xcb_screen_t* screen, const std::string& display)
       : owned_(connection), connection_(connection), root_(screen->root),
         atoms_(InternX11Atoms(connection)), tree_(connection, screen->root, atoms_),
-        keyboard_(connection, screen->root), clock_(connection, screen->root, atoms_.clock) {}
+        typing_(display), clock_(connection, screen->root, atoms_.clock) {}
   X11WindowSystem(const X11WindowSystem&) = delete;
   X11WindowSystem& operator=(const X11WindowSystem&) = delete;
 
@@ -171,13 +171,17 @@ class X11WindowSystem final : public WindowSystem {
   }
 
   bool TypeText(WindowHandle window, std::u32string_view text) override {
+    return StartTyping(window, text) && typing_.Wait() == TypingOutcome::kTyped;
+  }
+
+  bool StartTyping(WindowHandle window, std::u32string_view text) override {
     if (!IsWindow(window)) return false;
     // A real time: receivers take it as the user's last action, and one of
     // 0 keeps window managers from focusing them when they are shown again.
-    const bool whole = keyboard_.Type(window, text, clock_.Now());
-    Discard();
-    return whole;
+    return typing_.Start(window, std::u32string(text), clock_.Now());
   }
+
+  TypingOutcome TypingResult() override { return typing_.Result(); }
 
   bool Close(WindowHandle window) override {
     if (!IsWindow(window)) return false;
@@ -299,7 +303,7 @@ class X11WindowSystem final : public WindowSystem {
   xcb_window_t root_;
   X11Atoms atoms_;
   X11WindowTree tree_;
-  X11Keyboard keyboard_;
+  X11TypingWorker typing_;  // its thread speaks over a connection of its own
   X11ServerClock clock_;
 };
 
@@ -321,5 +325,5 @@ std::unique_ptr<WindowSystem> OpenX11WindowSystem(const std::string& display, st
     if (error) *error = "the X display has no such screen";
     return nullptr;
   }
-  return std::make_unique<X11WindowSystem>(connection, it.data);
+  return std::make_unique<X11WindowSystem>(connection, it.data, display);
 }

@@ -16,14 +16,14 @@ DialogTemplate AolStrings() {
     const char* label;
     int labelWidth;
   } rows[] = {
-      {1025, "Nom du driver ou de l'adapteur", 98},
-      {1026, "Hôte d'appel téléphonique AOL", 100},
-      {1027, "Nom de la classe de fenêtre principale du naviguateur AOL", 186},
-      {1028, "Message de tentative de connexion du naviguateur AOL", 179},
-      {1029, "Message de connexion du naviguateurr AOL", 142},
-      {1030, "Message de déconnexion de l'explorateur AOL", 148},
-      {1031, "Message d'erreur de connexion du navigateur AOL", 161},
-      {1032, "Nom du programme du naviguateur AOL", 128},
+      {IDC_AOL_ADAPTER_NAME, "Nom du driver ou de l'adapteur", 98},
+      {IDC_AOL_DIALER_HOST, "Hôte d'appel téléphonique AOL", 100},
+      {IDC_AOL_FRAME_NAME, "Nom de la classe de fenêtre principale du naviguateur AOL", 186},
+      {IDC_AOL_CONNECTION_STRING, "Message de tentative de connexion du naviguateur AOL", 179},
+      {IDC_AOL_CONNECTIONED_STRING, "Message de connexion du naviguateurr AOL", 142},
+      {IDC_AOL_DECONNECTION_STRING, "Message de déconnexion de l'explorateur AOL", 148},
+      {IDC_AOL_CONNECTION_ERROR_STRING, "Message d'erreur de connexion du navigateur AOL", 161},
+      {IDC_AOL_EXE_NAME, "Nom du programme du naviguateur AOL", 128},
   };
   int y = 9;
   for (const auto& row : rows) {
@@ -31,8 +31,8 @@ DialogTemplate AolStrings() {
     t.controls.push_back(Control(row.edit, K::Edit, "", kEdit, 7, y + 11, 224, 14));
     y += 30;
   }
-  t.controls.push_back(Control(1, K::DefPushButton, "OK", ctl::TabStop, 61, 250, 50, 14));
-  t.controls.push_back(Control(2, K::PushButton, "Annuler", ctl::TabStop, 127, 250, 50, 14));
+  t.controls.push_back(Control(IDOK, K::DefPushButton, "OK", ctl::TabStop, 61, 250, 50, 14));
+  t.controls.push_back(Control(IDCANCEL, K::PushButton, "Annuler", ctl::TabStop, 127, 250, 50, 14));
   return t;
 }
 

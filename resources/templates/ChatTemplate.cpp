@@ -13,13 +13,13 @@ DialogTemplate Chat() {
   t.cy = 255;
   t.style = dlg::Caption | dlg::SystemMenu | dlg::MinimizeBox | dlg::ClientEdge;
   t.controls = {
-      Control(1060, K::Edit, "", ctl::MultiLine | ctl::ReadOnly | ctl::VScroll | ctl::Border | ctl::AutoVScroll, 7, 7,
+      Control(IDC_CHAT_CONVERSATION, K::Edit, "", ctl::MultiLine | ctl::ReadOnly | ctl::VScroll | ctl::Border | ctl::AutoVScroll, 7, 7,
               243, 172),
-      Control(1059, K::Edit, "", ctl::MultiLine | ctl::WantReturn | ctl::Border | ctl::TabStop | ctl::AutoVScroll, 7,
+      Control(IDC_CHAT_INPUT, K::Edit, "", ctl::MultiLine | ctl::WantReturn | ctl::Border | ctl::TabStop | ctl::AutoVScroll, 7,
               182, 243, 44),
-      Control(1058, K::ListBox, "", ctl::VScroll | ctl::Border | ctl::Notify | ctl::TabStop, 254, 7, 88, 241),
-      Control(1020, K::PushButton, "&SEND", ctl::TabStop, 135, 234, 50, 14),
-      Control(1062, K::PushButton, "QUIT", ctl::TabStop, 46, 234, 50, 14),
+      Control(IDC_CHAT_NICKS, K::ListBox, "", ctl::VScroll | ctl::Border | ctl::Notify | ctl::TabStop, 254, 7, 88, 241),
+      Control(IDC_CHAT_SEND, K::PushButton, "&SEND", ctl::TabStop, 135, 234, 50, 14),
+      Control(IDC_CHAT_QUIT, K::PushButton, "QUIT", ctl::TabStop, 46, 234, 50, 14),
   };
   return t;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/MessageBox.h"
 
 namespace templates {
 

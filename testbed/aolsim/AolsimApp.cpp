@@ -108,6 +108,7 @@ void AolsimApp::HandleEvent(xcb_generic_event_t* event) {
       break;
     case XCB_CLIENT_MESSAGE: {
       auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+      if (x_.AnswerPing(*message)) break;
       if (message->type == x_.Atoms().wmProtocols &&
           message->data.data32[0] == x_.Atoms().wmDeleteWindow) {
         HandleClose(message->window);

@@ -12,6 +12,20 @@ XWindows::XWindows(xcb_connection_t* connection, xcb_screen_t* screen)
   atoms_.netWmPid = Intern("_NET_WM_PID");
   atoms_.wmProtocols = Intern("WM_PROTOCOLS");
   atoms_.wmDeleteWindow = Intern("WM_DELETE_WINDOW");
+  atoms_.netWmPing = Intern("_NET_WM_PING");
+}
+
+bool XWindows::AnswerPing(const xcb_client_message_event_t& message) {
+  if (message.type != atoms_.wmProtocols || message.data.data32[0] != atoms_.netWmPing) return false;
+  xcb_client_message_event_t answer = message;
+  answer.response_type = XCB_CLIENT_MESSAGE;
+  answer.window = screen_->root;
+  char buffer[32] = {};
+  std::memcpy(buffer, &answer, sizeof answer);
+  xcb_send_event(connection_, 0, screen_->root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, buffer);
+  xcb_flush(connection_);
+  return true;
 }
 
 xcb_atom_t XWindows::Intern(const char* name) {
@@ -49,8 +63,9 @@ xcb_window_t XWindows::Create(xcb_window_t parent, const std::string& className,
     const auto pid = static_cast<uint32_t>(getpid());
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atoms_.netWmPid,
                         XCB_ATOM_CARDINAL, 32, 1, &pid);
+    const xcb_atom_t protocols[] = {atoms_.wmDeleteWindow, atoms_.netWmPing};
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atoms_.wmProtocols,
-                        XCB_ATOM_ATOM, 32, 1, &atoms_.wmDeleteWindow);
+                        XCB_ATOM_ATOM, 32, 2, protocols);
   }
   xcb_map_window(connection_, window);
   Sync();

@@ -1,6 +1,7 @@
 #pragma once
 // The few xcb steps aolsim needs to make windows that look like AOL's to
-// another program: class, caption, process id, and the close protocol.
+// another program: class, caption, process id, and the close and ping
+// protocols.
 
 #include <xcb/xcb.h>
 
@@ -12,6 +13,7 @@ struct XAtoms {
   xcb_atom_t netWmPid;
   xcb_atom_t wmProtocols;
   xcb_atom_t wmDeleteWindow;
+  xcb_atom_t netWmPing;
 };
 
 class XWindows {
@@ -23,6 +25,9 @@ class XWindows {
   xcb_window_t Create(xcb_window_t parent, const std::string& className,
                       const std::string& caption, int x, int y, int width, int height);
   void Destroy(xcb_window_t window);
+  // Answers a _NET_WM_PING as the window manager's protocol asks: the same
+  // message, to the root window. True when the message was a ping.
+  bool AnswerPing(const xcb_client_message_event_t& message);
   xcb_window_t Root() const { return screen_->root; }
   const XAtoms& Atoms() const { return atoms_; }
 

@@ -52,7 +52,7 @@ ScreenBox DesktopReader::Box(WindowHandle window) {
 }
 
 bool DesktopReader::Managed(WindowHandle window) {
-  for (uint32_t managed : Property(root_, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW)) {
+  for (uint32_t managed : ManagedWindows()) {
     if (managed == window) return true;
   }
   return false;
@@ -87,6 +87,39 @@ std::vector<WindowHandle> DesktopReader::PopupWindows() {
   }
   free(tree);
   return popups;
+}
+
+std::vector<WindowHandle> DesktopReader::ManagedWindows() {
+  return Property(root_, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW);
+}
+
+bool DesktopReader::Viewable(WindowHandle window) {
+  xcb_get_window_attributes_reply_t* attributes =
+      xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr);
+  const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+  free(attributes);
+  return viewable;
+}
+
+bool DesktopReader::ClassIs(WindowHandle window, const std::string& name) {
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection_, xcb_get_property(connection_, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr);
+  std::string value;
+  if (reply && reply->format == 8) {
+    value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                 static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+  }
+  free(reply);
+  // "instance\0class\0"
+  const std::size_t split = value.find('\0');
+  if (split == std::string::npos) return false;
+  std::string className = value.substr(split + 1);
+  if (const std::size_t end = className.find('\0'); end != std::string::npos) className.resize(end);
+  return className == name;
+}
+
+bool DesktopReader::SupportingWindowManager() {
+  return !Property(root_, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty();
 }
 
 bool ClickAt(int x, int y, int button, int count) {

@@ -36,6 +36,13 @@ class DesktopReader {
   std::vector<WindowHandle> PopupWindows();
   // Whether _NET_WM_WINDOW_TYPE names the type (for instance "_NET_WM_WINDOW_TYPE_TOOLTIP").
   bool HasType(WindowHandle window, const std::string& type);
+  // The windows the window manager manages (_NET_CLIENT_LIST); whether one
+  // is mapped and viewable; whether the class part of its WM_CLASS is `name`.
+  std::vector<WindowHandle> ManagedWindows();
+  bool Viewable(WindowHandle window);
+  bool ClassIs(WindowHandle window, const std::string& name);
+  // A window manager names itself on the root window (_NET_SUPPORTING_WM_CHECK).
+  bool SupportingWindowManager();
 
  private:
   xcb_atom_t Atom(const std::string& name);

@@ -340,7 +340,7 @@ TEST_F(MainDlgTest, QuotasWithoutALoginSayItOnceAndWithOneOpenTheWindowWhoseRese
     EXPECT_EQ(dialog.TrayIcon()->ItemText(kTrayQuotas), kQuotasSearchingText);
     EXPECT_FALSE(dialog.TrayIcon()->ItemEnabled(kTrayQuotas));
     EXPECT_FALSE(services.deps.quotaFlags.QuotasReady()) << "the next tick fetches again";
-  }, {[](CDialog& quotas) { Press(quotas, kQuotaResetButton); }});
+  }, {[](CDialog& quotas) { Press(quotas, IDC_QUOTA_RESET); }});
   EXPECT_EQ(services.presenters.modal.TemplatesRun(), (std::vector<int>{IDD_MAIN, IDD_QUOTAS}));
 }
 

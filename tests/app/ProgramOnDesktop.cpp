@@ -27,6 +27,8 @@ XServerOptions DesktopOptions(bool trayHost) {
 
 ProgramOnDesktop::ProgramOnDesktop(bool trayHost) : desktop_(DesktopOptions(trayHost)) {}
 
+ProgramOnDesktop::ProgramOnDesktop(XServerOptions options) : desktop_(std::move(options)) {}
+
 void ProgramOnDesktop::SetUp() {
   std::string why;
   ASSERT_TRUE(desktop_.Ensure(&why)) << why;

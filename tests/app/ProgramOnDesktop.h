@@ -26,6 +26,8 @@ class ProgramOnDesktop : public testing::Test {
  protected:
   // A desktop with a notification area, unless told otherwise.
   explicit ProgramOnDesktop(bool trayHost = true);
+  // A desktop of these parts (a test starts what Xvfb alone lacks).
+  explicit ProgramOnDesktop(XServerOptions options);
   void SetUp() override;
   void TearDown() override;
 

@@ -6,6 +6,7 @@
 // once the ISP's stand-in has given its twelve months; the plan alert told
 // beside the tray icon; the window answering while a server is silent.
 
+#include <arpa/inet.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -427,6 +428,10 @@ struct SilentPeer {
   const char* name;
   std::vector<std::string> dropped;  // addresses of the world that never answer
   void (*adjust)(Settings&);
+  // The PC's socket table that holds the program's calls to that peer, and
+  // the peer's address in it; none when the call and its time-out are over
+  // before the session's routes are set (discovery's look-up).
+  std::vector<std::string> calls;
   int click = 0;                // the main window's control clicked once the session runs
   bool silentResolver = false;  // the access server's reverse name goes to a dropped resolver
   const char* dialog = nullptr;  // the caption of the dialog that click opens, typed into
@@ -434,16 +439,20 @@ struct SilentPeer {
 };
 
 const SilentPeer kSilentPeers[] = {
-    {"MakersSite", {"203.0.113.80"}, [](Settings&) {}},
-    {"ChatServer", {"203.0.113.81"}, [](Settings& s) { s.chatID = 7, s.chatConf = 0, s.chatNick = "jean"; }, 1056},
+    {"MakersSite", {"203.0.113.80"}, [](Settings&) {}, {"tcp", "203.0.113.80"}},
+    {"ChatServer", {"203.0.113.81"}, [](Settings& s) { s.chatID = 7, s.chatConf = 0, s.chatNick = "jean"; },
+     {"tcp", "203.0.113.81"}, 1056},
     // Registered from the chat account dialog: nick name, e-mail, old
     // password, then the new one twice, and OK.
-    {"AccountServer", {"203.0.113.80"}, [](Settings& s) { s.chatNick = "jean"; }, 1056, false, "Options du chat ",
-     {"Tab", "Tab", "Tab", "p", "w", "Tab", "p", "w", "Return"}},
-    {"IspSite", {"203.0.113.82"}, [](Settings& s) { s.modemNumber = "0012345"; }},
-    {"TimeServer", {"203.0.113.37"}, [](Settings& s) { s.hAtomUrl = "203.0.113.37", s.hAtomTime = 0; }},
-    {"PingHost", {"203.0.113.7"}, [](Settings& s) { s.doPing = 1, s.pingTime = 0; }},
-    {"ReverseLookUp", {"203.0.113.53"}, [](Settings&) {}, 0, true},
+    {"AccountServer", {"203.0.113.80"}, [](Settings& s) { s.chatNick = "jean"; }, {"tcp", "203.0.113.80"},
+     1056, false, "Options du chat ", {"Tab", "Tab", "Tab", "p", "w", "Tab", "p", "w", "Return"}},
+    {"IspSite", {"203.0.113.82"}, [](Settings& s) { s.modemNumber = "0012345"; }, {"tcp", "203.0.113.82"}},
+    // Each tick's exchange takes the place of the last one: its end is that.
+    {"TimeServer", {"203.0.113.37"}, [](Settings& s) { s.hAtomUrl = "203.0.113.37", s.hAtomTime = 0; },
+     {"tcp", "203.0.113.37"}},
+    // The echo socket is not connected: the PC's raw sockets are the pinger's.
+    {"PingHost", {"203.0.113.7"}, [](Settings& s) { s.doPing = 1, s.pingTime = 0; }, {"raw"}},
+    {"ReverseLookUp", {"203.0.113.53"}, [](Settings&) {}, {}, 0, true},
 };
 
 void PrintTo(const SilentPeer& peer, std::ostream* out) { *out << peer.name; }
@@ -454,8 +463,9 @@ class ProgramStallTest : public ProgramWorldTest, public testing::WithParamInter
 
   void Silence(const std::vector<std::string>& addresses) {
     const std::string net = WorldNamespace("net");
-    std::string rules = "table ip orvsilent {\n chain silence {\n  type filter hook prerouting priority -300;\n";
-    for (const std::string& address : addresses) rules += "  ip daddr " + address + " drop\n";
+    std::string rules = "table ip orvsilent {\n counter silenced {}\n chain silence {\n"
+                        "  type filter hook prerouting priority -300;\n";
+    for (const std::string& address : addresses) rules += "  ip daddr " + address + " counter name silenced drop\n";
     rules += " }\n}\n";
     const std::string file = registry_.folder() + "/silent.nft";
     std::ofstream(file) << rules;
@@ -473,7 +483,57 @@ class ProgramStallTest : public ProgramWorldTest, public testing::WithParamInter
     in.close();
     std::ofstream(etc + "/hosts") << hosts;
     std::ofstream(etc + "/resolv.conf") << "nameserver 203.0.113.53\noptions timeout:5 attempts:2\n";
+    // The world's PC looks names up in its files only.
+    std::ofstream(etc + "/nsswitch.conf") << "passwd: files\ngroup: files\nhosts: files dns\nnetworks: files\n";
     setenv("AOLSIM_TUNNEL", "192.0.2.10:5190", 1);
+  }
+
+  // Packets the silence has dropped.
+  long SilencedPackets() {
+    const std::string shown =
+        RunCommand({"ip", "netns", "exec", WorldNamespace("net"), "nft", "list", "counter", "ip", "orvsilent",
+                    "silenced"})
+            .output;
+    const auto at = shown.find("packets ");
+    return at == std::string::npos ? -1 : std::atol(shown.c_str() + at + 8);
+  }
+
+  // The inodes of the PC's sockets in /proc/net/<calls[0]>, to the address
+  // calls[1] when it is given.
+  std::set<std::string> PeerCalls(const std::vector<std::string>& calls) {
+    char remote[16] = "";
+    if (calls.size() > 1) std::snprintf(remote, sizeof remote, "%08X:", inet_addr(calls[1].c_str()));
+    std::istringstream rows(
+        RunCommand({"ip", "netns", "exec", WorldNamespace("pc"), "cat", "/proc/net/" + calls[0]}).output);
+    std::set<std::string> inodes;
+    std::string row;
+    std::getline(rows, row);  // the heading
+    while (std::getline(rows, row)) {
+      std::istringstream fields(row);
+      std::string field[10];
+      for (std::string& f : field) fields >> f;
+      // sl local remote state queues timer retransmits uid timeout inode
+      if (field[2].rfind(remote, 0) == 0 && field[9] != "0" && !field[9].empty()) inodes.insert(field[9]);
+    }
+    return inodes;
+  }
+
+  // A call to the silent peer that `before` did not hold, then its end: the
+  // program's own time-out, or a later call taking its place.
+  void AwaitACallAndItsEnd(const std::vector<std::string>& calls, const std::set<std::string>& before) {
+    std::string call;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          for (const std::string& inode : PeerCalls(calls)) {
+            if (before.count(inode) == 0) call = inode;
+          }
+          return !call.empty();
+        },
+        30s, kLookEvery))
+        << "the silent peer was never asked";
+    // The longest of the program's time-outs is 30 s.
+    EXPECT_TRUE(WaitFor([&] { return PeerCalls(calls).count(call) == 0; }, 40s, kLookEvery))
+        << "the call to the silent peer did not end";
   }
 };
 
@@ -494,13 +554,19 @@ TEST_P(ProgramStallTest, TheWindowAnswersWhileAPeerIsSilent) {
                       kLookEvery));
   // The session's look-ups, fetches and timers run into the silence.
   ASSERT_TRUE(WaitFor([&] { return DefaultRouteThroughAol(); }, 60s, kLookEvery)) << RouteTo(kOutside);
+  // Calls made before the user's action are not the action's.
+  std::set<std::string> before;
+  if (peer.click != 0 && !peer.calls.empty()) before = PeerCalls(peer.calls);
   if (peer.click != 0) ClickControl(peer.click);
   if (peer.dialog != nullptr) {
     ASSERT_TRUE(WaitFor([&] { return windows_->IsVisible(ProgramWindow(peer.dialog)); }, 10s));
     std::this_thread::sleep_for(500ms);  // the window manager's focus
+    before = PeerCalls(peer.calls);
     ASSERT_TRUE(PressKeys(peer.keys));
   }
-  std::this_thread::sleep_for(15s);  // longer than any one time-out of the program's
+  if (!peer.calls.empty()) AwaitACallAndItsEnd(peer.calls, before);
+  if (HasFatalFailure()) return;
+  EXPECT_GT(SilencedPackets(), 0) << "the silent peer was never asked";
   kill(program_.pid(), SIGTERM);
   const std::optional<std::string> said = program_.ReadUntil("longest UI stall", 30s);
   ASSERT_TRUE(said) << "the program did not end";

@@ -88,12 +88,12 @@ TEST_F(QuotaWindow, OpensOnTodaysMonthWithTheStoredPlanBothSetsAndTheOwnCounters
   StoreDword(MonthKeyPath(5, 2023), ReceivedValueName(20), 500u << 20);  // after today: not read
   table_.At(5, 3).ispIn = 150;
   const INT_PTR result = Open([this](QuotaDialog& d) {
-    EXPECT_EQ(Field(d, kQuotaPlanField)->text(), "6000");
-    EXPECT_EQ(Field(d, kQuotaMonthField)->text(), "5");
-    EXPECT_EQ(d.IsDlgButtonChecked(kQuotaIspBox), BST_CHECKED);
-    EXPECT_EQ(d.IsDlgButtonChecked(kQuotaOwnBox), BST_CHECKED);
+    EXPECT_EQ(Field(d, IDC_QUOTA_PLAN)->text(), "6000");
+    EXPECT_EQ(Field(d, IDC_QUOTA_MONTH)->text(), "5");
+    EXPECT_EQ(d.IsDlgButtonChecked(IDC_QUOTA_ISP), BST_CHECKED);
+    EXPECT_EQ(d.IsDlgButtonChecked(IDC_QUOTA_OWN), BST_CHECKED);
     EXPECT_FALSE(d.Window()->windowIcon().isNull());
-    EXPECT_EQ(d.SendDlgItemMessage(kQuotaMonthSpin, UDM_GETRANGE, 0, 0), MAKELPARAM(1, 12));
+    EXPECT_EQ(d.SendDlgItemMessage(IDC_QUOTA_MONTH_SPIN, UDM_GETRANGE, 0, 0), MAKELPARAM(1, 12));
     EXPECT_EQ(Caption(d), "Orvandile - Quotas    Mois : 05   Année : 2023 ");
     EXPECT_EQ(d.state.openingDate.month, 5);
 
@@ -122,26 +122,26 @@ TEST_F(QuotaWindow, OpensOnTodaysMonthWithTheStoredPlanBothSetsAndTheOwnCounters
 TEST_F(QuotaWindow, EveryChangeRedrawsWritesThePlanAndSetsTheCaption) {
   StoreText(kSettingsKeyPath, "Login", "dupont");  // the settings key, without a plan
   Open([](QuotaDialog& d) {
-    EXPECT_EQ(Field(d, kQuotaPlanField)->text(), "3000");  // none stored
+    EXPECT_EQ(Field(d, IDC_QUOTA_PLAN)->text(), "3000");  // none stored
     EXPECT_EQ(StoredDword(kSettingsKeyPath, kPlanValueName), 3000u);
 
-    Type(d, kQuotaPlanField, "1000");
+    Type(d, IDC_QUOTA_PLAN, "1000");
     EXPECT_EQ(StoredDword(kSettingsKeyPath, kPlanValueName), 1000u);
     EXPECT_EQ(d.Chart()->Drawing().gridStep, 4u);
-    Type(d, kQuotaPlanField, "beaucoup");
+    Type(d, IDC_QUOTA_PLAN, "beaucoup");
     EXPECT_EQ(StoredDword(kSettingsKeyPath, kPlanValueName), 0u);
     EXPECT_EQ(d.Chart()->Drawing().topValue, 3u);
 
-    Button(d, kQuotaIspBox)->click();
+    Button(d, IDC_QUOTA_ISP)->click();
     Pump();
     EXPECT_FALSE(d.Chart()->Request().showIsp);
     EXPECT_EQ(d.Chart()->Drawing().curves.size(), 3u);
-    Button(d, kQuotaOwnBox)->click();
+    Button(d, IDC_QUOTA_OWN)->click();
     Pump();
     EXPECT_TRUE(d.Chart()->Drawing().curves.empty());
 
     // The up arrow steps toward the upper bound, 1.
-    auto* spin = qobject_cast<UpDownControl*>(d.GetDlgItem(kQuotaMonthSpin)->GetSafeWidget());
+    auto* spin = qobject_cast<UpDownControl*>(d.GetDlgItem(IDC_QUOTA_MONTH_SPIN)->GetSafeWidget());
     spin->StepUp();
     Pump();
     EXPECT_EQ(Caption(d), "Orvandile - Quotas    Mois : 04   Année : 2023 ");
@@ -151,9 +151,9 @@ TEST_F(QuotaWindow, EveryChangeRedrawsWritesThePlanAndSetsTheCaption) {
     EXPECT_EQ(Caption(d), "Orvandile - Quotas    Mois : 06   Année : 2022 ");
     EXPECT_EQ(d.Chart()->Request().month, 6u);
 
-    Type(d, kQuotaMonthField, "13");
+    Type(d, IDC_QUOTA_MONTH, "13");
     EXPECT_EQ(Caption(d), "Orvandile - Quotas    Mois : 13   Mois invalide (1 à 12) ");
-    Button(d, kQuotaIspBox)->click();
+    Button(d, IDC_QUOTA_ISP)->click();
     Pump();
     EXPECT_TRUE(d.Chart()->Drawing().curves.empty());
     EXPECT_EQ(d.Chart()->Drawing().gridLines.size(), 31u + 2u);
@@ -162,7 +162,7 @@ TEST_F(QuotaWindow, EveryChangeRedrawsWritesThePlanAndSetsTheCaption) {
 }
 
 TEST_F(QuotaWindow, ResetTellsTheMainWindowAndCloses) {
-  const INT_PTR result = Open([](QuotaDialog& d) { Button(d, kQuotaResetButton)->click(); });
+  const INT_PTR result = Open([](QuotaDialog& d) { Button(d, IDC_QUOTA_RESET)->click(); });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(owner_.received, std::vector<UINT>{WM_QUOTA_RESET});
 }
@@ -184,7 +184,7 @@ TEST_F(QuotaWindow, EscapeAndTheCloseBoxLeaveItOpen) {
 
 TEST_F(QuotaWindow, WithoutTheSettingsKeyThePlanIsNotWrittenNorTheKeyMade) {
   Open([](QuotaDialog& d) {
-    Type(d, kQuotaPlanField, "2000");
+    Type(d, IDC_QUOTA_PLAN, "2000");
     EXPECT_EQ(d.Chart()->Request().plan, 2000u);
     Button(d, IDOK)->click();
   });

@@ -169,7 +169,7 @@ TEST_F(QuotaWorldTest, WindowShowsTheIspsFiguresBesideTheOwnAndResetFetchesAgain
           << "curve " << curve << " on day " << day;
     }
     SaveScreenshot(d);
-    qobject_cast<QAbstractButton*>(d.GetDlgItem(kQuotaResetButton)->GetSafeWidget())->click();
+    qobject_cast<QAbstractButton*>(d.GetDlgItem(IDC_QUOTA_RESET)->GetSafeWidget())->click();
   });
   EXPECT_EQ(OpenQuotaWindow(&owner, table_, calendar_, presenters_.Get()), 0);
   for (int i = 0; i < 5; ++i) QApplication::processEvents();

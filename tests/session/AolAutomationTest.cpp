@@ -99,7 +99,7 @@ TEST_F(AolAutomationTest, TypesFocusThenOneKeyPerCharacterThenEnter) {
   const WindowHandle field = world.AddSignOn();
   automation.FindAolWindows(world.frame);
   settings.password = "mé€1";
-  EXPECT_TRUE(automation.TypePassword());
+  EXPECT_EQ(automation.TypePassword(), TypingOutcome::kTyped);
   const std::vector<Action> expected = {
       {Action::kFocus, field},        {Action::kCharacter, field, U'm'},
       {Action::kCharacter, field, U'é'}, {Action::kCharacter, field, U'€'},
@@ -107,7 +107,7 @@ TEST_F(AolAutomationTest, TypesFocusThenOneKeyPerCharacterThenEnter) {
   };
   EXPECT_EQ(world.windows.Actions(), expected);
   world.windows.SetUntypable(U"€");
-  EXPECT_FALSE(automation.TypePassword());
+  EXPECT_EQ(automation.TypePassword(), TypingOutcome::kNotTyped);
 }
 
 TEST_F(AolAutomationTest, ToggleHidesThenShowsAndBringsForward) {

@@ -82,8 +82,6 @@ TEST(SessionRoutePlanTest, TheLeadBeatsEveryOtherRouteOutWithoutTakingOne) {
   noServer.serverAddress = 0;
   SessionRouteInputs noGateway = Inputs();
   noGateway.cableGateway = 0;
-  SessionRouteInputs nt = Inputs();
-  nt.serverThroughCable = false;
   const std::vector<PlanCase> cases = {
       {"only the cable", {CableNetwork(), CableDefault(0)}, {kServerRoute, kLow, kHigh}},
       {"a second card at 600 before the cable at 700",
@@ -115,7 +113,6 @@ TEST(SessionRoutePlanTest, TheLeadBeatsEveryOtherRouteOutWithoutTakingOne) {
        {"unreachable: aucun serveur d'accès AOL n'a été trouvé"}, noServer},
       {"no cable gateway: no lead", {CableNetwork()}, {"unreachable: la passerelle du câble n'est pas connue"},
        noGateway},
-      {"no server route asked for", {CableNetwork(), CableDefault(0)}, {kLow, kHigh}, nt},
   };
   for (const PlanCase& c : cases) EXPECT_EQ(PlanTexts(c.table, c.inputs), c.routes) << c.what;
 }

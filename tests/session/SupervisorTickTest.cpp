@@ -220,6 +220,30 @@ TEST_F(SupervisorTickTest, PasswordTypedOnARetryIsNotTypedAgain) {
   EXPECT_EQ(state.typePasswordPending, 0);
 }
 
+// An AOL busy when its keys come reads them in its own time: the ticks go on
+// meanwhile, and the password is typed once.
+TEST_F(SupervisorTickTest, PasswordReadLateIsAwaitedOverTheTicksAndNotTypedAgain) {
+  world.windows.HoldTypingOutcomes();
+  const WindowHandle field = SignOn();
+  EXPECT_EQ(world.windows.TypedText(field), "sé1");
+  Ticks(4);
+  EXPECT_EQ(state.typePasswordPending, 1) << "still reading";
+  EXPECT_EQ(world.windows.TypedText(field), "sé1") << "typed once";
+  world.windows.GiveTypingOutcome(TypingOutcome::kTyped);
+  supervisor.Tick();
+  EXPECT_EQ(state.typePasswordPending, 0);
+  EXPECT_EQ(state.launchPending, 0);
+}
+
+TEST_F(SupervisorTickTest, PasswordTheReceiverDidNotReadInTimeIsLeftToTheUser) {
+  world.windows.HoldTypingOutcomes();
+  const WindowHandle field = SignOn();
+  world.windows.GiveTypingOutcome(TypingOutcome::kNotRead);
+  Ticks(3);
+  EXPECT_EQ(state.typePasswordPending, 0) << "keys may have reached the field wrong: not typed over them";
+  EXPECT_EQ(world.windows.TypedText(field), "sé1");
+}
+
 TEST_F(SupervisorTickTest, AolGoneDuringASessionEndsItAtOnceAndTheSignOnIsAwaited) {
   SessionUp();
   world.windows.Remove(world.frame);

@@ -8,6 +8,7 @@
 #include "platform/clock/testing/FakeSystemClock.h"
 #include "platform/ui/testing/ScriptedPresenters.h"
 #include "platform/windows/testing/MemoryWindowSystem.h"
+#include "quota/testing/FakeCalendar.h"
 #include "session/MainDeps.h"
 #include "session/testing/FakeProcesses.h"
 
@@ -15,9 +16,10 @@ struct TestMainDeps {
   MemoryWindowSystem windows;
   FakeProcesses processes;
   FakeSystemClock clock{SystemTime{2001, 7, 0, 15, 12, 0, 0, 0}};
+  FakeCalendar calendar{LocalDate{15, 7, 2001}};  // the clock's day
   CountingWaiter waiter;
   ScriptedMib mib;
   FakeRouteKernel routes;
   TestPresenters presenters;
-  MainDeps deps{windows, processes, clock, waiter, mib, routes, routes, presenters.Get()};
+  MainDeps deps{windows, processes, clock, waiter, mib, routes, routes, presenters.Get(), BuiltInShutdownHook(), calendar};
 };

@@ -136,6 +136,17 @@ bool MemoryWindowSystem::TypeText(WindowHandle handle, std::u32string_view text)
   return true;
 }
 
+bool MemoryWindowSystem::StartTyping(WindowHandle handle, std::u32string_view text) {
+  if (!holdOutcomes_) return WindowSystem::StartTyping(handle, text);
+  if (held_ == TypingOutcome::kUnderWay || !Find(handle)) return false;
+  held_ = TypeText(handle, text) ? TypingOutcome::kUnderWay : TypingOutcome::kNotTyped;
+  return true;
+}
+
+TypingOutcome MemoryWindowSystem::TypingResult() {
+  return holdOutcomes_ ? held_ : WindowSystem::TypingResult();
+}
+
 bool MemoryWindowSystem::Close(WindowHandle handle) {
   if (!Find(handle)) return false;
   Record(Action::kClose, handle);

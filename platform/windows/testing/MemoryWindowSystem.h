@@ -44,6 +44,11 @@ class MemoryWindowSystem final : public WindowSystem {
   // A text holding one of these characters is refused whole, as a keyboard
   // that cannot make them refuses it.
   void SetUntypable(std::u32string characters) { untypable_ = std::move(characters); }
+  // A receiver that reads its keys in its own time: the keys of a text
+  // started from now on are recorded at once, but its outcome stays under
+  // way until the test gives it.
+  void HoldTypingOutcomes() { holdOutcomes_ = true; }
+  void GiveTypingOutcome(TypingOutcome outcome) { held_ = outcome; }
 
   WindowHandle FindWindow(const std::optional<std::string>& className,
                           const std::optional<std::string>& caption) override;
@@ -59,6 +64,8 @@ class MemoryWindowSystem final : public WindowSystem {
   void BringToForeground(WindowHandle window) override;
   void SetFocus(WindowHandle window) override;
   bool TypeText(WindowHandle window, std::u32string_view text) override;
+  bool StartTyping(WindowHandle window, std::u32string_view text) override;
+  TypingOutcome TypingResult() override;
   bool Close(WindowHandle window) override;
   int OwnerProcessId(WindowHandle window) override;
 
@@ -72,4 +79,6 @@ class MemoryWindowSystem final : public WindowSystem {
   WindowHandle next_ = 1;
   bool closeRemoves_ = true;
   std::u32string untypable_;
+  bool holdOutcomes_ = false;
+  TypingOutcome held_ = TypingOutcome::kNotTyped;
 };

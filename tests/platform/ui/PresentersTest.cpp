@@ -8,7 +8,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 
-#include "platform/ui/FolderBrowser.h"
+#include "platform/ui/QtFolderBrowser.h"
 #include "platform/ui/QtMessageBoxPresenter.h"
 #include "platform/ui/testing/RecordingMessageBoxPresenter.h"
 #include "platform/ui/testing/ScriptedPresenters.h"

@@ -28,40 +28,29 @@ class BlockingPresenter : public MessageBoxPresenter {
   bool release = false;
 };
 
-TEST(ShowMessageOnce, OnceFlagShowsEachTextOnceAndAnswersOneAfter) {
+TEST(ShowMessageOnce, ShowsEachTextOnceAndAnswersOneAfter) {
   RecordingMessageBoxPresenter presenter;
   ShownTexts shown;
   const MessageBoxes boxes{presenter, shown};
   presenter.Answer(IDCANCEL);
   presenter.Answer(IDCANCEL);
-  EXPECT_EQ(ShowMessageOnce(boxes, "texte A", 1, MB_ICONERROR), IDCANCEL);
-  EXPECT_EQ(ShowMessageOnce(boxes, "texte A", 1, MB_ICONERROR), 1);
-  EXPECT_EQ(ShowMessageOnce(boxes, "texte A ", 1, MB_ICONERROR), IDCANCEL);  // whole-text comparison
+  EXPECT_EQ(ShowMessageOnce(boxes, "texte A", MB_ICONERROR), IDCANCEL);
+  EXPECT_EQ(ShowMessageOnce(boxes, "texte A", MB_ICONERROR), 1);
+  EXPECT_EQ(ShowMessageOnce(boxes, "texte A ", MB_ICONERROR), IDCANCEL);  // whole-text comparison
   ASSERT_EQ(presenter.Shown().size(), 2u);
   EXPECT_EQ(presenter.Shown()[0].style, MB_ICONERROR);
-}
-
-TEST(ShowMessageOnce, ZeroFlagAlwaysShowsAndRecordsNothing) {
-  RecordingMessageBoxPresenter presenter;
-  ShownTexts shown;
-  const MessageBoxes boxes{presenter, shown};
-  EXPECT_EQ(ShowMessageOnce(boxes, "texte B", 0, MB_OK), IDOK);
-  EXPECT_EQ(ShowMessageOnce(boxes, "texte B", 0, MB_OK), IDOK);
-  EXPECT_EQ(ShowMessageOnce(boxes, "texte B", 1, MB_OK), IDOK);  // not recorded by the flag-0 calls
-  EXPECT_EQ(ShowMessageOnce(boxes, "texte B", 1, MB_OK), 1);
-  EXPECT_EQ(presenter.Shown().size(), 3u);
 }
 
 TEST(ShowMessageOnce, SecondCallReturnsWhileFirstBoxIsOpen) {
   BlockingPresenter presenter;
   ShownTexts shown;
   const MessageBoxes boxes{presenter, shown};
-  std::thread first([&boxes] { ShowMessageOnce(boxes, "texte C", 1, MB_OK); });
+  std::thread first([&boxes] { ShowMessageOnce(boxes, "texte C", MB_OK); });
   {
     std::unique_lock<std::mutex> guard(presenter.lock);
     presenter.opening.wait(guard, [&] { return presenter.opened == 1; });
   }
-  EXPECT_EQ(ShowMessageOnce(boxes, "texte C", 1, MB_OK), 1);
+  EXPECT_EQ(ShowMessageOnce(boxes, "texte C", MB_OK), 1);
   {
     std::lock_guard<std::mutex> guard(presenter.lock);
     presenter.release = true;

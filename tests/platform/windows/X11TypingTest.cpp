@@ -2,16 +2,22 @@
 // edit) on a server whose spare keycodes are few, and whose layout changes.
 
 #include "platform/windows/Utf8.h"
+#include "platform/windows/X11Keyboard.h"
 #include "platform/windows/X11WindowSystem.h"
 #include "tests/platform/windows/Probes.h"
 #include "tests/platform/windows/X11DesktopTest.h"
 #include "tests/support/Command.h"
+#include "tests/support/WaitFor.h"
 #include "tests/testbed/aolsim/AolsimHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,12 +31,14 @@ class Receiver {
   virtual ~Receiver() = default;
   virtual WindowHandle Field() = 0;
   virtual std::string TextAtEnter(int enter) = 0;  // the enter-th Enter, from 1
+  virtual int Pid() = 0;
 };
 
 class ProbeReceiver final : public Receiver {
  public:
   explicit ProbeReceiver(Probe probe) : probe_(std::move(probe)) {}
   WindowHandle Field() override { return probe_.window; }
+  int Pid() override { return probe_.process->pid(); }
   std::string TextAtEnter(int enter) override {
     std::optional<std::string> line;
     for (; entersRead_ < enter; ++entersRead_) {
@@ -55,6 +63,8 @@ class AolsimReceiver final : public Receiver {
                     "jamais tapé"},
                    options, nullptr);
   }
+  int Pid() override { return process_.pid(); }
+  const AolsimLogFile& Log() const { return log_; }
   WindowHandle Field() override {
     std::unique_ptr<WindowSystem> windows = OpenX11WindowSystem("", nullptr);
     WindowHandle field = kNoWindow;
@@ -159,7 +169,72 @@ TEST_P(X11TypingTest, FollowsTheLayoutTheDesktopSwitchesTo) {
   }
 }
 
+// A receiver busy when its keys come (stopped, then let go on) reads them
+// with the keyboard map as it is then: each borrowed keycode is held until
+// it has read the keys sent with it, and the caller never waits meanwhile.
+TEST_P(X11TypingTest, AReceiverStoppedWhenItsKeysComeStillGetsEveryCharacterRight) {
+  using namespace std::chrono_literals;
+  const struct {
+    const char* layout;
+    std::chrono::milliseconds stopped;
+    std::string text;
+  } cases[] = {
+      {"fr", 150ms, "Ωabc"}, {"fr", 300ms, "ΩЖщγ¶€£œxy"}, {"fr", 1000ms, "sésame €Ω 12"},
+      {"de", 150ms, "ΩЖщγ¶€£œxy"}, {"de", 300ms, "Ωabc @ zäöü"}, {"de", 1000ms, "ΩЖщγ¶€£œxy"},
+  };
+  std::unique_ptr<Receiver> receiver = StartReceiver(GetParam());
+  const WindowHandle field = receiver->Field();
+  ASSERT_NE(field, kNoWindow) << GetParam() << " did not come up";
+  int enter = 0;
+  for (const auto& busy : cases) {
+    SCOPED_TRACE(std::string(busy.layout) + ", stopped " + std::to_string(busy.stopped.count()) + " ms");
+    ASSERT_TRUE(SetLayout(busy.layout));
+    LeaveSpareKeycodes(2);  // the layout's map has them all again
+    ASSERT_EQ(kill(receiver->Pid(), SIGSTOP), 0);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(windows->StartTyping(field, DecodeUtf8(busy.text) + U'\r'));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 100ms) << "the caller does not wait";
+    std::this_thread::sleep_for(busy.stopped);  // the receiver's stop, then it goes on
+    EXPECT_EQ(windows->TypingResult(), TypingOutcome::kUnderWay);
+    ASSERT_EQ(kill(receiver->Pid(), SIGCONT), 0);
+    ASSERT_TRUE(WaitFor([&] { return windows->TypingResult() != TypingOutcome::kUnderWay; }, 10s));
+    EXPECT_EQ(windows->TypingResult(), TypingOutcome::kTyped);
+    EXPECT_EQ(receiver->TextAtEnter(++enter), busy.text);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Receivers, X11TypingTest, testing::Values("aolsim", "gtk", "qt"));
+
+// Past the bound the text is reported as not read, and its last key (the
+// password's Enter) never goes: a wrong password is not sent in its place.
+TEST_F(X11TypingTest, AReceiverStoppedPastTheBoundIsReportedAndGetsNoEnter) {
+  LeaveSpareKeycodes(2);
+  AolsimReceiver aolsim;
+  const WindowHandle field = aolsim.Field();
+  ASSERT_NE(field, kNoWindow);
+  ASSERT_EQ(kill(aolsim.Pid(), SIGSTOP), 0);
+  ASSERT_TRUE(windows->StartTyping(field, U"Ωabc\r"));
+  ASSERT_TRUE(WaitFor([&] { return windows->TypingResult() != TypingOutcome::kUnderWay; },
+                      X11Keyboard::kReadBound + std::chrono::seconds(5)));
+  EXPECT_EQ(windows->TypingResult(), TypingOutcome::kNotRead);
+  ASSERT_EQ(kill(aolsim.Pid(), SIGCONT), 0);
+  const auto keys = [&] { return aolsim.Log().Keys(); };
+  ASSERT_TRUE(WaitFor([&] { return keys().size() >= 3; })) << "what was sent, read late";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // anything more it would have read
+  for (const std::string& key : keys()) EXPECT_NE(key, "enter");
+  EXPECT_TRUE(windows->TypeText(field, U"abc\r")) << "a text the map makes needs no answer";
+}
+
+// Without the ping protocol nothing tells when a borrowed keycode may go
+// back: such a text is not typed at all; one the map makes is.
+TEST_F(X11TypingTest, AReceiverThatTakesNoPingGetsOnlyWhatTheMapMakes) {
+  const xcb_window_t window = other->Make();
+  windows->SetFocus(window);
+  EXPECT_FALSE(windows->TypeText(window, U"Ω"));
+  EXPECT_EQ(windows->TypingResult(), TypingOutcome::kNotTyped);
+  EXPECT_TRUE(windows->TypeText(window, U"ab"));
+}
+
 
 // The server's keyboard description, as xkbcomp writes it out.
 std::string KeyboardDescription() {

@@ -48,12 +48,14 @@ class DemoTest(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.shots, ignore_errors=True)
         self.env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "XAUTHORITY", "ORV_WORLD_DIR")}
         self.env["ORV_WORLD"] = self.prefix
+        self.addCleanup(shutil.rmtree, "/tmp/orv-world-" + self.prefix, ignore_errors=True)
         self.addCleanup(subprocess.run, [os.path.join(SOURCE, "testbed", "world", "world"), "down"],
                         env=self.env, capture_output=True, timeout=120)
 
     def start(self):
-        return subprocess.Popen([DEMO, BUILD, "--shots", self.shots], env=self.env, stdout=subprocess.PIPE,
-                                stderr=subprocess.STDOUT, text=True, start_new_session=True)
+        # The keep-alive tasks back to back rather than a minute apart.
+        return subprocess.Popen([DEMO, BUILD, "--shots", self.shots, "--keepalive", "0"], env=self.env,
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, start_new_session=True)
 
     def test_a_whole_session_ends_by_itself_with_the_route_back_and_the_store_whole(self):
         demo = self.start()
@@ -61,7 +63,8 @@ class DemoTest(unittest.TestCase):
         self.assertEqual(demo.returncode, 0, told[-3000:])
         self.assertIn("the default route is back on the cable gateway at the end", told)
         for seen in ("password right", "the program moved the default route", "user agent \"AuthClient KOVRA(",
-                     "12 quota page requests", "kovramessager_in.php", "echo requests", "integrity ok",
+                     "12 quota page requests", "kovramessager_in.php", "echo requests", "TIME request",
+                     "integrity ok",
                      "daily counter Stats"):
             self.assertIn(seen, told)
         self.assertNotIn(PASSWORD, told)

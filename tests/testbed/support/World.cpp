@@ -30,7 +30,12 @@ World::World() {
   setenv("PYTHONDONTWRITEBYTECODE", "1", 1);
 }
 
-World::~World() { Down(); }
+World::~World() {
+  Down();
+  // The state folder (logs, pids) is this process's own.
+  std::error_code ignored;
+  std::filesystem::remove_all(std::getenv("ORV_WORLD_DIR"), ignored);
+}
 
 bool World::Up(std::string* why) {
   const auto result = RunCommand({script_, "up"}, {.timeout = kWorldTimeout});

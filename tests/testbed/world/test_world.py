@@ -1,6 +1,8 @@
 """The world comes up and goes down cleanly, and the AOL tunnel carries the
 PC's traffic once the session's routes are set, as for a real user."""
 
+import importlib.machinery
+import importlib.util
 import json
 import os
 import signal
@@ -63,6 +65,37 @@ class WorldLifecycleTest(unittest.TestCase):
         self.assertEqual(our_namespaces(), [])
         self.assertFalse(os.path.exists("/etc/netns/%s-pc" % PREFIX))
         self.assertEqual(machine_network(), before)
+
+
+def world_script():
+    """The world script as a module, for its parts."""
+    loader = importlib.machinery.SourceFileLoader("world_script", WORLD)
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader(loader.name, loader))
+    loader.exec_module(module)
+    return module
+
+
+def state_of(pid):
+    with open("/proc/%d/stat" % pid) as source:
+        return source.read().rsplit(")", 1)[1].split()[0]
+
+
+class StopTest(unittest.TestCase):
+    """A server that has ended is gone even when nobody has reaped it yet (the
+    machine's first process may never do it): down does not wait on it."""
+
+    def test_an_ended_unreaped_group_is_gone_a_running_one_is_stopped(self):
+        script = world_script()
+        ended = subprocess.Popen(["true"], start_new_session=True)
+        running = subprocess.Popen(["sleep", "60"], start_new_session=True)
+        self.addCleanup(running.wait)
+        self.addCleanup(ended.wait)
+        self.assertTrue(wait_for(lambda: state_of(ended.pid) == "Z", 10))
+        self.assertFalse(script.group_alive(ended.pid))
+        self.assertTrue(script.group_alive(running.pid))
+        script.stop_processes([ended.pid, running.pid])
+        self.assertEqual(state_of(running.pid), "Z", "stopped by the polite signal, left to its parent to reap")
+        self.assertFalse(script.group_alive(running.pid))
 
 
 @unittest.skipIf(ROOT_SKIP, ROOT_SKIP)

@@ -1,8 +1,10 @@
 """Runs the world script under a name of this test run's own and commands
 inside its PC."""
 
+import atexit
 import json
 import os
+import shutil
 import subprocess
 import time
 
@@ -14,6 +16,8 @@ SUPPORT = os.path.join(SOURCE, "tests", "support", "testsupport.py")
 PREFIX = "orvt%d" % os.getpid()
 ENV = dict(os.environ, ORV_WORLD=PREFIX, ORV_WORLD_DIR="/tmp/orv-world-" + PREFIX,
            PYTHONDONTWRITEBYTECODE="1")
+# The state folder (logs, pids) is this run's own.
+atexit.register(shutil.rmtree, ENV["ORV_WORLD_DIR"], ignore_errors=True)
 
 
 def world(*args, check=True):

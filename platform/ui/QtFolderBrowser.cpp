@@ -1,4 +1,4 @@
-#include "platform/ui/FolderBrowser.h"
+#include "platform/ui/QtFolderBrowser.h"
 
 #include <QFileDialog>
 

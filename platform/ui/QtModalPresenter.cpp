@@ -1,4 +1,4 @@
-#include "platform/ui/ModalPresenter.h"
+#include "platform/ui/QtModalPresenter.h"
 
 #include <QEventLoop>
 

@@ -1,0 +1,48 @@
+#pragma once
+// The Xfce desktop on an X server the test already runs: a session bus of its
+// own (dbus-daemon, as dbus-run-session starts it), Xfwm4, and an
+// xfce4-panel holding one notification-area plugin — "systray", Xfce's
+// Status Tray (an XEmbed tray that is also a StatusNotifierWatcher and host),
+// or "sntray", a StatusNotifierItem host alone. Where the icon sits is read
+// from the panel's pixels: on a StatusNotifierItem host the panel draws it,
+// and no window of the program's is there.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "tests/app/DesktopDriver.h"
+#include "tests/support/Command.h"
+
+class PanelDesktop {
+ public:
+  explicit PanelDesktop(std::string plugin) : plugin_(std::move(plugin)) {}
+  // Ends the panel, the window manager and the bus, and puts the bus
+  // address back as it was.
+  ~PanelDesktop();
+  PanelDesktop(const PanelDesktop&) = delete;
+  PanelDesktop& operator=(const PanelDesktop&) = delete;
+
+  // On $DISPLAY; $DBUS_SESSION_BUS_ADDRESS names the new bus on return.
+  bool Start(const std::string& folder, std::string* why);
+
+  // The panel's one window, and the icon in it: the box of what differs from
+  // the panel's background (nothing while no icon is drawn).
+  WindowHandle PanelWindow();
+  std::optional<ScreenBox> IconBox();
+  // A menu of the panel's open on the screen (it draws a StatusNotifierItem's menu).
+  bool PanelMenuShown();
+  // The items the StatusNotifierWatcher lists.
+  std::string RegisteredItems();
+
+ private:
+  bool StartBus(const std::string& folder, std::string* why);
+  bool WaitForPanelTray(std::string* why);
+
+  std::string plugin_;
+  ChildProgram bus_;
+  ChildProgram windowManager_;
+  ChildProgram panel_;
+  std::optional<std::string> busBefore_;
+  std::unique_ptr<DesktopReader> reader_;
+};
