@@ -552,8 +552,15 @@ TEST_P(ProgramStallTest, TheWindowAnswersWhileAPeerIsSilent) {
   StartProgram(settings, world_.InPc({"setpriv", "--bounding-set", "-sys_time", "--"}));
   ASSERT_TRUE(WaitFor([&] { return !(adapter_ = world_.InterfaceWithAlias("AOL Adapter")).empty(); }, 30s,
                       kLookEvery));
-  // The session's look-ups, fetches and timers run into the silence.
-  ASSERT_TRUE(WaitFor([&] { return DefaultRouteThroughAol(); }, 60s, kLookEvery)) << RouteTo(kOutside);
+  // The session's look-ups, fetches and timers run into the silence. Without
+  // its reverse name the access server is never found: the session keeps
+  // the cable's routes, and says so, while its look-ups wait on.
+  if (peer.silentResolver) {
+    ASSERT_TRUE(WaitFor([&] { return ProgramWindow("Orvandile") != kNoWindow; }, 60s, kLookEvery))
+        << "no word of the server that could not be kept on the cable";
+  } else {
+    ASSERT_TRUE(WaitFor([&] { return DefaultRouteThroughAol(); }, 60s, kLookEvery)) << RouteTo(kOutside);
+  }
   // Calls made before the user's action are not the action's.
   std::set<std::string> before;
   if (peer.click != 0 && !peer.calls.empty()) before = PeerCalls(peer.calls);
