@@ -16,10 +16,13 @@
 #include "platform/haltwick/Haltwick.h"
 #include "platform/process/PrivilegedProcess.h"
 #include "platform/ui/QtPresenters.h"
+#include "platform/ui/QtTranslations.h"
 #include "platform/ui/UiStallProbe.h"
 #include "platform/ui/WindowsLook.h"
 #include "platform/windows/X11WindowSystem.h"
+#include "platform/ui/ResourceSource.h"
 #include "resources/ProgramResources.h"
+#include "resources/ResourceIds.h"
 
 int main(int argc, char** argv) {
   // Before any thread exists, so that every thread leaves SIGTERM to the watch.
@@ -28,8 +31,12 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   // The window hides itself into the notification area: hiding is not quitting.
   QApplication::setQuitOnLastWindowClosed(false);
+  InstallQtTranslations();
   InstallWindowsLook();
   InstallProgramResources();
+  // Every window and box of the program carries its icon, as the windows of
+  // its class did on Windows.
+  QApplication::setWindowIcon(CurrentResources().Icon(IDI_MAIN));
 
   // A second copy shows the first one's window instead of running.
   const char* display = std::getenv("DISPLAY");

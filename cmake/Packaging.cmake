@@ -17,6 +17,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The shared libraries' packages come from dpkg-shlibdeps; setcap is the postinst's.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcap2-bin")
+# Without them Qt's own texts (the folder browser, an edit's menu) stay English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/package/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -106,7 +106,9 @@ void COptionsDlg::OnAutoStartClicked() {
 
 void COptionsDlg::OnBrowseClicked() {
   UpdateData(true);
-  const std::optional<std::string> folder = GetPresenters().folderBrowser.BrowseForFolder(this, kAolFolderBrowserTitle);
+  // At the folder the edit names now, as the user expects to find it.
+  const std::optional<std::string> folder =
+      GetPresenters().folderBrowser.BrowseForFolder(this, kAolFolderBrowserTitle, values.aolPath);
   if (!folder) return;
   values.aolPath = LimitSettingText(*folder);
   UpdateData(false);

@@ -59,14 +59,17 @@ QImage LoadBitmapResource(int id) {
   }
 }
 
-QIcon LoadIconResource(int id) {
-  const char* const* xpm = nullptr;
+QImage LoadIconImage(int id) {
   switch (id) {
-    case IDI_MAIN: xpm = icon_128_xpm; break;
-    case IDI_MAKERS: xpm = icon_159_xpm; break;
+    case IDI_MAIN: return QImage(icon_128_xpm);
+    case IDI_MAKERS: return QImage(icon_159_xpm);
     default: return {};
   }
-  const QImage image(xpm);
+}
+
+QIcon LoadIconResource(int id) {
+  const QImage image = LoadIconImage(id);
+  if (image.isNull()) return {};
   QIcon icon;
   icon.addPixmap(QPixmap::fromImage(image));
   icon.addPixmap(QPixmap::fromImage(image.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));

@@ -8,3 +8,5 @@
 QImage LoadBitmapResource(int id);
 // An icon at 32 x 32, with its 16 x 16 reduction; null for an unknown id.
 QIcon LoadIconResource(int id);
+// The icon's 32 x 32 picture, which needs no application object.
+QImage LoadIconImage(int id);

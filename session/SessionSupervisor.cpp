@@ -40,6 +40,8 @@ bool SessionSupervisor::Tick() {
     // adapter with it: waiting for AOL to come back would leave the PC with
     // no default route at all.
     if (session_.state.sessionActive) EndSession();
+    // No AOL shows a connected caption: quitting has nothing to warn of.
+    session_.state.connectedCaptionSeen = 0;
     passwordTyping_ = false;  // its keys went with AOL
     session_.state.confirmCountdown = kConfirmTicks;
     StartAolIfAsked();

@@ -180,6 +180,17 @@ void DialogWindow::changeEvent(QEvent* event) {
   owner_.SendMessage(WM_SIZE, isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED, 0);
 }
 
+void DialogWindow::setVisible(bool visible) {
+  if (isWindow()) {
+    if (!visible && isVisible()) {
+      placeWhenHidden_ = pos();
+    } else if (visible && !isVisible() && placeWhenHidden_) {
+      move(*placeWhenHidden_);
+    }
+  }
+  QDialog::setVisible(visible);
+}
+
 void DialogWindow::CentreOverOwner() {
   const QWidget* owner = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
   if (owner == nullptr || !owner->isVisible()) {

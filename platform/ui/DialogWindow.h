@@ -7,6 +7,7 @@
 // the window manager hands it the activation when the user clicks the owner.
 
 #include <QDialog>
+#include <optional>
 
 class CDialog;
 
@@ -30,6 +31,9 @@ class DialogWindow : public QDialog {
   void UpdateWindowButtons();
   // Pops the window menu up at a screen point.
   void ShowWindowMenu(const QPoint& at);
+  // A window hidden and shown again comes back where it was: unmapped, the
+  // window manager would place it anew.
+  void setVisible(bool visible) override;
 
  public slots:
   void accept() override;
@@ -53,4 +57,5 @@ class DialogWindow : public QDialog {
 
   CDialog& owner_;
   bool blocked_ = false;
+  std::optional<QPoint> placeWhenHidden_;  // its frame's corner
 };

@@ -20,6 +20,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogWindow.h"
 #include "platform/ui/QtPresenters.h"
+#include "platform/ui/QtTranslations.h"
 #include "platform/ui/WindowsLook.h"
 #include "platform/windows/X11WindowSystem.h"
 #include "resources/ProgramResources.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  InstallQtTranslations();
   InstallWindowsLook();
   InstallProgramResources();
 

@@ -27,10 +27,11 @@ xcb_atom_t DesktopReader::Atom(const std::string& name) {
   return atom;
 }
 
-std::vector<uint32_t> DesktopReader::Property(WindowHandle window, const std::string& name, xcb_atom_t type) {
+std::vector<uint32_t> DesktopReader::Property(WindowHandle window, const std::string& name, xcb_atom_t type,
+                                              uint32_t longest) {
   std::vector<uint32_t> values;
   xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      connection_, xcb_get_property(connection_, 0, window, Atom(name), type, 0, 4096), nullptr);
+      connection_, xcb_get_property(connection_, 0, window, Atom(name), type, 0, longest), nullptr);
   if (reply && reply->format == 32) {
     const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
     values.assign(data, data + xcb_get_property_value_length(reply) / 4);
@@ -72,6 +73,21 @@ bool DesktopReader::HasState(WindowHandle window, const std::string& state) {
 
 bool DesktopReader::HasType(WindowHandle window, const std::string& type) {
   return Names(window, "_NET_WM_WINDOW_TYPE", type);
+}
+
+std::vector<WindowIcon> DesktopReader::Icons(WindowHandle window) {
+  const std::vector<uint32_t> data = Property(window, "_NET_WM_ICON", XCB_ATOM_CARDINAL, 1 << 20);
+  std::vector<WindowIcon> icons;
+  for (std::size_t at = 0; at + 2 <= data.size();) {
+    WindowIcon icon{static_cast<int>(data[at]), static_cast<int>(data[at + 1]), {}};
+    const std::size_t pixels = static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height);
+    at += 2;
+    if (pixels == 0 || at + pixels > data.size()) break;
+    icon.argb.assign(data.begin() + static_cast<std::ptrdiff_t>(at), data.begin() + static_cast<std::ptrdiff_t>(at + pixels));
+    at += pixels;
+    icons.push_back(std::move(icon));
+  }
+  return icons;
 }
 
 std::vector<WindowHandle> DesktopReader::PopupWindows() {

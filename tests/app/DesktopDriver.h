@@ -10,6 +10,13 @@
 
 #include "platform/windows/WindowSystem.h"
 
+// One picture of a window's _NET_WM_ICON: its size and its ARGB pixels, row by row.
+struct WindowIcon {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> argb;
+};
+
 struct ScreenBox {
   int x = 0;
   int y = 0;
@@ -36,6 +43,8 @@ class DesktopReader {
   std::vector<WindowHandle> PopupWindows();
   // Whether _NET_WM_WINDOW_TYPE names the type (for instance "_NET_WM_WINDOW_TYPE_TOOLTIP").
   bool HasType(WindowHandle window, const std::string& type);
+  // The pictures of the window's icon, as the window manager reads them.
+  std::vector<WindowIcon> Icons(WindowHandle window);
   // The windows the window manager manages (_NET_CLIENT_LIST); whether one
   // is mapped and viewable; whether the class part of its WM_CLASS is `name`.
   std::vector<WindowHandle> ManagedWindows();
@@ -46,7 +55,8 @@ class DesktopReader {
 
  private:
   xcb_atom_t Atom(const std::string& name);
-  std::vector<uint32_t> Property(WindowHandle window, const std::string& name, xcb_atom_t type);
+  std::vector<uint32_t> Property(WindowHandle window, const std::string& name, xcb_atom_t type,
+                                 uint32_t longest = 4096);
   // Whether an atom list property of the window holds the value's atom.
   bool Names(WindowHandle window, const std::string& property, const std::string& value);
 

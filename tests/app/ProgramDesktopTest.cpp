@@ -4,12 +4,16 @@
 
 #include <signal.h>
 
+#include <QImage>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "platform/process/Process.h"
 #include "platform/registry/RegKey.h"
+#include "resources/Images.h"
+#include "resources/ResourceIds.h"
 #include "settings/SettingsStore.h"
 #include "tests/app/ProgramOnDesktop.h"
 #include "tests/support/WaitFor.h"
@@ -61,6 +65,114 @@ TEST_F(ProgramDesktopTest, TrayIconClicksToggleAolAfterTheDoubleClickTimeOrShowT
   EXPECT_TRUE(WaitFor([&] { return windows_->IsVisible(MainWindow()); })) << "a double click shows the window";
   std::this_thread::sleep_for(kPastDoubleClick);
   EXPECT_FALSE(AolShown()) << "and toggles nothing";
+}
+
+// Hidden by OK, by minimising or from the tray menu and shown again from the
+// icon, the window comes back where the user left it, every time.
+TEST_F(ProgramDesktopTest, TheWindowComesBackWhereItWasAfterAHideAndAShow) {
+  StartWithAolsim(false);
+  const WindowHandle main = MainWindow();
+  const auto place = [&] { return reader_->Box(main); };
+  ScreenBox before;
+  ASSERT_TRUE(WaitFor([&] {
+    const ScreenBox last = before;
+    before = place();
+    return before.width > 0 && before.x == last.x && before.y == last.y;
+  })) << "placed by the window manager";
+  // Moved as the user drags it, to where the window manager would not put it.
+  const auto moveAway = [&] {
+    ASSERT_TRUE(RunProgram({"xdotool", "windowmove", "--sync", std::to_string(main), "40", "30"}));
+    ASSERT_TRUE(WaitFor([&] { return place().x != before.x || place().y != before.y; })) << "not moved";
+    before = place();
+  };
+  const struct {
+    const char* how;
+    std::function<void()> hide;
+  } hides[] = {
+      {"OK", [&] { ClickControl(1011); }},
+      {"minimised", [&] { RunProgram({"xdotool", "windowminimize", std::to_string(main)}); }},
+      {"moved, then OK", [&] {
+         moveAway();
+         ClickControl(1011);
+       }},
+      {"OK again", [&] { ClickControl(1011); }},
+  };
+  for (const auto& hide : hides) {
+    hide.hide();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitFor([&] { return !windows_->IsVisible(main); })) << hide.how;
+    ClickWindow(TrayIconWindow(), 1, 2);
+    ASSERT_TRUE(WaitFor([&] { return windows_->IsVisible(main); })) << hide.how;
+    ScreenBox after;
+    // Where the window manager put its frame, once it has.
+    WaitFor([&] {
+      after = place();
+      return after.x == before.x && after.y == before.y;
+    });
+    EXPECT_EQ(std::make_pair(after.x, after.y), std::make_pair(before.x, before.y)) << hide.how;
+  }
+}
+
+// The program's icon as the window manager reads it from each window and
+// box the program shows: the main window, the about box, the options
+// dialog, the chat window, the quit question.
+TEST_F(ProgramDesktopTest, EveryWindowAndBoxCarriesTheProgramsIcon) {
+  const QImage icon = LoadIconImage(IDI_MAIN).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(icon.size(), QSize(32, 32));
+  const auto carriesIcon = [&](WindowHandle window) {
+    for (const WindowIcon& picture : reader_->Icons(window)) {
+      if (picture.width != icon.width() || picture.height != icon.height()) continue;
+      for (int y = 0; y < icon.height(); ++y) {
+        for (int x = 0; x < icon.width(); ++x) {
+          if (picture.argb[static_cast<std::size_t>(y * icon.width() + x)] != icon.pixel(x, y)) return false;
+        }
+      }
+      return true;
+    }
+    return false;
+  };
+  const auto programWindowNamed = [&](const std::string& start) {
+    for (WindowHandle top : windows_->TopLevelWindows()) {
+      if (windows_->OwnerProcessId(top) == program_.pid() && windows_->IsVisible(top) &&
+          windows_->Caption(top).rfind(start, 0) == 0) {
+        return top;
+      }
+    }
+    return kNoWindow;
+  };
+  Settings settings = AolsimSettings();
+  settings.chatID = 7;  // an account: the chat window opens at once
+  settings.chatConf = 0;
+  StartProgram(settings);
+  ASSERT_TRUE(WaitFor([&] { return TrayIconWindow() != kNoWindow; }, 10s));
+  EXPECT_TRUE(carriesIcon(MainWindow())) << "main window";
+
+  const struct {
+    const char* caption;
+    std::function<void()> open;
+    std::vector<std::string> close;
+  } windows[] = {
+      {"Orvandile - A propos", [&] { ClickControl(1053); }, {"Return"}},
+      {"Orvandile - Options", [&] { ClickControl(1039); }, {"Escape"}},
+      {"Chat ...", [&] { ClickControl(1056); }, {"Escape"}},
+      {"Orvandile - Fermeture en mode connecté",
+       [&] {
+         AwaitConnected();
+         ClickControl(1010);
+       },
+       {"Tab", "space"}},  // "Non"
+  };
+  for (const auto& shown : windows) {
+    shown.open();
+    if (HasFatalFailure()) return;
+    WindowHandle window = kNoWindow;
+    ASSERT_TRUE(WaitFor([&] { return (window = programWindowNamed(shown.caption)) != kNoWindow; }, 10s))
+        << shown.caption;
+    EXPECT_TRUE(WaitFor([&] { return carriesIcon(window); }, 2s)) << shown.caption;
+    ASSERT_TRUE(RunProgram({"xdotool", "windowactivate", "--sync", std::to_string(window)}));
+    ASSERT_TRUE(PressKeys(shown.close));
+    EXPECT_TRUE(WaitFor([&] { return programWindowNamed(shown.caption) == kNoWindow; })) << shown.caption;
+  }
 }
 
 TEST_F(ProgramDesktopTest, MinimisingLeavesTheScreenAndTheTaskBarAndKeepsTheIcon) {

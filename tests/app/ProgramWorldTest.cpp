@@ -320,17 +320,26 @@ TEST_F(ProgramWorldTest, ResetGivesTheRouteBackAndTheSupervisorRecognisesTheSess
 }
 
 // The other ways a session ends, each in the middle of a session set up by
-// the program: afterwards the tables are as they were.
+// the program: afterwards the tables are as they were, and "Quitter" asks
+// its question only while AOL is still connected.
 class ProgramWorldEndTest;
+enum class QuitAfter {
+  kNoQuestion,  // AOL no longer connected: "Quitter" ends the program at once
+  kQuestion,    // AOL connected still: "Quitter" asks, "Oui" ends it
+  kGone,        // the end took the program with it
+};
 struct SessionEnd {
   const char* name;
   std::function<void(ProgramWorldEndTest&)> end;
+  QuitAfter quit;
 };
 void PrintTo(const SessionEnd& end, std::ostream* out) { *out << end.name; }
 
 class ProgramWorldEndTest : public ProgramWorldTest, public testing::WithParamInterface<SessionEnd> {
  public:
   void KillAol() { kill(AolsimPid(), SIGKILL); }
+  // As the window manager's close button asks it.
+  void CloseAol() { windows_->Close(AolFrame()); }
   void DropTunnelAtTheAccessServer() {
     // Its end aborted, as a failing server would: the PC gets a reset.
     RunCommand({"ip", "netns", "exec", std::string(std::getenv("ORV_WORLD")) + "-aol", "ss", "-K", "-tn", "sport",
@@ -349,6 +358,26 @@ class ProgramWorldEndTest : public ProgramWorldTest, public testing::WithParamIn
     if (HasFatalFailure()) return;
     ClickControl(1022);
   }
+  // "Quitter", and whether its question showed before the program ended.
+  bool QuitAsked() {
+    const std::string question = "Orvandile - Fermeture en mode connecté";
+    ClickControl(1010);
+    bool asked = false;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+          asked = windows_->IsVisible(ProgramWindow(question));
+          if (!asked) exitCode = program_.WaitForExit(0ms);
+          return asked || exitCode.has_value();
+        },
+        10s, 50ms))
+        << "neither a question nor the end";
+    if (asked) PressKeys({"Return"});  // "Oui"
+    return asked;
+  }
+  // The program's exit code, once it has ended.
+  std::optional<int> Exit() { return exitCode ? exitCode : ProgramExit(); }
+
+  std::optional<int> exitCode;
 };
 
 TEST_P(ProgramWorldEndTest, GivesTheDefaultRouteBackToTheCableAndKeepsTheStore) {
@@ -358,19 +387,34 @@ TEST_P(ProgramWorldEndTest, GivesTheDefaultRouteBackToTheCableAndKeepsTheStore) 
   GetParam().end(*this);
   if (HasFatalFailure()) return;
   ExpectTablesAsBefore(before_);
-  if (program_.pid() > 0) {
-    kill(program_.pid(), SIGTERM);
-    EXPECT_EQ(ProgramExit(), 0);
+  switch (GetParam().quit) {
+    case QuitAfter::kNoQuestion:
+      EXPECT_FALSE(QuitAsked()) << "AOL's end ends the question too";
+      break;
+    case QuitAfter::kQuestion:
+      // Watched anew, its connected caption recognised again.
+      EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughAol(); }, 40s, kLookEvery)) << RouteTo(kOutside);
+      EXPECT_TRUE(QuitAsked()) << "AOL is connected still";
+      break;
+    case QuitAfter::kGone:
+      break;
+  }
+  if (GetParam().quit != QuitAfter::kGone) {
+    EXPECT_EQ(Exit(), 0);
   }
   ExpectStoreWhole();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, ProgramWorldEndTest,
-    testing::Values(SessionEnd{"AolKilledBySignal", &ProgramWorldEndTest::KillAol},
-                    SessionEnd{"AccessServerDropsTheTunnel", &ProgramWorldEndTest::DropTunnelAtTheAccessServer},
-                    SessionEnd{"EndOfTheUserSession", &ProgramWorldEndTest::EndTheUserSession},
-                    SessionEnd{"ResetAfterTheProgramWasKilledAndStarted", &ProgramWorldEndTest::ResetAfterARestart}),
+    testing::Values(
+        SessionEnd{"AolKilledBySignal", &ProgramWorldEndTest::KillAol, QuitAfter::kNoQuestion},
+        SessionEnd{"AolClosedByTheUser", &ProgramWorldEndTest::CloseAol, QuitAfter::kNoQuestion},
+        SessionEnd{"AccessServerDropsTheTunnel", &ProgramWorldEndTest::DropTunnelAtTheAccessServer,
+                   QuitAfter::kNoQuestion},
+        SessionEnd{"EndOfTheUserSession", &ProgramWorldEndTest::EndTheUserSession, QuitAfter::kGone},
+        SessionEnd{"ResetAfterTheProgramWasKilledAndStarted", &ProgramWorldEndTest::ResetAfterARestart,
+                   QuitAfter::kQuestion}),
     [](const testing::TestParamInfo<SessionEnd>& end) { return std::string(end.param.name); });
 
 TEST_F(ProgramWorldTest, QuotasOpenOnceTheIspsMonthsAreInAndReinitialiserFetchesThemAgain) {

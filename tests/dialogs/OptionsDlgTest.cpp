@@ -218,14 +218,17 @@ TEST_F(OptionsTest, TheChatAccountAskedOnceTurnsTheFirstUseOffEvenWhenCancelled)
   EXPECT_EQ(settings.chatID, -1);
 }
 
-TEST_F(OptionsTest, CancellingTheFolderBrowserKeepsTheFolder) {
+TEST_F(OptionsTest, TheFolderBrowserOpensAtTheFolderTypedAndCancellingKeepsIt) {
   settings.aolPath = "/opt/aol";
   rig.presenters.folderBrowser.Choose(std::nullopt);
   rig.Run({[](CDialog& d) {
     Press(d, 1007);
+    TypeInto(d, 1006, "/srv/aol 6.0");
+    Press(d, 1007);
     Press(d, IDOK);
   }});
-  EXPECT_EQ(settings.aolPath, "/opt/aol");
+  EXPECT_EQ(rig.presenters.folderBrowser.Starts(), (std::vector<std::string>{"/opt/aol", "/srv/aol 6.0"}));
+  EXPECT_EQ(settings.aolPath, "/srv/aol 6.0");
 }
 
 TEST_F(OptionsTest, OpeningSwitchesTheHookAsTheBoxSays) {

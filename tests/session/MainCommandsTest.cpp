@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "netinfo/Ipv4.h"
 #include "netinfo/RoutePlans.h"
 #include "tests/platform/registry/TempRegistry.h"
 #include "tests/session/SessionFakes.h"
+#include "session/SessionSupervisor.h"
 #include "tests/session/SessionParts.h"
 
 namespace {
@@ -75,6 +78,43 @@ TEST_F(MainCommandsTest, QuitAsksOnlyWhileConnectedOverTheCableAndAolWasNotKille
   world.StartAol(777);
   commands.KillAol();
   EXPECT_FALSE(commands.QuitNeedsQuestion()) << "no question after Kill AOL";
+}
+
+// The question follows the supervisor's view of AOL: once AOL has ended,
+// whichever way, it is no longer asked; a session that is back asks again.
+TEST_F(MainCommandsTest, QuitAsksNoMoreOnceAolHasEndedWhicheverWay) {
+  const struct {
+    const char* end;
+    std::function<void(AolWorld&)> act;
+  } ends[] = {
+      {"signed off: the welcome window gone", [](AolWorld& w) { w.RemoveChildren(); }},
+      {"closed, crashed or killed: AOL's main window gone", [](AolWorld& w) { w.windows.Remove(w.frame); }},
+  };
+  for (const auto& end : ends) {
+    for (bool recognised : {true, false}) {  // or the caption still being confirmed
+      SessionParts parts;
+      parts.settings.autoStart = 0;
+      HookTrail trail;
+      SessionHooks hooks = trail.Hooks();
+      SessionSupervisor supervisor(parts.Context(), hooks);
+      AolAutomation windows(parts.Context());
+      MemorySessionRoutes ownRoutes;
+      MainCommands quit(parts.Context(), windows, ownRoutes.routes);
+      parts.world.StartAol();
+      parts.world.AddWelcome();
+      for (int tick = 0; tick < (recognised ? 6 : 2); ++tick) supervisor.Tick();
+      ASSERT_EQ(parts.state.sessionActive, recognised ? 1 : 0) << end.end;
+      ASSERT_TRUE(quit.QuitNeedsQuestion()) << end.end << ": connected";
+      end.act(parts.world);
+      supervisor.Tick();
+      EXPECT_FALSE(quit.QuitNeedsQuestion()) << end.end << (recognised ? "" : ", before recognition");
+      if (parts.world.windows.IsWindow(parts.world.frame)) {
+        parts.world.AddWelcome();  // signed on again
+        supervisor.Tick();
+        EXPECT_TRUE(quit.QuitNeedsQuestion()) << end.end << ": connected again";
+      }
+    }
+  }
 }
 
 TEST_F(MainCommandsTest, KillAolEndsAolAndTakesAwayExactlyTheSessionsRoutes) {

@@ -12,7 +12,9 @@ void ScriptedModalPresenter::RunModal(CDialog& dialog) {
   script(dialog);
 }
 
-std::optional<std::string> ScriptedFolderBrowser::BrowseForFolder(CWnd*, const std::string& title) {
+std::optional<std::string> ScriptedFolderBrowser::BrowseForFolder(CWnd*, const std::string& title,
+                                                                  const std::string& start) {
   titles_.push_back(title);
+  starts_.push_back(start);
   return next_;
 }

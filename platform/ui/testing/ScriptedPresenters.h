@@ -33,12 +33,16 @@ class ScriptedFolderBrowser : public FolderBrowserPresenter {
  public:
   // The folder the next browse chooses; nothing means the user cancels.
   void Choose(std::optional<std::string> folder) { next_ = std::move(folder); }
-  std::optional<std::string> BrowseForFolder(CWnd* owner, const std::string& title) override;
+  std::optional<std::string> BrowseForFolder(CWnd* owner, const std::string& title,
+                                             const std::string& start) override;
   const std::vector<std::string>& Titles() const { return titles_; }
+  // The folders each browse was asked to open at.
+  const std::vector<std::string>& Starts() const { return starts_; }
 
  private:
   std::optional<std::string> next_;
   std::vector<std::string> titles_;
+  std::vector<std::string> starts_;
 };
 
 // One of each, for the dialogs and boxes of one test.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -62,7 +64,7 @@ TEST(MessageBoxes, RecordingPresenterAnswersFromItsQueue) {
   EXPECT_EQ(shown[1].caption, "Orvandile");
 }
 
-TEST(FolderBrowser, QtBrowserReturnsTheChosenFolderOrNothing) {
+TEST(FolderBrowser, QtBrowserOpensAtTheStartAndReturnsTheChosenFolderOrNothing) {
   QtFolderBrowserPresenter browser;
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
@@ -71,24 +73,49 @@ TEST(FolderBrowser, QtBrowserReturnsTheChosenFolderOrNothing) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), "AOL 5.0/6.0 PATH");
     EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
-    dialog->setDirectory(folder.path());
+    EXPECT_EQ(dialog->directory().absolutePath(), folder.path());
     dialog->selectFile(folder.path());
     QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
   });
-  const auto chosen = browser.BrowseForFolder(nullptr, "AOL 5.0/6.0 PATH");
+  const auto chosen = browser.BrowseForFolder(nullptr, "AOL 5.0/6.0 PATH", folder.path().toStdString());
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(*chosen, folder.path().toStdString());
 
   WhenModalOpens([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
-  EXPECT_FALSE(browser.BrowseForFolder(nullptr, "AOL 5.0/6.0 PATH").has_value());
+  EXPECT_FALSE(browser.BrowseForFolder(nullptr, "AOL 5.0/6.0 PATH", "").has_value());
+}
+
+TEST(FolderBrowser, OpensAtTheStartOrTheNearestFolderAboveIt) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::string root = folder.path().toStdString();
+  ASSERT_TRUE(QDir(folder.path()).mkpath("AOL 6.0"));
+  QFile file(folder.filePath("AOL 6.0/waol.exe"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  const std::string home = QDir::homePath().toStdString();
+  const struct {
+    std::string start;
+    std::string opened;
+  } cases[] = {
+      {root + "/AOL 6.0", root + "/AOL 6.0"},
+      {root + "/AOL 6.0/", root + "/AOL 6.0"},
+      {root + "/AOL 6.0/waol.exe", root + "/AOL 6.0"},       // a file: its folder
+      {root + "/AOL 7.0/programme", root},                    // gone: the nearest folder above
+      {"", home},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FolderToOpenAt(c.start), c.opened) << c.start;
+  const QString current = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(folder.path()));
+  EXPECT_EQ(FolderToOpenAt("AOL 6.0"), root + "/AOL 6.0") << "from the current folder";
+  QDir::setCurrent(current);
 }
 
 TEST(FolderBrowser, ScriptedBrowserAnswersWithoutAWindow) {
   ScriptedFolderBrowser browser;
   browser.Choose(std::string("/opt/aol"));
-  EXPECT_EQ(browser.BrowseForFolder(nullptr, "AOL 5.0/6.0 PATH"), std::optional<std::string>("/opt/aol"));
+  EXPECT_EQ(browser.BrowseForFolder(nullptr, "AOL 5.0/6.0 PATH", ""), std::optional<std::string>("/opt/aol"));
   browser.Choose(std::nullopt);
-  EXPECT_FALSE(browser.BrowseForFolder(nullptr, "AOL 5.0/6.0 PATH").has_value());
+  EXPECT_FALSE(browser.BrowseForFolder(nullptr, "AOL 5.0/6.0 PATH", "").has_value());
   EXPECT_EQ(browser.Titles().size(), 2u);
 }
 

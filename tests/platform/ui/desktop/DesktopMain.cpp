@@ -1,12 +1,13 @@
 // The main of the desktop tests: a desktop first (X server, window
-// manager), then the application object on it with the program's look and
-// resources. Listing the tests needs neither.
+// manager), then the application object on it with the program's look,
+// resources and Qt's texts in its language. Listing the tests needs neither.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <cstdio>
 
+#include "platform/ui/QtTranslations.h"
 #include "platform/ui/WindowsLook.h"
 #include "resources/ProgramResources.h"
 #include "tests/platform/ui/desktop/Desktop.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication app(argc, argv);
+  InstallQtTranslations();
   InstallWindowsLook();
   InstallProgramResources();
   return RUN_ALL_TESTS();

@@ -1,0 +1,38 @@
+// Qt's own texts follow the user's language where Debian ships Qt a
+// catalogue for it, and are French otherwise, as the program's are.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "platform/ui/QtTranslations.h"
+
+namespace {
+
+TEST(QtTranslations, TheLocalesLanguageWhereQtSpeaksItElseFrench) {
+  const struct {
+    const char* locale;
+    const char* language;
+    const char* selectAll;  // an edit's context menu item
+  } cases[] = {
+      {"C", "fr", "Tout sélectionner"},      // no language chosen
+      {"fr_FR", "fr", "Tout sélectionner"},
+      {"fr_CA", "fr", "Tout sélectionner"},  // the language's catalogue serves its countries
+      {"de_DE", "de", "Alles auswählen"},
+      {"pt_BR", "pt_BR", "Selecionar tudo"},
+      {"sw_KE", "fr", "Tout sélectionner"},  // Qt has no Swahili
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(InstallQtTranslations(QLocale(QString::fromLatin1(c.locale))).toStdString(), c.language) << c.locale;
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "Select All").toStdString(), c.selectAll) << c.locale;
+  }
+}
+
+TEST(QtTranslations, QtsDialogsWriteDatesInTheLanguageTheySpeak) {
+  InstallQtTranslations(QLocale::c());
+  EXPECT_EQ(QLocale().language(), QLocale::French);
+  InstallQtTranslations(QLocale(QStringLiteral("de_DE")));
+  EXPECT_EQ(QLocale().language(), QLocale::German);
+}
+
+}  // namespace
