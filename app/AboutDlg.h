@@ -4,15 +4,15 @@
 #include <string>
 
 #include "platform/ui/Dialog.h"
+#include "session/UserAgentText.h"  // kBuildDate
 
-inline constexpr const char* kBuildDate = "Jul 29 2001";
 inline constexpr const char* kBuildTime = "23:41:17";
 
 class CAboutDlg : public CDialog {
  public:
   explicit CAboutDlg(const Presenters& presenters, CWnd* parent = nullptr);
 
-  std::string buildText;  // control 1031
+  std::string buildText;  // IDC_BUILD_TEXT
 
  protected:
   void DoDataExchange(CDataExchange* dx) override;

@@ -29,43 +29,43 @@ void SetStaysOnTop(QWidget* window, bool onTop) {
 void CMainDlg::MapCommands() {
   const struct {
     int id;
-    void (CMainDlg::*command)();
+    std::function<void()> command;
   } commandsById[] = {
-      {IDC_QUIT, &CMainDlg::QuitCommand},          {kTrayQuit, &CMainDlg::QuitCommand},
-      {IDC_HIDE, &CMainDlg::HideCommand},          {IDC_KILL_AOL, &CMainDlg::KillAolCommand},
-      {IDC_RESET, &CMainDlg::ResetCommand},        {IDC_SITE, &CMainDlg::SiteCommand},
-      {IDC_ABOUT, &CMainDlg::AboutCommand},        {kTrayAbout, &CMainDlg::AboutCommand},
-      {IDC_HELP, &CMainDlg::HelpCommand},          {IDC_ALWAYS_ON_TOP, &CMainDlg::TopmostCommand},
-      {IDC_BANNER_FRAME, &CMainDlg::BannerCommand}, {kTrayShowDialog, &CMainDlg::ShowMainWindow},
-      {IDC_CHAT, &CMainDlg::ChatCommand},          {IDC_OPTIONS, &CMainDlg::OptionsCommand},
-      {IDC_QUOTAS, &CMainDlg::QuotasCommand},      {kTrayQuotas, &CMainDlg::QuotasCommand},
+      {IDC_QUIT, [this] { QuitCommand(); }},
+      {kTrayQuit, [this] { QuitCommand(); }},
+      {IDC_HIDE, [this] { ShowWindow(SW_HIDE); }},
+      {IDC_KILL_AOL, [this] { session_.KillAol(); }},
+      {IDC_RESET, [this] { session_.Reset(); }},
+      {IDC_SITE, [this] { ShellOpen(MakersHomeUrl(session_.CurrentSettings())); }},
+      {IDC_ABOUT, [this] { AboutCommand(); }},
+      {kTrayAbout, [this] { AboutCommand(); }},
+      {IDC_HELP, [this] { HelpCommand(); }},
+      {IDC_ALWAYS_ON_TOP, [this] { TopmostCommand(); }},
+      {IDC_BANNER_FRAME,
+       [this] {
+         if (const std::optional<std::string> target = session_.BannerTarget()) ShellOpen(*target);
+       }},
+      {kTrayShowDialog, [this] { ShowMainWindow(); }},
+      {IDC_CHAT, [this] { ChatCommand(); }},
+      {IDC_OPTIONS, [this] { OptionsCommand(); }},
+      {IDC_QUOTAS, [this] { QuotasCommand(); }},
+      {kTrayQuotas, [this] { QuotasCommand(); }},
+      {IDC_SHOW_AOL, [this] { session_.ToggleAolWindow(); }},
+      {kTrayToggleAol, [this] { session_.ToggleAolWindow(); }},
   };
-  for (const auto& entry : commandsById) {
-    MapClicked(entry.id, [this, command = entry.command] { (this->*command)(); });
-  }
-  for (int id : {IDC_SHOW_AOL, kTrayToggleAol}) {
-    MapClicked(id, [this] { supervisor.Automation().ToggleAolWindow(); });
-  }
+  for (const auto& entry : commandsById) MapClicked(entry.id, entry.command);
 }
 
 void CMainDlg::QuitCommand() {
-  if (commands.QuitNeedsQuestion() &&
+  if (session_.QuitNeedsQuestion() &&
       MessageBoxA(GetPresenters().messageBoxes, kQuitQuestionText, kQuitQuestionCaption,
                   MB_YESNO | MB_ICONWARNING) != IDYES) {
     return;
   }
   // The routes are left as they are.
-  SaveSettings();
+  session_.SaveSettings();
   OnOK();
 }
-
-void CMainDlg::HideCommand() { ShowWindow(SW_HIDE); }
-
-void CMainDlg::KillAolCommand() { commands.KillAol(); }
-
-void CMainDlg::ResetCommand() { commands.Reset(); }
-
-void CMainDlg::SiteCommand() { ShellOpen(MakersHomeUrl(settings)); }
 
 void CMainDlg::AboutCommand() {
   CAboutDlg about(GetPresenters(), this);
@@ -82,41 +82,37 @@ void CMainDlg::HelpCommand() {
 }
 
 void CMainDlg::TopmostCommand() {
-  settings.allwaysOnTop = settings.allwaysOnTop == 0 ? 1 : 0;
+  int32_t& onTop = session_.CurrentSettings().allwaysOnTop;
+  onTop = onTop == 0 ? 1 : 0;
   ApplyTopmost();
-  SaveSettings();
+  session_.SaveSettings();
 }
 
-void CMainDlg::ApplyTopmost() { SetStaysOnTop(GetSafeWidget(), settings.allwaysOnTop != 0); }
-
-void CMainDlg::BannerCommand() {
-  if (const std::optional<std::string> target = BannerLinkTarget(banner.bannerLink)) ShellOpen(*target);
-}
+void CMainDlg::ApplyTopmost() { SetStaysOnTop(GetSafeWidget(), session_.CurrentSettings().allwaysOnTop != 0); }
 
 void CMainDlg::ChatCommand() {
-  JoinChatRoom(settings, *chat, [this] { SaveSettings(); });
+  JoinChatRoom(session_.CurrentSettings(), *chat, [this] { session_.SaveSettings(); });
 }
 
 void CMainDlg::OptionsCommand() {
   ::OptionsCommand({.presenters = GetPresenters(),
                     .mib = deps_.mib,
-                    .routes = sessionRoutes,
-                    .settings = settings,
-                    .state = state,
-                    .discovery = discovery,
-                    .timeServerLabel = timeServerLabel,
-                    .automation = supervisor.Automation(),
-                    .hookSwitch = hookSwitch,
+                    .routes = session_.Routes(),
+                    .settings = session_.CurrentSettings(),
+                    .state = session_.State(),
+                    .discovery = session_.Discovery(),
+                    .timeServerLabel = session_.TimeServerLabel(),
+                    .automation = session_.Supervisor().Automation(),
+                    .hookSwitch = session_.Hook(),
                     .shownTexts = deps_.shownTexts,
                     .findDataFile = deps_.findDataFile,
                     .chatAccount = ChatAccountDialogRunner(GetPresenters(), chat->Link()),
-                    .saveSettings = [this] { SaveSettings(); }});
-  // A new card brings its own gateway for the repairs.
-  cableGateway.Learn(discovery.adapters.cardGateway);
+                    .saveSettings = [this] { session_.SaveSettings(); }});
+  session_.AfterOptions();
 }
 
 void CMainDlg::QuotasCommand() {
-  if (settings.login.empty()) {
+  if (session_.CurrentSettings().login.empty()) {
     ShowMessageOnce(deps_.Boxes(), kQuotaLoginMissingText, MB_ICONEXCLAMATION);
     return;
   }
@@ -127,24 +123,19 @@ void CMainDlg::ShowMainWindow() {
   ShowWindow(SW_SHOWNORMAL);
   GetSafeWidget()->raise();
   GetSafeWidget()->activateWindow();
-  if (state.sessionSeen) StartBannerRefresh();
+  session_.OnWindowShownFromTray();
 }
 
 void CMainDlg::OnClose() {
   // Closed from the title bar or by the window manager: no question, as
   // with Escape; the settings are saved as the window goes.
-  state.supervisorStopped = 1;
+  session_.Stop();
   CDialog::OnClose();
 }
 
 void CMainDlg::EndUserSession() {
-  commands.EndOfUserSession();
-  state.supervisorStopped = 1;
+  session_.EndUserSession();
   PostQuitMessage(0);
 }
 
-void CMainDlg::EndWithoutDisplay() {
-  state.supervisorStopped = 1;
-  commands.EndWithoutDisplay();
-  SaveSettings();
-}
+void CMainDlg::EndWithoutDisplay() { session_.EndWithoutDisplay(); }

@@ -1,5 +1,6 @@
-// The main window's numbered messages, handled before the framework's own
-// processing: the quota reset, the tray icon's events and the TIME exchange.
+// The main window's timers, and its numbered messages, handled before the
+// framework's own processing: the quota reset, the tray icon's events, the
+// TIME exchange and the store's faults.
 
 #include <QApplication>
 #include <QCursor>
@@ -7,12 +8,14 @@
 #include "app/MainDlg.h"
 #include "keepalive/TimeMessages.h"
 
+void CMainDlg::OnTimer(UINT_PTR id) { session_.OnTimer(id); }
+
 LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case kQuotaResetMessage: periodic.OnQuotaReset(); break;
+    case kQuotaResetMessage: session_.OnQuotaReset(); break;
     case kTrayIconMessage: OnTrayIconEvent(LOWORD(static_cast<uintptr_t>(lParam))); break;
     case kTimeSocketMessage: timeClient.OnTimeSocketEvent(wParam, lParam); break;
-    case kStartTimeExchangeMessage: timeClient.OnStartTimeExchange(settings.hAtomUrl); break;
+    case kStartTimeExchangeMessage: timeClient.OnStartTimeExchange(session_.CurrentSettings().hAtomUrl); break;
     // 2027, a failed exchange, is not shown: the next one comes with timer 2.
     case kStoreFaultMessage: ShowStoreFault(static_cast<StoreFault>(lParam), wParam == 1); break;
     default: break;

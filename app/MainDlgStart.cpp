@@ -1,12 +1,12 @@
 // The main window's construction, start and destruction, in the order the
-// program has always done them.
+// program has always done them, but for the chat window, made once the user
+// agent its threads send is.
 
 #include "app/AboutDlg.h"
 #include "app/MainDlg.h"
 #include "resources/Images.h"
 #include "resources/ResourceIds.h"
 #include "resources/StringTable.h"
-#include "session/UserAgentText.h"
 #include "settings/SettingsStore.h"
 #include "settings/StoreFaultText.h"
 
@@ -22,24 +22,10 @@ constexpr int kPlaceholderIds[9] = {IDC_BANNER_FRAME,       IDC_LOWER_ADDRESS_FR
 CMainDlg::CMainDlg(MainDeps& deps)
     : CDialog(IDD_MAIN, deps.presenters),
       deps_(deps),
-      programWindows(deps.windows),
-      dailyCounters(
-          deps.calendar, [this] { return programWindows.CountProgramWindows(); },
-          [this](StoreFault fault) { ReportStoreFault(fault, false); }),
-      planAlerts([this](const std::string& text) { return trayIcon && trayIcon->ShowMessage(kPlanAlertTitle, text); }),
-      statusReadouts(deps.mib, *this, dailyCounters, state, discovery, settings),
-      sessionRoutes(deps.routeReader, deps.routeWriter, cableGateway, *this),
-      supervisor(SessionContext{deps.windows, deps.processes, *this, settings, state, aolWindows}, hooks),
-      commands(SessionContext{deps.windows, deps.processes, *this, settings, state, aolWindows},
-               supervisor.Automation(), sessionRoutes),
+      alive_(AliveToken()),
       timeClient(*this, deps.clock),
-      sessionSetup(SetupParts()),
-      periodic(PeriodicTaskParts{settings, state, supervisor.Automation(), *this, deps.shutdownHook, deps.waiter},
-               deps.QuotaFetch()) {
-  settingsLoadFault = LoadSettings(settings);
+      session_(deps, *this) {
   parts.mainIcon = LoadIconResource(IDI_MAIN);
-  hooks = MakeSessionHooks();
-  dailyCounters.SetWriteObserver([this](const LocalDate& day) { planAlerts.OnCountersWritten(day); });
   MapCommands();
 }
 
@@ -53,35 +39,24 @@ void CMainDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CMainDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   ChangeWindowMenu();
-  // Modeless and hidden; it reads the user agent at each request, made below
-  // before any join.
-  chat = std::make_unique<CChatDlg>(deps_.presenters,
-                                    ChatLink{settings.chatHost, settings.accountHost, &userAgentText, deps_.http});
+  // The interface table, the user agent and the adapter choice, before the
+  // chat window (modeless and hidden) starts the threads that read the agent.
+  session_.Open();
+  chat = std::make_unique<CChatDlg>(
+      deps_.presenters, ChatLink{session_.CurrentSettings().chatHost, session_.CurrentSettings().accountHost,
+                                 &session_.UserAgentText(), deps_.http});
   chat->Create(nullptr, false);
-
-  ReadInterfaceTable();
-  // The stored card, before the adapter choice makes the index valid.
-  userAgentText = MakeUserAgentText(kBuildDate, CardPhysicalAddress());
-  ChooseAdapters();
-  // Routes an earlier run left behind, unless its session goes on.
-  sessionRoutes.RecoverAtStart();
-
-  state.sessionActive = 0;
-  state.connectedCaptionSeen = 0;
-  state.sessionSeen = 0;
-  state.typePasswordPending = 0;
   StartTimers({kSupervisorTimer, kReadoutTimer, kQuotaTimer});
 
   CreateReadoutControls();
-  banner.bannerLink = std::string("mail:") + kSupportAddress;
   SetIcon(parts.mainIcon);
-  parts.showAolButton.SetWindowText(commands.ShowAolButtonTextAtStart());
+  parts.showAolButton.SetWindowText(session_.ShowAolButtonTextAtStart());
   trayIcon = std::make_unique<CTrayIcon>(*this, parts.mainIcon);
   GetDlgItem(IDC_QUOTAS)->EnableWindow(false);
-  CheckDlgButton(IDC_ALWAYS_ON_TOP, settings.allwaysOnTop ? BST_CHECKED : BST_UNCHECKED);
-  if (settings.allwaysOnTop) ApplyTopmost();
+  const bool onTop = session_.CurrentSettings().allwaysOnTop != 0;
+  CheckDlgButton(IDC_ALWAYS_ON_TOP, onTop ? BST_CHECKED : BST_UNCHECKED);
+  if (onTop) ApplyTopmost();
   StartTimers({kPingTimer, kTimeTimer, kHookTimer});
-  if (settingsLoadFault != StoreFault::kNone) ReportStoreFault(settingsLoadFault, true);
   return 1;
 }
 
@@ -141,16 +116,7 @@ void CMainDlg::CreateReadoutControls() {
 }
 
 void CMainDlg::StartTimers(std::initializer_list<UINT_PTR> ids) {
-  for (UINT_PTR id : ids) SetTimer(id, MainTimerPeriod(id, settings));
-}
-
-void CMainDlg::SaveSettings() {
-  // The defaults of a run that could not read the store would replace what
-  // the user had there.
-  if (settingsLoadFault != StoreFault::kNone) return;
-  const std::optional<std::array<uint8_t, 6>> card = CardPhysicalAddress();
-  const StoreFault fault = ::SaveSettings(settings, card ? &*card : nullptr);
-  if (fault != StoreFault::kNone) ReportStoreFault(fault, false);
+  for (UINT_PTR id : ids) SetTimer(id, MainTimerPeriod(id, session_.CurrentSettings()));
 }
 
 void CMainDlg::ReportStoreFault(StoreFault fault, bool atLoad) {
@@ -164,9 +130,7 @@ void CMainDlg::ShowStoreFault(StoreFault fault, bool atLoad) {
 }
 
 void CMainDlg::OnDestroy() {
-  SaveSettings();
-  discovery.interfaces.clear();
+  session_.Close();
   CDialog::OnDestroy();
   trayIcon.reset();
-  state.supervisorStopped = 1;
 }

@@ -1,9 +1,11 @@
-// What the session code and the periodic tasks see of the main window.
+// What the program's logic sees of the main window.
 
 #include <QCursor>
 
 #include "app/MainDlg.h"
 #include "keepalive/TimeMessages.h"
+#include "platform/ui/UiThread.h"
+#include "quota/PlanAlerts.h"
 
 void CMainDlg::SetShowAolButtonText(const std::string& text) { parts.showAolButton.SetWindowText(text); }
 
@@ -70,3 +72,9 @@ void CMainDlg::AddSample(ReadoutGraph graph, uint32_t value, uint32_t secondValu
 }
 
 void CMainDlg::SetBannerText(const std::string& text) { readouts.banner.SetText(text); }
+
+void CMainDlg::PostToWindow(std::function<void()> call) { PostToUiThread(alive_, std::move(call)); }
+
+bool CMainDlg::ShowPlanAlert(const std::string& text) {
+  return trayIcon && trayIcon->ShowMessage(kPlanAlertTitle, text);
+}

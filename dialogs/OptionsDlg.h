@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dialogs/ChatAccountRun.h"
-#include "dialogs/HookSwitch.h"
+#include "session/HookSwitch.h"
 #include "dialogs/OptionsValues.h"
 #include "keepalive/BackgroundTasksDlg.h"
 #include "netinfo/InterfaceEntry.h"

@@ -30,6 +30,9 @@ inline constexpr const char* kHelpMissingText =
     "La page d'aide noticedoc.htm est introuvable : elle s'installe avec Orvandile, dans "
     "share/orvandile.";
 inline constexpr const char* kMakersHomePath = "/index.php?orvandile=1";
+// The makers' support address: the banner's first sentence, and its link
+// until the makers' site gives another.
+inline constexpr const char* kSupportAddress = "support@kovra.com";
 
 class MainCommands {
  public:

@@ -25,6 +25,8 @@
 #include "quota/QuotaFetch.h"
 #include "quota/QuotaFlags.h"
 #include "quota/TrafficTable.h"
+#include "session/ConnectionDiscovery.h"
+#include "session/PeriodicTasks.h"
 #include "session/ProcessControl.h"
 
 class MainDeps {
@@ -69,4 +71,10 @@ class MainDeps {
   const LocalCalendar& calendar;
   // The data files (quotas.dat, the help page) along the file search path.
   QuotaFileFinder findDataFile = FindQuotaFile;
+  // How long the discovery waits for the AOL adapter's address, and the
+  // reverse look-up of the server it finds (none: HostNameOf within the bounds).
+  DiscoveryBounds discoveryBounds;
+  ReverseNameLookup reverseNames;
+  // One burst of echo requests of timer 1; none: PingHost, pausing through `waiter`.
+  PingBurst pingBurst;
 };

@@ -72,8 +72,8 @@
 //   the end              the chat window (UI) joins the poll thread, then
 //                        the sending thread, before its widgets go; each
 //                        waits at most one request's short time-outs.
-//   ChatLink::userAgentText  written once at the main window's start, before
-//                        the first join lets a chat thread read it.
+//   ChatLink::userAgentText  written once by ProgramSession::Open (UI), before
+//                        the chat window is made and starts its threads.
 //
 // Messages and boxes from workers (platform/ui)
 //   CWnd::PostMessage    any thread; handled on the window's thread; dropped
@@ -94,7 +94,7 @@
 // Written once, then only read
 //   MibAgent             opened by main (UI) before any worker starts, closed
 //                        after; queried by the UI thread and the discovery thread.
-//   userAgentText        made by the main window's start (UI) before any worker
+//   userAgentText        made by ProgramSession::Open (UI) before any worker
 //                        starts; read by the site threads through their copies.
 //
 // The end of the program

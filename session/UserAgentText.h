@@ -12,4 +12,7 @@
 #include <optional>
 #include <string>
 
+// The build date the program shows and sends, that of the version it follows.
+inline constexpr const char* kBuildDate = "Jul 29 2001";
+
 std::string MakeUserAgentText(const std::string& buildDate, const std::optional<std::array<uint8_t, 6>>& card);

@@ -344,6 +344,21 @@ TEST_F(MainDlgTest, QuotasWithoutALoginSayItOnceAndWithOneOpenTheWindowWhoseRese
   EXPECT_EQ(services.presenters.modal.TemplatesRun(), (std::vector<int>{IDD_MAIN, IDD_QUOTAS}));
 }
 
+TEST_F(MainDlgTest, TheQuotaWindowOpensOnTheMonthOfTheBundlesCalendar) {
+  std::vector<UINT> monthsShown;
+  const ScriptedModalPresenter::Script quotaWindow = [&monthsShown](CDialog& quotas) {
+    monthsShown.push_back(quotas.GetDlgItemInt(IDC_QUOTA_MONTH, nullptr, false));
+    Press(quotas, IDOK);
+  };
+  Run([this](CMainDlg& dialog) {
+    const_cast<Settings&>(dialog.CurrentSettings()).login = "jean";
+    Click(dialog, IDC_QUOTAS);
+    services.calendar.Set(LocalDate{3, 11, 2001});
+    Click(dialog, IDC_QUOTAS);
+  }, {quotaWindow, quotaWindow});
+  EXPECT_EQ(monthsShown, (std::vector<UINT>{7, 11}));
+}
+
 TEST_F(MainDlgTest, HelpPageMissingIsSaidOnceInsteadOfOpeningNothing) {
   services.deps.findDataFile = [](const std::string&) { return std::string(); };
   Run([](CMainDlg& dialog) {

@@ -48,7 +48,7 @@ class NewCardWorldTest : public SessionWorldTest {
   void BeforeWindowStart() override {
     EnsureApplication();
     AddSecondCard();
-    settings_.cardSelected = kEth0;  // else the last plain card, eth1, would be taken
+    Config().cardSelected = kEth0;  // else the last plain card, eth1, would be taken
   }
 
   // eth1 in the PC, its other end on the cable gateway's host, which
@@ -67,7 +67,7 @@ class NewCardWorldTest : public SessionWorldTest {
 };
 
 TEST_F(NewCardWorldTest, TheSessionsRoutesFollowTheCardChosenInTheOptions) {
-  ASSERT_TRUE(TickUntil([&] { return rig_->state.sessionSeen == 1; }, 60s)) << AolsimLog();
+  ASSERT_TRUE(TickUntil([&] { return session_->State().sessionSeen == 1; }, 60s)) << AolsimLog();
   const std::string adapter = world_.InterfaceWithAlias("AOL Adapter");
   ASSERT_FALSE(adapter.empty());
   ASSERT_TRUE(HasRouteStarting(Routes(), "192.0.2.10 via 10.12.0.1 dev eth0")) << Join(Routes());
@@ -76,7 +76,7 @@ TEST_F(NewCardWorldTest, TheSessionsRoutesFollowTheCardChosenInTheOptions) {
   // session left in place) as a network manager sets a second card's.
   ASSERT_TRUE(RunProgram({"ip", "route", "add", "default", "via", "10.13.0.1", "dev", "eth1", "metric", "100"}));
 
-  OptionsRig options(agent_, settings_, rig_->state, rig_->discovery, &rig_->sessionRoutes);
+  OptionsRig options(agent_, Config(), session_->State(), session_->Discovery(), &session_->Routes());
   options.Run({[](CDialog& d) {
     auto* list = ControlWidget<QComboBox>(d, 1004);
     ASSERT_GT(list->count(), kEth1);
@@ -85,7 +85,7 @@ TEST_F(NewCardWorldTest, TheSessionsRoutesFollowTheCardChosenInTheOptions) {
     Choose(d, 1004, kEth1);
     Press(d, IDOK);
   }});
-  EXPECT_EQ(settings_.cardSelected, kEth1);
+  EXPECT_EQ(Config().cardSelected, kEth1);
   EXPECT_EQ(options.saves, 1);
 
   const std::vector<std::string> moved = Routes();
@@ -99,7 +99,7 @@ TEST_F(NewCardWorldTest, TheSessionsRoutesFollowTheCardChosenInTheOptions) {
   // The sign-off takes the session's routes away: eth1's own default route stays.
   ASSERT_FALSE(processes_.started.empty());
   kill(processes_.started.back(), SIGUSR1);
-  ASSERT_TRUE(TickUntil([&] { return rig_->state.sessionActive == 0; }, 30s)) << AolsimLog();
+  ASSERT_TRUE(TickUntil([&] { return session_->State().sessionActive == 0; }, 30s)) << AolsimLog();
   const std::vector<std::string> down = Routes();
   EXPECT_TRUE(HasRouteStarting(down, "default via 10.13.0.1 dev eth1")) << Join(down);
   EXPECT_FALSE(HasRouteStarting(down, "192.0.2.10")) << Join(down);

@@ -1,6 +1,7 @@
-// The four hook points through the supervisor, as the main window wires
-// them: AOL's windows in memory, a scripted agent, a local web server for
-// the makers' site, and the readouts recorded.
+// The four hook points through the supervisor, in the program's own logic
+// (ProgramSession, as the main window holds it): AOL's windows in memory, a
+// scripted agent, a local web server for the makers' site, and the window's
+// faces recorded.
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,15 @@
 #include "netinfo/Ipv4.h"
 #include "netinfo/testing/FakeRouteKernel.h"
 #include "platform/clock/testing/CountingWaiter.h"
+#include "platform/clock/testing/FakeSystemClock.h"
+#include "platform/ui/testing/ScriptedPresenters.h"
 #include "quota/testing/FakeCalendar.h"
+#include "session/ProgramSession.h"
 #include "session/testing/FakeProcesses.h"
+#include "session/testing/RecordingWindow.h"
 #include "tests/http/support/HttpFixture.h"
 #include "tests/platform/registry/TempRegistry.h"
 #include "tests/session/AolWorld.h"
-#include "tests/session/PipelineRig.h"
 #include "tests/session/ScriptedMachine.h"
 #include "tests/session/SerialMib.h"
 #include "tests/support/WaitFor.h"
@@ -85,57 +89,65 @@ class SessionSetupTest : public ::testing::Test {
     machine.connections = {{{192, 0, 2, 10}}};
     mib.scripted.state.objects = machine.Cells();
     mib.scripted.state.answerAnyGet = true;
-    http.resolver = resolver.AsResolver();
-    http.connectTimeout = 500ms;
-    http.receiveTimeout = 500ms;
     settings.routeLocal = 1;
     settings.siteHost = "www.kovra.test";
-    routes.table = {KernelRow(Ipv4Address(10, 12, 0, 0), 16, 0, 2, 2),
-                    KernelRow(0, 0, Ipv4Address(10, 12, 0, 1), 2, 3)};
-    rig.WindowStart();
+    routes.table = {KernelRow(Ipv4Address(10, 12, 0, 0), 16, 0, 2, 2), KernelRow(0, 0, Ipv4Address(10, 12, 0, 1), 2, 3)};
+    session.Open();
     world.StartAol();
   }
   void TearDown() override {
     lookups.Open();
-    rig.setup.WaitForWorkers();
+    session.WaitForWorkers();
   }
+
+  // The bundle as the program's, with the doubles and a quick discovery.
+  MainDeps& Deps() {
+    deps.http.resolver = resolver.AsResolver();
+    deps.http.connectTimeout = 500ms;
+    deps.http.receiveTimeout = 500ms;
+    deps.discoveryBounds = DiscoveryBounds{1ms, 10, 100ms};
+    deps.reverseNames = [this](uint32_t address) {
+      lookups.Pass();
+      return address == Ipv4Address(192, 0, 2, 10) ? "ac1.proxy.aol.com" : "";
+    };
+    return deps;
+  }
+  void Tick() { session.OnTimer(kSupervisorTimer); }
 
   std::vector<std::string> RouteChanges() { return routes.TakeRequests(); }
   // The welcome window shown for six ticks: the session is recognised.
   void Welcome() {
     world.AddWelcome();
-    for (int i = 0; i < 6; ++i) rig.supervisor.Tick();
-    ASSERT_EQ(rig.state.sessionActive, 1);
+    for (int i = 0; i < 6; ++i) Tick();
+    ASSERT_EQ(session.State().sessionActive, 1);
   }
   // Ticks until a worker's answer has been taken.
   bool TickUntil(const std::function<bool()>& taken) {
     return WaitFor([&] {
-      if (!taken()) rig.supervisor.Tick();
+      if (!taken()) Tick();
       return taken();
     });
   }
-  bool AddressesTaken() { return rig.discovery.serverAddress != 0; }
-  bool PublicAddressTaken() { return rig.state.sessionSeen == 1; }
-  std::string Shown(ReadoutDisplay display) { return rig.shown.Shown(display); }
+  bool AddressesTaken() { return session.Discovery().serverAddress != 0; }
+  bool PublicAddressTaken() { return session.State().sessionSeen == 1; }
+  std::string Shown(ReadoutDisplay display) { return window.shown.Shown(display); }
 
   TempRegistry registry;
-  FakeCalendar calendar{LocalDate{15, 7, 2001}};
   AolWorld world;
   FakeProcesses processes;
+  FakeSystemClock clock{SystemTime{2001, 7, 0, 15, 12, 0, 0, 0}};
+  FakeCalendar calendar{LocalDate{15, 7, 2001}};
   SerialMib mib;
   FakeRouteKernel routes;
   CountingWaiter waiter;
+  TestPresenters presenters;
   ScriptedResolver resolver{{{"www.kovra.test", "127.0.0.2"}}};
-  HttpGetOptions http;
-  Settings settings;
   Gate lookups;
-  PipelineRig rig{{world.windows, processes, mib, routes, routes, waiter, http, calendar},
-                  settings,
-                  DiscoveryBounds{1ms, 10, 100ms},
-                  [this](uint32_t address) {
-                    lookups.Pass();
-                    return address == Ipv4Address(192, 0, 2, 10) ? "ac1.proxy.aol.com" : "";
-                  }};
+  MainDeps deps{world.windows, processes,        clock, waiter, mib, routes, routes, presenters.Get(),
+                BuiltInShutdownHook(), calendar};
+  RecordingWindow window;
+  ProgramSession session{Deps(), window};
+  Settings& settings = session.CurrentSettings();
 };
 
 TEST_F(SessionSetupTest, ASessionFromRecognitionToTheEndOverTheCable) {
@@ -154,26 +166,26 @@ TEST_F(SessionSetupTest, ASessionFromRecognitionToTheEndOverTheCable) {
   EXPECT_EQ(RouteChanges(), kSessionUpChanges);
   EXPECT_EQ(Shown(ReadoutDisplay::kUpperAddress), "192.  0.  2. 10");
   EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), "") << "the client's address waits for the site";
-  EXPECT_EQ(rig.discovery.serverAddress, Ipv4Address(192, 0, 2, 10));
+  EXPECT_EQ(session.Discovery().serverAddress, Ipv4Address(192, 0, 2, 10));
   EXPECT_EQ(settings.cardSelected, 1);
 
   ASSERT_TRUE(TickUntil([&] { return PublicAddressTaken(); }));
   EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), "198. 51.100. 10");
-  EXPECT_EQ(rig.discovery.clientAddress, Ipv4Address(198, 51, 100, 10));
-  EXPECT_EQ(rig.discovery.adapters.adapterAddress, Ipv4Address(10, 200, 0, 5)) << "still the default route's next hop";
+  EXPECT_EQ(session.Discovery().clientAddress, Ipv4Address(198, 51, 100, 10));
+  EXPECT_EQ(session.Discovery().adapters.adapterAddress, Ipv4Address(10, 200, 0, 5)) << "still the default route's next hop";
 
-  ASSERT_TRUE(WaitFor([&] { return rig.bannerTitles.load() == 1; }));
-  rig.setup.TakeBannerTitle();
-  EXPECT_EQ(rig.shown.bannerTexts, std::vector<std::string>{"[198.51.100.10]"});
-  EXPECT_EQ(rig.banner.bannerTitle, "[198.51.100.10]");
-  EXPECT_EQ(rig.banner.bannerLink, "http://www.kovra.test/");
+  ASSERT_TRUE(WaitFor([&] { return window.Posted() == 1; }));
+  EXPECT_EQ(window.RunPosted(), 1) << "the title taken on the window's thread";
+  EXPECT_EQ(window.shown.bannerTexts, std::vector<std::string>{"[198.51.100.10]"});
+  EXPECT_EQ(session.Banner().bannerTitle, "[198.51.100.10]");
+  EXPECT_EQ(session.Banner().bannerLink, "http://www.kovra.test/");
 
-  rig.readouts.OnTimer();
+  session.OnTimer(kReadoutTimer);
   EXPECT_EQ(Shown(ReadoutDisplay::kCounter), "      0.00K");
 
   world.RemoveChildren();
-  rig.supervisor.Tick();
-  EXPECT_EQ(rig.state.sessionActive, 0);
+  Tick();
+  EXPECT_EQ(session.State().sessionActive, 0);
   EXPECT_EQ(RouteChanges(), kSessionDownChanges);
   EXPECT_EQ(Shown(ReadoutDisplay::kUpperAddress), "---.---.---.---");
   EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), "---.---.---.---");
@@ -190,7 +202,7 @@ TEST_F(SessionSetupTest, InPhoneModemModeNoRouteIsTouchedAndTheAddressesStay) {
   EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), "198. 51.100. 10");
 
   world.RemoveChildren();
-  rig.supervisor.Tick();
+  Tick();
   EXPECT_EQ(RouteChanges(), std::vector<std::string>{});
   EXPECT_EQ(Shown(ReadoutDisplay::kUpperAddress), "192.  0.  2. 10");
   EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), "198. 51.100. 10");
@@ -200,13 +212,13 @@ TEST_F(SessionSetupTest, ASessionThatEndsDuringItsDiscoveryGetsNoSessionRoutes) 
   lookups.Close();
   Welcome();
   world.RemoveChildren();
-  rig.supervisor.Tick();
+  Tick();
   EXPECT_EQ(RouteChanges(), std::vector<std::string>{}) << "no route was set, none is taken";
   lookups.Open();
-  rig.setup.WaitForWorkers();
-  rig.supervisor.Tick();
-  EXPECT_EQ(rig.state.discoveryDone.load(), 0);
-  EXPECT_EQ(rig.state.sessionActive, 0) << "the supervisor awaits AOL's sign-on window";
+  session.WaitForWorkers();
+  Tick();
+  EXPECT_EQ(session.State().discoveryDone.load(), 0);
+  EXPECT_EQ(session.State().sessionActive, 0) << "the supervisor awaits AOL's sign-on window";
   EXPECT_EQ(RouteChanges(), std::vector<std::string>{});
 }
 
@@ -216,9 +228,9 @@ TEST_F(SessionSetupTest, ASiteThatGivesNothingLeavesTheAdaptersAddressShown) {
   ASSERT_TRUE(TickUntil([&] { return AddressesTaken(); }));
   ASSERT_TRUE(TickUntil([&] { return PublicAddressTaken(); }));
   EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), " 10.200.  0.  5");
-  rig.setup.WaitForWorkers();
-  EXPECT_EQ(rig.bannerTitles.load(), 0);
-  EXPECT_EQ(rig.banner.bannerLink, "mail:support@kovra.test");
+  session.WaitForWorkers();
+  EXPECT_EQ(window.Posted(), 0);
+  EXPECT_EQ(session.Banner().bannerLink, std::string("mail:") + kSupportAddress);
 }
 
 }  // namespace

@@ -75,8 +75,8 @@ std::string MakeFolder() {
 class SessionPipelineWorldTest : public SessionWorldTest {
  protected:
   void BeforeWindowStart() override {
-    Timestamp(rig_->hooks.OnSessionRecognised, recognisedAt_, true);
-    Timestamp(rig_->hooks.OnAddressesKnown, routesSetAt_, false);
+    Timestamp(session_->Hooks().OnSessionRecognised, recognisedAt_, true);
+    Timestamp(session_->Hooks().OnAddressesKnown, routesSetAt_, false);
   }
 
   void TearDown() override {
@@ -87,7 +87,7 @@ class SessionPipelineWorldTest : public SessionWorldTest {
   }
 
   void WhileTicking() override {
-    if (!discoveryDoneAt_ && rig_->state.discoveryDone.load(std::memory_order_acquire)) {
+    if (!discoveryDoneAt_ && session_->State().discoveryDone.load(std::memory_order_acquire)) {
       discoveryDoneAt_ = Clock::now();
     }
   }
@@ -101,13 +101,13 @@ class SessionPipelineWorldTest : public SessionWorldTest {
     };
   }
 
-  std::string Shown(ReadoutDisplay display) const { return rig_->shown.Shown(display); }
+  std::string Shown(ReadoutDisplay display) const { return window_.shown.Shown(display); }
 
   Bracket ReadoutStep(const std::string& adapter) {
     Bracket b;
     b.cardBefore = BytesOf("eth0");
     b.aolBefore = BytesOf(adapter);
-    rig_->readouts.OnTimer();
+    session_->OnTimer(kReadoutTimer);
     b.cardAfter = BytesOf("eth0");
     b.aolAfter = BytesOf(adapter);
     return b;
@@ -144,7 +144,7 @@ TEST_F(SessionPipelineWorldTest, ASessionOverTheTunnelFromSignOnToSignOff) {
 
   const std::string adapter = world_.InterfaceWithAlias("AOL Adapter");
   ASSERT_FALSE(adapter.empty());
-  EXPECT_EQ(rig_->discovery.serverAddress, Ipv4Address(192, 0, 2, 10));
+  EXPECT_EQ(session_->Discovery().serverAddress, Ipv4Address(192, 0, 2, 10));
   EXPECT_EQ(Shown(ReadoutDisplay::kUpperAddress), "192.  0.  2. 10");
   const std::vector<std::string> up = Routes();
   EXPECT_TRUE(HasRouteStarting(up, "0.0.0.0/1 dev " + adapter)) << Join(up);
@@ -155,9 +155,9 @@ TEST_F(SessionPipelineWorldTest, ASessionOverTheTunnelFromSignOnToSignOff) {
   EXPECT_TRUE(HasRouteStarting(up, "default via 10.12.0.1 dev eth0")) << "the cable's own stays: " << Join(up);
 
   // "/myip.php" through the tunnel: the access server's public address.
-  ASSERT_TRUE(TickUntil([&] { return rig_->state.sessionSeen == 1; }, 60s));
+  ASSERT_TRUE(TickUntil([&] { return session_->State().sessionSeen == 1; }, 60s));
   EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), "198. 51.100. 10");
-  EXPECT_EQ(rig_->discovery.adapters.adapterAddress,
+  EXPECT_EQ(session_->Discovery().adapters.adapterAddress,
             *ParseDottedAddress(world_.AddressOf(adapter)))
       << "the default route's next hop stays the adapter's own address";
 
@@ -176,8 +176,8 @@ TEST_F(SessionPipelineWorldTest, ASessionOverTheTunnelFromSignOnToSignOff) {
   const Bracket& last = steps.back();
   const double aolInLow = static_cast<double>(last.aolBefore.in - first.aolAfter.in);
   const double aolInHigh = static_cast<double>(last.aolAfter.in - first.aolBefore.in);
-  ASSERT_FALSE(rig_->shown.samples[ReadoutGraph::kReception].empty());
-  const uint32_t received = rig_->shown.samples[ReadoutGraph::kReception].back().first;
+  ASSERT_FALSE(window_.shown.samples[ReadoutGraph::kReception].empty());
+  const uint32_t received = window_.shown.samples[ReadoutGraph::kReception].back().first;
   EXPECT_GE(received, static_cast<uint32_t>(aolInLow / 10240)) << "KiB/s received through AOL";
   EXPECT_LE(received, static_cast<uint32_t>(aolInHigh / 10240));
   EXPECT_GE(received, kDownloadBytes / 10240) << "the download shows in the reception graph";
@@ -203,16 +203,16 @@ TEST_F(SessionPipelineWorldTest, ASessionOverTheTunnelFromSignOnToSignOff) {
   // aolsim signs off: the routes are as they were.
   ASSERT_FALSE(processes_.started.empty());
   kill(processes_.started.back(), SIGUSR1);
-  ASSERT_TRUE(TickUntil([&] { return rig_->state.sessionActive == 0; }, 30s)) << AolsimLog();
+  ASSERT_TRUE(TickUntil([&] { return session_->State().sessionActive == 0; }, 30s)) << AolsimLog();
   EXPECT_EQ(RoutesButTheKernels(), before);
   EXPECT_EQ(Shown(ReadoutDisplay::kUpperAddress), "---.---.---.---");
   EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), "---.---.---.---");
 }
 
 TEST_F(SessionPipelineWorldTest, InPhoneModemModeNoRouteIsTouched) {
-  settings_.rtc = 1;
+  Config().rtc = 1;
   const std::vector<std::string> before = Routes();
-  ASSERT_TRUE(TickUntil([&] { return rig_->state.sessionSeen == 1; }, 60s)) << AolsimLog();
+  ASSERT_TRUE(TickUntil([&] { return session_->State().sessionSeen == 1; }, 60s)) << AolsimLog();
   const std::string adapter = world_.InterfaceWithAlias("AOL Adapter");
   ASSERT_FALSE(adapter.empty());
   EXPECT_EQ(RoutesBesides(adapter), before);
@@ -221,7 +221,7 @@ TEST_F(SessionPipelineWorldTest, InPhoneModemModeNoRouteIsTouched) {
   EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), " 10. 12.  0.  2");
 
   kill(processes_.started.back(), SIGUSR1);
-  ASSERT_TRUE(TickUntil([&] { return rig_->state.sessionActive == 0; }, 30s)) << AolsimLog();
+  ASSERT_TRUE(TickUntil([&] { return session_->State().sessionActive == 0; }, 30s)) << AolsimLog();
   EXPECT_EQ(RoutesBesides(adapter), before);
   EXPECT_EQ(Shown(ReadoutDisplay::kUpperAddress), "192.  0.  2. 10") << "the readouts keep their texts";
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A session over the tunnel in the testbed world, seen from inside the PC:
 // the world, an X server of the test's own, the real agent (AGENT_PATH),
-// aolsim started by the supervisor with AOL's command line, and the pipeline
-// wired as the main window wires it. The PC's routes as `ip route` shows them.
+// aolsim started by the supervisor with AOL's command line, and the program's
+// logic (ProgramSession) as the main window holds it, its window recorded.
+// The PC's routes as `ip route` shows them.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,10 +18,12 @@
 #include <vector>
 
 #include "netinfo/MibAgent.h"
+#include "platform/clock/testing/FakeSystemClock.h"
+#include "platform/ui/testing/ScriptedPresenters.h"
 #include "platform/windows/X11WindowSystem.h"
-#include "quota/LocalCalendar.h"
+#include "session/ProgramSession.h"
+#include "session/testing/RecordingWindow.h"
 #include "tests/platform/registry/TempRegistry.h"
-#include "tests/session/PipelineRig.h"
 #include "tests/session/TrackedProcesses.h"
 #include "tests/support/Command.h"
 #include "tests/support/PrivateXServer.h"
@@ -79,28 +82,32 @@ class SessionWorldTest : public ::testing::Test {
     // with AOL's own command line.
     setenv("AOLSIM_TUNNEL", "ac1.proxy.aol.com:5190", 1);
     setenv("AOLSIM_LOG", aolsimLog_.Path().c_str(), 1);
-    settings_.autoStart = 1;
-    settings_.aolPath = AolsimFolder();
-    settings_.aolStrings[kAolExeName] = "aolsim";
-    settings_.login = "jean";
-    settings_.password = "sésame";
-    settings_.routeLocal = 1;
     http_.cache = &cache_;
-    rig_ = std::make_unique<PipelineRig>(
-        PipelineServices{*windows_, processes_, agent_, routeReader_, routeWriter_, waiter_, http_, calendar_},
-        settings_);
+    deps_ = std::make_unique<MainDeps>(*windows_, processes_, clock_, waiter_, agent_, routeReader_, routeWriter_,
+                                       presenters_.Get());
+    session_ = std::make_unique<ProgramSession>(*deps_, window_);
+    Settings& settings = session_->CurrentSettings();
+    settings.autoStart = 1;
+    settings.aolPath = AolsimFolder();
+    settings.aolStrings[kAolExeName] = "aolsim";
+    settings.login = "jean";
+    settings.password = "sésame";
+    settings.routeLocal = 1;
     BeforeWindowStart();
-    rig_->WindowStart();
+    session_->Open();
   }
 
   void TearDown() override {
     waiter_.Stop();
-    rig_.reset();
+    session_.reset();
+    deps_.reset();
     MibClose(agent_);
     world_.Down();
   }
 
-  // Inside the PC, with the rig made: what a test sets up before the window starts.
+  Settings& Config() { return session_->CurrentSettings(); }
+
+  // Inside the PC, with the session made: what a test sets up before the window starts.
   virtual void BeforeWindowStart() {}
   // Called at each turn of TickUntil, ticking or not.
   virtual void WhileTicking() {}
@@ -113,7 +120,7 @@ class SessionWorldTest : public ::testing::Test {
       WhileTicking();
       if (condition()) return true;
       if (Clock::now() >= nextTick) {
-        rig_->supervisor.Tick();
+        session_->OnTimer(kSupervisorTimer);
         nextTick += std::chrono::seconds(1);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -127,15 +134,17 @@ class SessionWorldTest : public ::testing::Test {
   PrivateXServer xserver_;
   std::unique_ptr<WindowSystem> windows_;
   MibAgent agent_;
-  KernelRouteReader routeReader_;
-  KernelRouteWriter routeWriter_;
   TempRegistry registry_;
   AolsimLogFile aolsimLog_;
   TrackedProcesses processes_;
   StoppableWaiter waiter_;
   HostAddressCache cache_;
-  HttpGetOptions http_;
-  SystemLocalCalendar calendar_;
-  Settings settings_;
-  std::unique_ptr<PipelineRig> rig_;
+  HttpGetOptions http_;  // the test's own requests through the tunnel
+  FakeSystemClock clock_{SystemTime{2001, 7, 0, 15, 12, 0, 0, 0}};
+  TestPresenters presenters_;
+  KernelRouteReader routeReader_;
+  KernelRouteWriter routeWriter_;
+  std::unique_ptr<MainDeps> deps_;
+  RecordingWindow window_;
+  std::unique_ptr<ProgramSession> session_;
 };

@@ -1,4 +1,4 @@
-#include "dialogs/HookSwitch.h"
+#include "session/HookSwitch.h"
 
 #include <condition_variable>
 #include <deque>

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "dialogs/HookSwitch.h"
+#include "session/HookSwitch.h"
 #include "platform/clock/testing/CountingWaiter.h"
 #include "tests/dialogs/RecordingHook.h"
 
