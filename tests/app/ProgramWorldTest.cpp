@@ -77,7 +77,7 @@ class ProgramWorldTest : public ProgramOnDesktop {
     ProgramOnDesktop::SetUp();
     if (HasFatalFailure()) return;
     std::string why;
-    ASSERT_TRUE(world_.Up(&why)) << why;
+    ASSERT_TRUE(world_.Up(&why, WorldOptions())) << why;
     setenv("AOLSIM_TUNNEL", "ac1.proxy.aol.com:5190", 1);
   }
   void TearDown() override {
@@ -85,6 +85,8 @@ class ProgramWorldTest : public ProgramOnDesktop {
     unsetenv("AOLSIM_TUNNEL");
     world_.Down();
   }
+
+  virtual std::vector<std::string> WorldOptions() const { return {}; }
 
   static Settings WorldSettings() {
     Settings settings = AolsimSettings();
@@ -286,6 +288,41 @@ INSTANTIATE_TEST_SUITE_P(Runs, ProgramBesideASecondCardTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& killed) {
                            return std::string(killed.param ? "KilledAndStartedMidSession" : "OneRun");
                          });
+
+// The cable's DHCP client renews its lease every few seconds during the
+// session and sets its default route again each time, as network managers
+// do: the session's lead holds through every renewal, and after the
+// sign-off the table is the client's own again.
+class ProgramWithADhcpClientTest : public ProgramWorldTest {
+ protected:
+  std::vector<std::string> WorldOptions() const override { return {"--dhcp"}; }
+  int Renewals() {
+    std::ifstream log(std::string(std::getenv("ORV_WORLD_DIR")) + "/logs/dhcp-client.out");
+    int acks = 0;
+    for (std::string line; std::getline(log, line);) acks += line.rfind("DHCPACK", 0) == 0;
+    return acks;
+  }
+};
+
+TEST_F(ProgramWithADhcpClientTest, TheLeadHoldsThroughTheRenewalsAndTheClientsRouteStays) {
+  ASSERT_NE(DefaultRoute().find("default via 10.12.0.1 dev eth0 metric 100"), std::string::npos) << DefaultRoute();
+  const std::string clientsOwn = Tables();
+  StartInPcSignedOn();
+  AwaitSessionRoutes();
+  if (HasFatalFailure()) return;
+  const int atSessionUp = Renewals();
+  for (int renewal = 1; renewal <= 2; ++renewal) {
+    ASSERT_TRUE(WaitFor([&] { return Renewals() >= atSessionUp + renewal; }, 30s, kLookEvery)) << "no renewal";
+    EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughAol(); }, 5s, kLookEvery)) << RouteTo(kOutside);
+    EXPECT_NE(RouteTo("192.0.2.10").find("via 10.12.0.1 dev eth0"), std::string::npos) << RouteTo("192.0.2.10");
+    EXPECT_NE(DefaultRoute().find("default via 10.12.0.1 dev eth0 metric 100"), std::string::npos)
+        << "the client's own route stays beside the session's: " << DefaultRoute();
+  }
+  // The makers' site answered through the tunnel all along.
+  EXPECT_TRUE(WaitFor([] { return !LinesWith(LogLines("site"), "/display_title.php").empty(); }, 20s, kLookEvery));
+  kill(AolsimPid(), SIGUSR1);
+  ExpectTablesAsBefore(clientsOwn);
+}
 
 // The password "sésame" typed on a French keyboard map, where "é" has a key
 // of its own and the letters sit elsewhere: the session still comes up.
