@@ -22,6 +22,7 @@
 #include "platform/registry/StoreFault.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "platform/shell/ShellOpen.h"
 #include "resources/ResourceIds.h"
 #include "session/MainDeps.h"
 #include "app/RouteWatchOnUiThread.h"
@@ -34,6 +35,8 @@ inline constexpr UINT kAboutSysCommand = 16;      // the window menu's about ite
 // from the message loop and not inside the save or the readout step: wParam
 // 1 when the settings could not be read at the start, lParam the StoreFault.
 inline constexpr UINT kStoreFaultMessage = 2028;
+// Posted when the run's notices (MainDeps::notices) have one waiting.
+inline constexpr UINT kUserNoticeMessage = 2029;
 
 class CMainDlg final : public CDialog, private ProgramWindow {
  public:
@@ -73,6 +76,10 @@ class CMainDlg final : public CDialog, private ProgramWindow {
   void StartTimers(std::initializer_list<UINT_PTR> ids);
   void ApplyTopmost();
   void ShowStoreFault(StoreFault fault, bool atLoad);
+  // Message 2029: the run's notices that wait, each in its box.
+  void ShowUserNotices();
+  // What a failed xdg-open of `target` tells the user.
+  ShellOpenFailure TellShellFailure(const std::string& target);
   QRect PlaceholderRect(int id);
 
   // Commands.

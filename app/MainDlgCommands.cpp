@@ -9,6 +9,7 @@
 #include "dialogs/ChatAccountRun.h"
 #include "dialogs/OptionsCommand.h"
 #include "platform/shell/ShellOpen.h"
+#include "privileged/PowerNotices.h"
 #include "platform/ui/ModalRuns.h"
 #include "quota/QuotaDialog.h"
 #include "quota/QuotaWindowTexts.h"
@@ -36,14 +37,20 @@ void CMainDlg::MapCommands() {
       {IDC_HIDE, [this] { ShowWindow(SW_HIDE); }},
       {IDC_KILL_AOL, [this] { session_.KillAol(); }},
       {IDC_RESET, [this] { session_.Reset(); }},
-      {IDC_SITE, [this] { ShellOpen(MakersHomeUrl(session_.CurrentSettings())); }},
+      {IDC_SITE,
+       [this] {
+         const std::string site = MakersHomeUrl(session_.CurrentSettings());
+         ShellOpen(site, TellShellFailure(site));
+       }},
       {IDC_ABOUT, [this] { AboutCommand(); }},
       {kTrayAbout, [this] { AboutCommand(); }},
       {IDC_HELP, [this] { HelpCommand(); }},
       {IDC_ALWAYS_ON_TOP, [this] { TopmostCommand(); }},
       {IDC_BANNER_FRAME,
        [this] {
-         if (const std::optional<std::string> target = session_.BannerTarget()) ShellOpen(*target);
+         if (const std::optional<std::string> target = session_.BannerTarget()) {
+           ShellOpen(*target, TellShellFailure(*target));
+         }
        }},
       {kTrayShowDialog, [this] { ShowMainWindow(); }},
       {IDC_CHAT, [this] { ChatCommand(); }},
@@ -67,6 +74,11 @@ void CMainDlg::QuitCommand() {
   OnOK();
 }
 
+ShellOpenFailure CMainDlg::TellShellFailure(const std::string& target) {
+  UserNotices& notices = deps_.notices;
+  return [&notices, target](int exitCode) { notices.Tell("shell", ShellOpenFailedNotice(target, exitCode)); };
+}
+
 void CMainDlg::AboutCommand() {
   CAboutDlg about(GetPresenters(), this);
   about.DoModal();
@@ -78,7 +90,7 @@ void CMainDlg::HelpCommand() {
     ShowMessageOnce(deps_.Boxes(), kHelpMissingText, MB_ICONEXCLAMATION);
     return;
   }
-  ShellOpen(page);
+  ShellOpen(page, TellShellFailure(page));
 }
 
 void CMainDlg::TopmostCommand() {

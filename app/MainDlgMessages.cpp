@@ -18,6 +18,7 @@ LRESULT CMainDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kStartTimeExchangeMessage: timeClient.OnStartTimeExchange(session_.CurrentSettings().hAtomUrl); break;
     // 2027, a failed exchange, is not shown: the next one comes with timer 2.
     case kStoreFaultMessage: ShowStoreFault(static_cast<StoreFault>(lParam), wParam == 1); break;
+    case kUserNoticeMessage: ShowUserNotices(); break;
     default: break;
   }
   return CDialog::WindowProc(message, wParam, lParam);

@@ -57,7 +57,12 @@ BOOL CMainDlg::OnInitDialog() {
   CheckDlgButton(IDC_ALWAYS_ON_TOP, onTop ? BST_CHECKED : BST_UNCHECKED);
   if (onTop) ApplyTopmost();
   StartTimers({kPingTimer, kTimeTimer, kHookTimer});
+  deps_.notices.SetWake([this] { PostMessage(kUserNoticeMessage, 0, 0); });
   return 1;
+}
+
+void CMainDlg::ShowUserNotices() {
+  for (const std::string& text : deps_.notices.TakePending()) ShowMessageOnce(deps_.Boxes(), text, MB_ICONEXCLAMATION);
 }
 
 void CMainDlg::ChangeWindowMenu() {
@@ -130,6 +135,7 @@ void CMainDlg::ShowStoreFault(StoreFault fault, bool atLoad) {
 }
 
 void CMainDlg::OnDestroy() {
+  deps_.notices.SetWake(nullptr);
   session_.Close();
   CDialog::OnDestroy();
   trayIcon.reset();

@@ -2,14 +2,20 @@
 
 #include "app/EndOfSession.h"
 #include "app/MainDlg.h"
+#include "platform/log/Log.h"
 #include "platform/ui/ModalRuns.h"
+#include "privileged/PowerNotices.h"
 
 CMonitorApp::CMonitorApp(MainDeps& deps, MibAgent& agent, std::string agentPath, std::function<void()> stopWorkers)
     : deps_(deps), agent_(agent), agentPath_(std::move(agentPath)), stopWorkers_(std::move(stopWorkers)) {}
 
 int CMonitorApp::InitInstance() {
-  // Without the agent the window still opens; its readouts keep their dashes.
-  MibOpen(agent_, agentPath_);
+  // Without the agent the window still opens; its readouts keep their dashes,
+  // and the user is told why.
+  if (MibOpen(agent_, agentPath_) == 0) {
+    LogWarning(LogChannel::kAgent, "not loaded: " + agent_.openFailure);
+    deps_.notices.Tell("agent", AgentNotLoadedNotice(agent_.openFailure));
+  }
   {
     CMainDlg dialog(deps_);
     mainWindow_ = &dialog;

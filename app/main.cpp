@@ -3,16 +3,20 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <iostream>
+#include <optional>
 #include <cstdlib>
 #include <memory>
 
+#include "app/CommandLine.h"
 #include "app/EndOfSession.h"
 #include "app/MainDlg.h"
 #include "app/MonitorApp.h"
+#include "app/ProgramPowers.h"
+#include "keepalive/Pinger.h"
 #include "app/SingleCopy.h"
 #include "netinfo/RouteReader.h"
 #include "netinfo/RouteWriter.h"
-#include "platform/clock/RecordingSystemClock.h"
 #include "platform/haltwick/Haltwick.h"
 #include "platform/process/PrivilegedProcess.h"
 #include "platform/ui/QtPresenters.h"
@@ -25,9 +29,24 @@
 #include "resources/ResourceIds.h"
 
 int main(int argc, char** argv) {
+  // Before the toolkit: these work without a display, and without one the
+  // user gets words, not the toolkit's abort.
+  if (const std::optional<int> answered = AnswerCommandLine({argv + 1, argv + argc}, std::cout, std::cerr)) {
+    return *answered;
+  }
+  if (const std::optional<std::string> missing = MissingDisplayMessage()) {
+    std::cerr << *missing << "\n";
+    return kNoDisplayExit;
+  }
   // Before any thread exists, so that every thread leaves SIGTERM to the watch.
   EndOfSessionWatch::BlockTerminationSignal();
   DropModuleChoosingVariablesIfPrivileged();
+  // The notices and the helper last until the process ends. The helper is
+  // started here, from the thread that lives as long as the process, as it
+  // ends with the thread that started it.
+  static auto* const notices = new UserNotices;
+  static auto* const agent = new MibAgent;
+  static ProgramServices* const powers = new ProgramServices(StartProgramServices(*agent, *notices));
   QApplication application(argc, argv);
   // The window hides itself into the notification area: hiding is not quitting.
   QApplication::setQuitOnLastWindowClosed(false);
@@ -54,14 +73,19 @@ int main(int argc, char** argv) {
   // which tells the leak checker that they are kept on purpose.
   static WindowSystem* const desktop = windows.release();
   static auto* const presenters = new QtPresenters;
-  static SystemClock* const clock = MakeProgramClock().release();
   static auto* const waiter = new StoppableWaiter;
-  static auto* const agent = new MibAgent;
   static auto* const haltwick = new HaltwickModule(HaltwickPath());
+  MibAccess& mib = powers->routeMib ? *powers->routeMib : static_cast<MibAccess&>(*agent);
+  // The session's route changes through the helper when one runs; reads in the program.
   static auto* const routeReader = new KernelRouteReader;
-  static auto* const routeWriter = new KernelRouteWriter;
-  static auto* const deps = new MainDeps(*desktop, SystemProcessControl(), *clock, *waiter, *agent, *routeReader,
-                                         *routeWriter, presenters->Get(), *haltwick);
+  static auto* const ownRouteWriter = new KernelRouteWriter;
+  RouteWriter& routeWriter = powers->routeWriter ? *powers->routeWriter : static_cast<RouteWriter&>(*ownRouteWriter);
+  static auto* const deps = new MainDeps(*desktop, SystemProcessControl(), *powers->clock, *waiter, mib, *routeReader,
+                                         routeWriter, presenters->Get(), *haltwick, SystemCalendar(), notices);
+  // The bursts go out through the program's own sockets, else the helper.
+  deps->pingBurst = [channels = powers->echoChannels.get()](const std::string& host, int requests) {
+    return PingHost(host, requests, *waiter, *channels);
+  };
 
   // Tests measure how long the window stops answering; a privileged program
   // takes nothing from its environment.

@@ -18,6 +18,16 @@ if(ORV_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The ordinary build is hardened as Debian builds its packages: fortified
+# string and memory calls, stack protection, read-only relocations bound at
+# start, position-independent executables.
+if(NOT ORV_SANITIZE AND NOT ORV_FUZZ AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  add_compile_options(-D_FORTIFY_SOURCE=2 -fstack-protector-strong -fstack-clash-protection)
+  add_link_options(-Wl,-z,relro -Wl,-z,now)
+endif()
+include(CheckPIESupported)
+check_pie_supported()
+
 # What the tests of the sanitizer builds run with (the programs they start
 # inherit it): a report with its stack, and what system libraries do on their
 # own left out.
@@ -29,6 +39,14 @@ if(ORV_SANITIZE STREQUAL "address")
 elseif(ORV_SANITIZE STREQUAL "thread")
   set(ORV_SANITIZER_ENVIRONMENT
       TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/tsan-suppressions.txt:print_suppressions=0)
+endif()
+
+# The program's private files (the privileged helper, the agent module),
+# relative to the install prefix: Debian's lib/<multiarch>/orvandile.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(ORV_PRIVATE_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/orvandile)
+else()
+  set(ORV_PRIVATE_LIBDIR lib/orvandile)
 endif()
 
 # True when this build makes ordinary targets (not the fuzz-only build).

@@ -12,8 +12,8 @@
 #include <memory>
 #include <new>
 
-#include "platform/UniqueFd.h"
 #include "platform/clock/TickCount.h"
+#include "platform/log/Log.h"
 
 namespace {
 
@@ -74,12 +74,6 @@ bool ResolveHost(const std::string& host, sockaddr_in& address) {
   return true;
 }
 
-bool SetTimeout(int socket, int option) {
-  timeval timeout{};
-  timeout.tv_sec = 1;
-  return setsockopt(socket, SOL_SOCKET, option, &timeout, sizeof timeout) == 0;
-}
-
 std::unique_ptr<uint8_t[]> ZeroFilledBuffer() {
   return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[kPingBufferSize]());
 }
@@ -89,11 +83,13 @@ enum class EchoOutcome { kAnswered, kTimedOut, kFailed };
 // A send or receive that failed: a time-out is written and the burst goes on
 // with its next request; any other error is written and ends the burst.
 EchoOutcome FailedCall(const char* call) {
-  if (IsTimeout(errno)) {
+  const int error = errno;
+  if (IsTimeout(error)) {
     std::printf("timed out\n");
     return EchoOutcome::kTimedOut;
   }
-  std::fprintf(stderr, "%s failed: %d\n", call, errno);
+  std::fprintf(stderr, "%s failed: %d\n", call, error);
+  LogWarning(LogChannel::kPing, std::string("burst ended: ") + call + ": " + std::strerror(error));
   return EchoOutcome::kFailed;
 }
 
@@ -106,9 +102,8 @@ void StampEchoRequest(uint8_t* request, uint16_t sequence) {
 }
 
 // One request sent and one datagram received (and written out) for it.
-EchoOutcome EchoOnce(int socket, const uint8_t* request, uint8_t* answer, const sockaddr_in& destination) {
-  const ssize_t sent = sendto(socket, request, kEchoRequestSize, 0, reinterpret_cast<const sockaddr*>(&destination),
-                              sizeof destination);
+EchoOutcome EchoOnce(EchoChannel& channel, const uint8_t* request, uint8_t* answer, const sockaddr_in& destination) {
+  const ssize_t sent = channel.Send(request, kEchoRequestSize, destination);
   if (sent < 0) {
     return FailedCall("sendto");
   }
@@ -116,9 +111,7 @@ EchoOutcome EchoOnce(int socket, const uint8_t* request, uint8_t* answer, const 
     std::printf("Wrote %d bytes\n", static_cast<int>(sent));
   }
   sockaddr_in sender{};
-  socklen_t senderLength = sizeof sender;
-  const ssize_t received =
-      recvfrom(socket, answer, kPingBufferSize, 0, reinterpret_cast<sockaddr*>(&sender), &senderLength);
+  const ssize_t received = channel.Receive(answer, kPingBufferSize, sender);
   if (received < 0) {
     return FailedCall("recvfrom");
   }
@@ -190,17 +183,18 @@ int PingHost(const std::string& host, int requests) {
 }
 
 int PingHost(const std::string& host, int requests, Waiter& pauses) {
-  UniqueFd socket(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
-  if (!socket.Valid()) {
-    std::fprintf(stderr, "WSASocket() failed: %d\n", errno);
-    return 0;
-  }
-  if (!SetTimeout(socket.Get(), SO_RCVTIMEO)) {
-    std::fprintf(stderr, "failed to set recv timeout: %d\n", errno);
-    return 0;
-  }
-  if (!SetTimeout(socket.Get(), SO_SNDTIMEO)) {
-    std::fprintf(stderr, "failed to set send timeout: %d\n", errno);
+  LocalEchoChannels channels;
+  return PingHost(host, requests, pauses, channels);
+}
+
+int PingHost(const std::string& host, int requests, Waiter& pauses, EchoChannels& channels) {
+  EchoOpenFailure failure;
+  const std::unique_ptr<EchoChannel> channel = channels.Open(failure);
+  if (!channel) {
+    static constexpr const char* kLines[] = {"WSASocket() failed: %d\n", "failed to set recv timeout: %d\n",
+                                             "failed to set send timeout: %d\n"};
+    std::fprintf(stderr, kLines[failure.step], failure.error);
+    LogWarning(LogChannel::kPing, std::string("no burst: ") + std::strerror(failure.error));
     return 0;
   }
   sockaddr_in destination{};
@@ -218,7 +212,7 @@ int PingHost(const std::string& host, int requests, Waiter& pauses) {
   uint16_t sequence = 0;
   for (int i = 0; i < requests; ++i) {
     StampEchoRequest(request.get(), sequence++);
-    const EchoOutcome outcome = EchoOnce(socket.Get(), request.get(), answer.get(), destination);
+    const EchoOutcome outcome = EchoOnce(*channel, request.get(), answer.get(), destination);
     if (outcome == EchoOutcome::kFailed) {
       return 0;
     }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "keepalive/EchoChannel.h"
 #include "platform/clock/Waiter.h"
 
 inline constexpr int kEchoRequestSize = 44;
@@ -15,10 +16,13 @@ inline constexpr int kPingBufferSize = 1024;
 // Sends `requests` echo requests to `host` (a name or a dotted address), one
 // after the other, waiting up to a second for each answer and a second after
 // each. 1 when every request was sent or timed out, 0 when the burst did not
-// start or stopped on an error. Needs a raw socket (CAP_NET_RAW).
+// start or stopped on an error. Through the process's own sockets: a raw one
+// (CAP_NET_RAW), else an unprivileged ICMP socket where the system allows it.
 int PingHost(const std::string& host, int requests);
 // The same, pausing through `pauses`: a pause cut short ends the burst (1).
 int PingHost(const std::string& host, int requests, Waiter& pauses);
+// The same, through the channel that `channels` opens for the burst.
+int PingHost(const std::string& host, int requests, Waiter& pauses, EchoChannels& channels);
 
 // Type 8, code 0, our identifier, checksum and sequence 0, and 0x45 from
 // byte 12 to size - 1. The timestamp bytes are left as they are.

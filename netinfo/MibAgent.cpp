@@ -1,9 +1,10 @@
 #include "netinfo/MibAgent.h"
 
+#include "platform/process/PrivateFiles.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -19,15 +20,6 @@ uint32_t BuiltInUptime() {
                                static_cast<uint64_t>(t.tv_nsec) / 1000000u);
 }
 
-std::string ExecutableFolder() {
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  std::string exe(path, static_cast<std::size_t>(n));
-  const auto slash = exe.rfind('/');
-  return slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
-}
-
 template <class Fn>
 Fn Resolve(void* module, const char* name) {
   return reinterpret_cast<Fn>(dlsym(module, name));
@@ -39,15 +31,24 @@ std::string MibAgentPath() {
   // In a process with raised privileges no variable may choose a module.
   const char* chosen = secure_getenv(kMibAgentVariable);
   if (chosen && *chosen) return chosen;
-  return ExecutableFolder() + "/" + kMibAgentFileName;
+  return PrivateFileFolder() + "/" + kMibAgentFileName;
 }
 
 int MibOpen(MibAgent& agent, const std::string& path) {
+  agent.openFailure.clear();
   agent.agentModule = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!agent.agentModule) return 0;
+  if (!agent.agentModule) {
+    const char* why = dlerror();
+    agent.openFailure = why != nullptr ? why : path + ": not loaded";
+    return 0;
+  }
   agent.snmpExtensionInit = Resolve<SnmpExtensionInitFn>(agent.agentModule, kSnmpExtensionInitName);
   agent.snmpExtensionQuery = Resolve<SnmpExtensionQueryFn>(agent.agentModule, kSnmpExtensionQueryName);
-  if (!agent.snmpExtensionInit || !agent.snmpExtensionQuery) return 0;
+  if (!agent.snmpExtensionInit || !agent.snmpExtensionQuery) {
+    agent.openFailure = path + ": " + (agent.snmpExtensionInit ? kSnmpExtensionQueryName : kSnmpExtensionInitName) +
+                        " missing";
+    return 0;
+  }
 
   // No snmpapi library exists here: the built-in allocation, release and uptime serve.
   agent.snmpapiModule = nullptr;
@@ -56,7 +57,9 @@ int MibOpen(MibAgent& agent, const std::string& path) {
   agent.snmpSvcGetUptime = BuiltInUptime;
 
   const uint32_t uptime = agent.snmpSvcGetUptime();
-  return agent.snmpExtensionInit(uptime, &agent.trapEvent, &agent.supportedView) ? 1 : 0;
+  if (agent.snmpExtensionInit(uptime, &agent.trapEvent, &agent.supportedView)) return 1;
+  agent.openFailure = path + ": " + kSnmpExtensionInitName + " failed";
+  return 0;
 }
 
 int MibClose(MibAgent& agent) {

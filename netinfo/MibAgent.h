@@ -8,7 +8,7 @@
 #include "agent/SnmpTypes.h"
 #include "netinfo/MibAccess.h"
 
-// The agent module's file name, looked for beside the executable;
+// The agent module's file name, looked for in the program's private folder;
 // $ORVANDILE_MIB_AGENT names another file.
 inline constexpr const char* kMibAgentFileName = "orvandile-mib.so";
 inline constexpr const char* kMibAgentVariable = "ORVANDILE_MIB_AGENT";
@@ -33,6 +33,9 @@ class MibAgent final : public MibAccess {
   // Handed back by the agent's initialisation; kept, never used.
   SnmpTrapEvent trapEvent = nullptr;
   AsnObjectIdentifier supportedView{};
+  // Why the last MibOpen returned 0 (dlerror()'s text, or the entry point
+  // that is missing or failed); empty after an open that succeeded.
+  std::string openFailure;
 };
 
 // Loads the module at path into agent: 1 when it is loaded and its
@@ -40,7 +43,7 @@ class MibAgent final : public MibAccess {
 int MibOpen(MibAgent& agent, const std::string& path);
 // Always 1.
 int MibClose(MibAgent& agent);
-// Where the program loads its agent from: beside the executable, or the file
+// Where the program loads its agent from: its private folder, or the file
 // $ORVANDILE_MIB_AGENT names, unless the process runs with raised privileges.
 std::string MibAgentPath();
 

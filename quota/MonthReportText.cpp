@@ -79,8 +79,8 @@ std::string MonthReportText(const MonthReport& report) {
   }
   text += Line("Fin de mois estimée :",
                Mebibytes(report.estimate.monthEndBytes) +
-                   FormattedText(" Mio (%s Mio / %d jours × %d jours)", Mebibytes(report.totalBytes).c_str(),
-                          report.daysElapsed, report.daysInMonth));
+                   FormattedText(" Mio (%s Mio / %d %s × %d jours)", Mebibytes(report.totalBytes).c_str(),
+                                 report.daysElapsed, report.daysElapsed == 1 ? "jour" : "jours", report.daysInMonth));
   text += Line("Forfait atteint le :", PlanReached(report));
   text += Line("Chiffres du FAI :", IspFigures(report));
   return text;

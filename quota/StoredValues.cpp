@@ -4,7 +4,16 @@
 
 namespace {
 
-constexpr const char* kUnreadableStore = "le registre d'Orvandile est illisible (fichier endommagé ?)";
+// What a store that cannot be read is, in the user's words.
+std::string UnreadableStore(LONG result) {
+  switch (result) {
+    case ERROR_LOCK_VIOLATION: return "le registre d'Orvandile est occupé par un autre programme ; réessayez dans un moment";
+    case ERROR_BADDB: return "le registre d'Orvandile est endommagé (ce n'est pas une base SQLite lisible)";
+    case ERROR_CANTOPEN: return "le registre d'Orvandile n'est pas une base d'Orvandile";
+    case ERROR_ACCESS_DENIED: return "le registre d'Orvandile ne se laisse pas lire (droits du fichier ?)";
+    default: return "le registre d'Orvandile est illisible (erreur " + std::to_string(result) + ")";
+  }
+}
 
 std::string TypeName(DWORD type) {
   switch (type) {
@@ -19,10 +28,12 @@ std::string TypeName(DWORD type) {
 }  // namespace
 
 StoredKey::StoredKey(std::string path, StoreFault& fault) : path_(std::move(path)), fault_(fault) {
+  // After a fault nothing more is read: the report says the first one.
+  if (fault_) return;
   const LONG rc = RegOpenKeyEx(HKEY_CURRENT_USER, path_.c_str(), 0, KEY_READ, &key_);
   if (rc != ERROR_SUCCESS) {
     key_ = nullptr;
-    if (rc != ERROR_FILE_NOT_FOUND && !fault_) fault_.text = kUnreadableStore;
+    if (rc != ERROR_FILE_NOT_FOUND) fault_.text = UnreadableStore(rc);
   }
 }
 
@@ -43,7 +54,7 @@ std::optional<StoredKey::Raw> StoredKey::ReadRaw(const std::string& name) {
   }
   if (rc == ERROR_FILE_NOT_FOUND) return std::nullopt;
   if (rc != ERROR_SUCCESS) {
-    fault_.text = kUnreadableStore;
+    fault_.text = UnreadableStore(rc);
     return std::nullopt;
   }
   return value;

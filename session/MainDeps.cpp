@@ -2,7 +2,8 @@
 
 MainDeps::MainDeps(WindowSystem& windowSystem, ProcessControl& processControl, SystemClock& systemClock,
                    Waiter& pauses, MibAccess& mibAccess, RouteTableReader& routeTables, RouteWriter& routeWrites,
-                   const Presenters& uiPresenters, ShutdownHook& hook, const LocalCalendar& today)
+                   const Presenters& uiPresenters, ShutdownHook& hook, const LocalCalendar& today,
+                   UserNotices* runNotices)
     : windows(windowSystem),
       processes(processControl),
       clock(systemClock),
@@ -12,6 +13,7 @@ MainDeps::MainDeps(WindowSystem& windowSystem, ProcessControl& processControl, S
       routeWriter(routeWrites),
       shutdownHook(hook),
       presenters(uiPresenters),
+      notices(runNotices != nullptr ? *runNotices : ownNotices),
       calendar(today) {
   http.cache = &hostAddressCache;
 }

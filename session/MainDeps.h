@@ -20,6 +20,7 @@
 #include "platform/haltwick/Haltwick.h"
 #include "platform/ui/Presenters.h"
 #include "platform/ui/ShowMessageOnce.h"
+#include "platform/ui/UserNotices.h"
 #include "platform/windows/WindowSystem.h"
 #include "quota/LocalCalendar.h"
 #include "quota/QuotaFetch.h"
@@ -34,7 +35,8 @@ class MainDeps {
   // The services must outlive the bundle.
   MainDeps(WindowSystem& windows, ProcessControl& processes, SystemClock& clock, Waiter& waiter,
            MibAccess& mib, RouteTableReader& routeReader, RouteWriter& routeWriter, const Presenters& presenters,
-           ShutdownHook& shutdownHook = BuiltInShutdownHook(), const LocalCalendar& calendar = SystemCalendar());
+           ShutdownHook& shutdownHook = BuiltInShutdownHook(), const LocalCalendar& calendar = SystemCalendar(),
+           UserNotices* notices = nullptr);
   MainDeps(const MainDeps&) = delete;
   MainDeps& operator=(const MainDeps&) = delete;
 
@@ -63,6 +65,12 @@ class MainDeps {
   QuotaFlags quotaFlags;
   HostAddressCache hostAddressCache;
   ShownTexts shownTexts;
+  // What the user is told once per run without asking: a power the program
+  // lacks, the agent not loaded, a refused route change, a browser that did
+  // not open. main's are made before the bundle, with the start's told; a
+  // test's are the bundle's own.
+  UserNotices ownNotices;
+  UserNotices& notices;
   // Every HttpGet of the run: the default time-outs and hostAddressCache.
   HttpGetOptions http;
   // Today's local date, the one calendar of the run: the daily counters

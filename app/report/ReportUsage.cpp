@@ -4,7 +4,9 @@ std::string ReportUsage() {
   return R"(Usage : orvandile-report [--month MM-AAAA] [--json] [--chart FICHIER.png]
 
 Le trafic d'un mois d'après les compteurs journaliers d'Orvandile. Le registre
-est ouvert en lecture seule : rien n'y est jamais écrit ni créé.
+est celui du programme, ouvert en lecture seule : rien n'y est jamais écrit ni
+créé, pas même à côté de lui ; un registre qu'un autre programme tient est dit
+« occupé ».
 
   (sans option)          le mois en cours
   --month MM-AAAA        un autre des douze derniers mois, par exemple 07-2001
@@ -45,7 +47,7 @@ JSON, version 1 (les champs ne changent pas de sens dans une version) :
   forfait n'est pas atteint dans le mois ; "isp" : null sans relevé du FAI pour
   ce mois ; les jours du FAI sont des totaux depuis le 1er, en Mo entiers.
 
-Codes de sortie : 0 rapport écrit ; 1 registre absent ou illisible, valeur
-endommagée, graphique non écrit ; 2 option ou mois refusé.
+Codes de sortie : 0 rapport écrit ; 1 registre absent, illisible ou occupé,
+valeur endommagée, graphique non écrit ; 2 option ou mois refusé.
 )";
 }

@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Writes an XPM image of one character per pixel as a PNG, for the desktop's
-icon places, which take PNG: python3 xpm_to_png.py IN.xpm OUT.png"""
+icon places, which take PNG, or as an SVG of its pixels for the scalable place:
+python3 xpm_to_png.py IN.xpm OUT.png [SIZE] | OUT.svg
+A PNG of another size takes each of its pixels from the nearest one of the
+image, so that the icon's hard edges stay hard."""
 import re
 import struct
 import sys
@@ -34,10 +37,31 @@ def png(width, height, pixels):
             + chunk(b"IEND", b""))
 
 
+def scaled(width, height, pixels, size):
+    return [[pixels[y * height // size][x * width // size] for x in range(size)] for y in range(size)]
+
+
+def svg(width, height, pixels):
+    rects = []
+    for y, row in enumerate(pixels):
+        for x, (r, g, b, a) in enumerate(row):
+            if a:
+                rects.append('<rect x="%d" y="%d" width="1" height="1" fill="#%02x%02x%02x"/>' % (x, y, r, g, b))
+    return ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 %d %d" width="%d" height="%d" '
+            'shape-rendering="crispEdges">\n%s\n</svg>\n' % (width, height, width, height, "\n".join(rects)))
+
+
 def main(argv):
-    if len(argv) != 3:
+    if len(argv) not in (3, 4):
         sys.exit(__doc__)
     width, height, pixels = read_xpm(argv[1])
+    if argv[2].endswith(".svg"):
+        with open(argv[2], "w", encoding="ascii") as out:
+            out.write(svg(width, height, pixels))
+        return
+    if len(argv) == 4:
+        size = int(argv[3])
+        pixels, width, height = scaled(width, height, pixels, size), size, size
     with open(argv[2], "wb") as out:
         out.write(png(width, height, pixels))
 

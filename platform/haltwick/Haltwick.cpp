@@ -1,5 +1,7 @@
 #include "platform/haltwick/Haltwick.h"
 
+#include "platform/process/PrivateFiles.h"
+
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -29,8 +31,8 @@ std::string HaltwickPath() {
   // In a process with raised privileges no variable may choose a module.
   const char* chosen = secure_getenv(kHaltwickVariable);
   if (chosen && *chosen) return chosen;
-  const std::string folder = ProgramFolder();
-  return folder.empty() ? std::string() : folder + "/" + kHaltwickFileName;
+  // With the program's other modules, in its private folder.
+  return PrivateFileFolder() + "/" + kHaltwickFileName;
 }
 
 ShutdownHook& BuiltInShutdownHook() {

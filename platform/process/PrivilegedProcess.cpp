@@ -1,6 +1,9 @@
 #include "platform/process/PrivilegedProcess.h"
 
+#include <linux/capability.h>
 #include <sys/auxv.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -24,4 +27,12 @@ bool IsPrivilegedProcess() { return getauxval(AT_SECURE) != 0; }
 void DropModuleChoosingVariablesIfPrivileged() {
   if (!IsPrivilegedProcess()) return;
   for (std::string_view name : kModuleChoosingVariables) unsetenv(std::string(name).c_str());
+}
+
+bool HasEffectiveCapability(int capability) {
+  if (capability < 0 || capability >= 64) return false;
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[2] = {};
+  if (syscall(SYS_capget, &header, data) != 0) return false;
+  return (data[capability / 32].effective >> (capability % 32) & 1u) != 0;
 }

@@ -9,3 +9,7 @@ bool IsPrivilegedProcess();
 // modules from folders of the caller's choosing, when the process is
 // privileged; call before the toolkit starts.
 void DropModuleChoosingVariablesIfPrivileged();
+
+// Whether the process holds the capability (CAP_NET_ADMIN and the like, by
+// number) in its effective set.
+bool HasEffectiveCapability(int capability);

@@ -33,14 +33,17 @@ Children& OurChildren() {
   return *children;
 }
 
-void WaitForChild(pid_t pid) {
+void WaitForChild(pid_t pid, const std::function<void(int)>& onExit) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  Children& children = OurChildren();
-  std::lock_guard lock(children.mutex);
-  children.running.erase(pid);
-  children.reaped.notify_all();
+  {
+    Children& children = OurChildren();
+    std::lock_guard lock(children.mutex);
+    children.running.erase(pid);
+    children.reaped.notify_all();
+  }
+  if (onExit) onExit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
 }
 
 bool IsRunningChild(pid_t pid) {
@@ -90,7 +93,9 @@ class SpawnAttributes {
 
 }  // namespace
 
-int SpawnProcess(const std::vector<std::string>& argv) {
+int SpawnProcess(const std::vector<std::string>& argv) { return SpawnProcess(argv, nullptr); }
+
+int SpawnProcess(const std::vector<std::string>& argv, std::function<void(int exitCode)> onExit) {
   if (argv.empty() || argv[0].empty()) return -1;
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
@@ -105,7 +110,7 @@ int SpawnProcess(const std::vector<std::string>& argv) {
   if (posix_spawnp(&pid, args[0], nullptr, attributes.get(), args.data(), environ) != 0) return -1;
   children.running.insert(pid);
   lock.unlock();
-  std::thread(WaitForChild, pid).detach();
+  std::thread(WaitForChild, pid, std::move(onExit)).detach();
   return static_cast<int>(pid);
 }
 

@@ -86,9 +86,11 @@ LONG RegCloseKey(HKEY key);
 std::string RegistryDatabasePath();
 
 // With true, the whole process reads the store and never writes it: SQLite's
-// read-only open, no file, folder or schema made, every create, set or delete
-// refused with ERROR_ACCESS_DENIED. For tools that only look; false goes back
-// to the ordinary store.
+// read-only open, no file, folder, schema, log or lock file made (a store no
+// program has open is read as immutable, so a folder the user cannot write
+// will do), a store another process holds refused at once, and every create,
+// set or delete refused with ERROR_ACCESS_DENIED. For tools that only look;
+// false goes back to the ordinary store.
 void RegistrySetReadOnly(bool readOnly);
 
 // How long a call waits for another process to let go of the store before it

@@ -57,6 +57,28 @@ bool FileExists(const std::string& path) {
   return stat(path.c_str(), &info) == 0;
 }
 
+// -1 when there is no such file.
+off_t FileSize(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? info.st_size : -1;
+}
+
+// The path as a file: URI, its signs that URIs give a meaning escaped.
+std::string FileUri(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7F) {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 0xF];
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri;
+}
+
 }  // namespace
 
 LONG Database::Open(const std::string& path, bool create, std::unique_ptr<Database>* result) {
@@ -81,17 +103,26 @@ LONG Database::Open(const std::string& path, bool create, std::unique_ptr<Databa
   return ERROR_SUCCESS;
 }
 
-// Changes nothing in the file: the log mode is the one the program set, and a
-// store without its tables is refused rather than completed.
+// Changes and makes nothing: no -wal or -shm file, no lock file, the log
+// mode the program set, a store without its tables refused rather than
+// completed. Without a live log (no -wal beside the store: no program has
+// it open) the file is read as immutable, with no lock and no shared memory,
+// which a folder the user cannot write allows. With one, the program's log
+// and shared memory are read as they are, and a store held by another
+// process answers ERROR_LOCK_VIOLATION at once.
 LONG Database::OpenReadOnly(const std::string& path, bool create, std::unique_ptr<Database>* result) {
   if (create) return ERROR_ACCESS_DENIED;
   if (!FileExists(path)) return ERROR_FILE_NOT_FOUND;
+  const bool liveLog = FileSize(path + "-wal") > 0;
+  const std::string uri = FileUri(path) + (liveLog ? "?mode=ro" : "?mode=ro&immutable=1");
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
   std::unique_ptr<Database> db(new Database(raw, path));
-  if (rc != SQLITE_OK) return ERROR_CANTOPEN;
-  sqlite3_busy_timeout(raw, LockWaitMs());
-  if (!db->HasSchema()) return ERROR_CANTOPEN;
+  if (rc != SQLITE_OK) return db->Failure(rc, ERROR_CANTOPEN);
+  sqlite3_busy_timeout(raw, 0);
+  Statement probe(*db, "SELECT 1 FROM sqlite_master WHERE name = 'vals'");
+  rc = probe.Step();
+  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? ERROR_CANTOPEN : db->Failure(rc, ERROR_CANTOPEN);
   *result = std::move(db);
   return ERROR_SUCCESS;
 }
@@ -143,11 +174,6 @@ int Database::UseWriteAheadLog() {
 }
 
 int Database::Run(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
-
-bool Database::HasSchema() {
-  Statement probe(*this, "SELECT 1 FROM sqlite_master WHERE name = 'vals'");
-  return probe.Step() == SQLITE_ROW;
-}
 
 LONG Database::EnsureSchema() {
   {

@@ -20,7 +20,9 @@ class Database {
   // Opens the store at path. With create, the file (0600), its folders (0700)
   // and the schema are made when missing; without it a missing file is
   // ERROR_FILE_NOT_FOUND. In the read-only mode a create is
-  // ERROR_ACCESS_DENIED, and a file that is not a store ERROR_CANTOPEN.
+  // ERROR_ACCESS_DENIED, a file that is not a store ERROR_BADDB, a database
+  // without the store's tables ERROR_CANTOPEN, a store another process holds
+  // ERROR_LOCK_VIOLATION at once; nothing is ever made beside the file.
   static LONG Open(const std::string& path, bool create, std::unique_ptr<Database>* result);
   ~Database();
   Database(const Database&) = delete;
@@ -55,7 +57,6 @@ class Database {
   Database(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
   static LONG OpenReadOnly(const std::string& path, bool create, std::unique_ptr<Database>* result);
   LONG EnsureSchema();
-  bool HasSchema();
   int UseWriteAheadLog();
 
   sqlite3* db_;

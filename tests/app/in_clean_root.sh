@@ -1,11 +1,14 @@
 #!/bin/bash
 # Inside a mount namespace of its own (unshare -m): installs the package in a
 # clean Debian 12 root, starts the program there as a user who is not root on
-# the display DISPLAY names, and removes the package again. Prints what the
-# test checks, one "name: value" a line.
-#   in_clean_root.sh ROOT DEB APT_CACHE
+# the display DISPLAY names, in a network namespace of its own (a cable card
+# with its default route, nothing of the machine's), presses "Reset", "Aide"
+# and "A propos" as the user would, runs the report, and removes the package
+# again. Prints what the test checks, one "name: value" a line.
+#   in_clean_root.sh ROOT DEB APT_CACHE MULTIARCH
 set -euo pipefail
-root="$1" deb="$2" cache="$3"
+root="$1" deb="$2" cache="$3" multiarch="$4"
+private="/usr/lib/$multiarch/orvandile"
 
 mount --make-rprivate /
 mount -t proc proc "$root/proc"
@@ -23,33 +26,85 @@ export DEBIAN_FRONTEND=noninteractive
 in_root apt-get update -q >&2
 in_root apt-get install -y -q --no-install-recommends /tmp/orvandile.deb >&2
 echo "installed: $(in_root dpkg-query -W -f='${Status}' orvandile)"
-echo "capabilities: $(in_root getcap /usr/bin/orvandile)"
-for file in /usr/bin/orvandile-mib.so /usr/share/orvandile/quotas.dat /usr/share/orvandile/NTPServeur.txt \
-            /usr/share/orvandile/noticedoc.htm /usr/share/applications/orvandile.desktop \
-            /usr/share/icons/hicolor/32x32/apps/orvandile.png /usr/bin/aolsim; do
+in_root getcap -r /usr 2>/dev/null | sed 's/^/capability: /'
+for file in /usr/bin/orvandile /usr/bin/orvandile-report "$private/orvandile-helper" "$private/orvandile-mib.so" \
+            /usr/share/orvandile/quotas.dat /usr/share/orvandile/NTPServeur.txt /usr/share/orvandile/noticedoc.htm \
+            /usr/share/applications/orvandile.desktop /usr/share/metainfo/com.kovra.orvandile.metainfo.xml \
+            /usr/share/icons/hicolor/48x48/apps/orvandile.png /usr/share/icons/hicolor/scalable/apps/orvandile.svg \
+            /usr/share/man/man1/orvandile.1.gz /usr/share/doc/orvandile/copyright /usr/bin/aolsim; do
   [ -e "$root$file" ] && echo "present: $file" || echo "absent: $file"
 done
+echo "help: $(in_root /usr/bin/orvandile --help 2>&1 | head -n 1)"
 
 in_root useradd --create-home --shell /bin/sh orvuser
-chroot --userspec=orvuser:orvuser "$root" env -i HOME=/home/orvuser PATH=/usr/bin:/bin \
-  DISPLAY="$DISPLAY" LANG=C.UTF-8 /usr/bin/orvandile >/dev/null 2>&1 &
+# The user's browser: whatever xdg-open hands it is written down.
+printf '#!/bin/sh\necho "$@" >> /tmp/opened\n' > "$root/usr/local/bin/browser-stand-in"
+chmod 755 "$root/usr/local/bin/browser-stand-in"
+user_env=(env -i HOME=/home/orvuser PATH=/usr/local/bin:/usr/bin:/bin DISPLAY="$DISPLAY" LANG=C.UTF-8
+          XDG_CONFIG_HOME=/home/orvuser/.config-elsewhere BROWSER=/usr/local/bin/browser-stand-in)
+
+# The program's network: lo and a cable card whose table has lost its
+# default route (as an earlier version's tear-down could leave it): Reset's
+# repair puts one back through the helper, marked as the session's own.
+unshare --net -- sh -c '
+  ip link set lo up
+  ip link add cable0 type veth peer name modem0
+  ip link set modem0 up
+  ip addr add 10.12.0.2/24 dev cable0
+  ip link set cable0 up
+  exec chroot --userspec=orvuser:orvuser "$0" "$@"' "$root" "${user_env[@]}" /usr/bin/orvandile \
+  >/dev/null 2>"$root/tmp/program-errors" &
 program=$!
-shown=""
+window=""
 for _ in $(seq 300); do
-  if xwininfo -root -tree 2>/dev/null | grep -q '"Orvandile 1.8.4 win9x'; then shown=1; break; fi
+  window=$(xdotool search --name '^Orvandile 1.8.4 win9x' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
   kill -0 "$program" 2>/dev/null || break
   sleep 0.1
 done
-echo "window: ${shown:+shown}"
-if [ -n "$shown" ]; then
-  # The process's owner as the root's own user list names it.
+echo "window: ${window:+shown}"
+
+# The centre of a control of the main window (template 102, 249 x 217 units).
+click() { # x_units y_units
+  eval "$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print "wx=" $NF} /Absolute upper-left Y/ {print "wy=" $NF}
+                                      /Width:/ {print "ww=" $NF} /Height:/ {print "wh=" $NF}')"
+  xdotool mousemove --sync $((wx + $1 * ww / 249)) $((wy + $2 * wh / 217)) click 1
+}
+
+if [ -n "$window" ]; then
   [ "$(stat -c %u "/proc/$program")" = "$(in_root id -u orvuser)" ] && echo "user: orvuser"
-  echo "effective: $(grep CapEff "/proc/$program/status" | cut -f2)"
-  grep -o '/usr/bin/orvandile-mib.so' "/proc/$program/maps" | head -n 1 | sed 's/^/agent: /'
+  echo "program effective: $(grep CapEff "/proc/$program/status" | cut -f2)"
+  helper=$(pgrep -P "$program" -f orvandile-helper | head -n 1 || true)
+  [ -n "$helper" ] && echo "helper effective: $(grep CapEff "/proc/$helper/status" | cut -f2)"
+  grep -o "$private/orvandile-mib.so" "/proc/$program/maps" | head -n 1 | sed 's/^/agent: /'
+
+  click 217 103  # Reset: a default route to the cable's gateway, through the helper
+  for _ in $(seq 100); do
+    route=$(nsenter --net="/proc/$program/ns/net" ip -4 route show default)
+    [ -n "$route" ] && break
+    sleep 0.1
+  done
+  echo "route: $route"
+
+  click 217 163  # Aide: the help page in the user's browser
+  for _ in $(seq 100); do [ -s "$root/tmp/opened" ] && break; sleep 0.1; done
+  echo "opened: $(cat "$root/tmp/opened" 2>/dev/null)"
+
+  click 217 148  # A propos
+  about=""
+  for _ in $(seq 100); do
+    about=$(xdotool search --name '^Orvandile - A propos' 2>/dev/null | head -n 1) && [ -n "$about" ] && break
+    sleep 0.1
+  done
+  echo "about: ${about:+shown}"
+  [ -n "$about" ] && { xdotool key --window "$about" Return 2>/dev/null || true; }
 fi
 kill -TERM "$program" 2>/dev/null || true
 wait "$program" 2>/dev/null || true
-[ -e "$root/home/orvuser/.config/orvandile/registry.sqlite3" ] && echo "store: made"
+grep -q 'missing powers' "$root/tmp/program-errors" && echo "notice: $(grep 'missing powers' "$root/tmp/program-errors")"
+sed 's/^/program said: /' "$root/tmp/program-errors"
+[ -e "$root/home/orvuser/.config-elsewhere/orvandile/registry.sqlite3" ] && echo "store: made"
+report=$(chroot --userspec=orvuser:orvuser "$root" "${user_env[@]}" /usr/bin/orvandile-report 2>&1 | head -n 1 || true)
+echo "report: $report"
 
 in_root dpkg -r orvandile >&2
 echo "removed: $(in_root dpkg-query -W -f='${Status}' orvandile 2>/dev/null || echo gone)"

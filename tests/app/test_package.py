@@ -1,6 +1,10 @@
-"""The Debian package made by CPack: what it holds, and that it installs in a
-clean Debian 12 root, that the program starts there as a user who is not root
-with its three capabilities, and that dpkg -r removes it.
+"""The Debian package made by CPack: what it holds, what lintian --pedantic,
+appstreamcli and desktop-file-validate say of it, and that it installs in a
+clean Debian 12 root where the program starts as a user who is not root,
+without capabilities, its helper alone holding the three, in a network of its
+own: "Reset" repairs the default route through the helper, "Aide" opens the help
+page in the user's browser, the about box shows, the report reads the store,
+and dpkg -r removes it.
 
 The clean root comes from debootstrap (the Debian mirror must be reachable);
 it is kept as a tarball in $ORV_CACHE_DIR (default /var/cache/orvandile-tests),
@@ -20,8 +24,14 @@ CACHE = os.environ.get("ORV_CACHE_DIR", "/var/cache/orvandile-tests")
 MIRROR = "http://deb.debian.org/debian"
 # The capabilities the postinst sets, by their bit in /proc/PID/status.
 CAP_BITS = {"cap_net_admin": 12, "cap_net_raw": 13, "cap_sys_time": 25}
+MULTIARCH = subprocess.run(["dpkg-architecture", "-qDEB_HOST_MULTIARCH"], capture_output=True,
+                           text=True).stdout.strip() if shutil.which("dpkg-architecture") else ""
+PRIVATE = "/usr/lib/%s/orvandile" % MULTIARCH
+# What lintian may say and the README accepts, each there with its reason.
+ACCEPTED = set()
 
-MISSING = [tool for tool in ("debootstrap", "unshare", "chroot", "Xvfb", "xwininfo", "cpack")
+MISSING = [tool for tool in ("debootstrap", "unshare", "chroot", "Xvfb", "xwininfo", "xdotool", "cpack",
+                             "lintian", "appstreamcli", "desktop-file-validate", "nsenter", "pgrep")
            if shutil.which(tool) is None]
 SKIP = ("needs root (chroot, mounts)" if os.geteuid() != 0 else
         "missing " + ", ".join(MISSING) if MISSING else None)
@@ -69,29 +79,57 @@ class PackageTest(unittest.TestCase):
     def field(self, name):
         return run(["dpkg-deb", "-f", self.deb, name]).stdout.strip()
 
-    def test_holds_the_program_its_agent_and_data_and_not_the_testbed(self):
+    def test_holds_the_program_its_helper_agent_and_data_and_not_the_testbed(self):
         listed = run(["dpkg-deb", "-c", self.deb]).stdout
         files = {line.split()[-1].lstrip(".") for line in listed.splitlines()}
-        for wanted in ("/usr/bin/orvandile", "/usr/bin/orvandile-mib.so",
+        for wanted in ["/usr/bin/orvandile", "/usr/bin/orvandile-report", PRIVATE + "/orvandile-helper",
+                       PRIVATE + "/orvandile-mib.so",
                        "/usr/share/orvandile/quotas.dat", "/usr/share/orvandile/NTPServeur.txt",
                        "/usr/share/orvandile/noticedoc.htm", "/usr/share/applications/orvandile.desktop",
-                       "/usr/share/icons/hicolor/32x32/apps/orvandile.png"):
+                       "/usr/share/metainfo/com.kovra.orvandile.metainfo.xml",
+                       "/usr/share/icons/hicolor/scalable/apps/orvandile.svg",
+                       "/usr/share/man/man1/orvandile.1.gz", "/usr/share/man/man1/orvandile-report.1.gz",
+                       "/usr/share/doc/orvandile/copyright"] + [
+                "/usr/share/icons/hicolor/%dx%d/apps/orvandile.png" % (n, n) for n in (32, 48, 64, 128)]:
             self.assertIn(wanted, files)
         self.assertFalse([f for f in files if "aolsim" in f or "supervisor-demo" in f or "test" in f])
+        self.assertNotIn("/usr/bin/orvandile-mib.so", files)
         depends = self.field("Depends")
-        for package in ("libcap2-bin", "libqt6widgets6", "libsqlite3-0", "libnl-route-3-200", "libxcb1"):
+        for package in ("libcap2-bin", "xdg-utils", "libqt6widgets6", "libsqlite3-0", "libnl-route-3-200",
+                        "libxcb1"):
             self.assertIn(package, depends)
+        self.assertNotIn(" ;", self.field("Description"))
         control = subprocess.run(["dpkg-deb", "--ctrl-tarfile", self.deb], capture_output=True, check=True)
         self.assertIn(b"postinst", control.stdout)
+        # Stripped.
+        unpacked = os.path.join(self.folder, "unpacked")
+        run(["dpkg-deb", "-x", self.deb, unpacked])
+        for binary in ("usr/bin/orvandile", PRIVATE.lstrip("/") + "/orvandile-helper"):
+            self.assertNotIn(".debug_info", run(["readelf", "-S", os.path.join(unpacked, binary)]).stdout)
+        # The helper links nothing of Qt or X11.
+        needed = run(["readelf", "-d", os.path.join(unpacked, PRIVATE.lstrip("/"), "orvandile-helper")]).stdout
+        self.assertFalse([line for line in needed.splitlines() if "NEEDED" in line and
+                          ("Qt" in line or "xcb" in line or "X11" in line)], needed)
 
-    def test_installs_runs_as_a_user_with_its_capabilities_and_is_removed_in_a_clean_debian(self):
+    def test_lintian_appstream_and_the_desktop_entry_find_nothing_wrong(self):
+        done = subprocess.run(["lintian", "--pedantic", "--no-tag-display-limit", self.deb], text=True,
+                              capture_output=True, timeout=600)
+        said = [line for line in done.stdout.splitlines() if line[:2] in ("E:", "W:")]
+        self.assertEqual([line for line in said if line.split()[2] not in ACCEPTED], [], done.stdout)
+        unpacked = os.path.join(self.folder, "checked")
+        run(["dpkg-deb", "-x", self.deb, unpacked])
+        run(["appstreamcli", "validate", "--no-net", "--pedantic",
+             os.path.join(unpacked, "usr/share/metainfo/com.kovra.orvandile.metainfo.xml")])
+        run(["desktop-file-validate", os.path.join(unpacked, "usr/share/applications/orvandile.desktop")])
+
+    def test_installs_runs_as_a_user_through_its_helper_and_is_removed_in_a_clean_debian(self):
         root = os.path.join(self.folder, "root")
         os.makedirs(root)
         self.addCleanup(shutil.rmtree, root, ignore_errors=True)
         clean_root(root)
         display = private_display(self)
         script = os.path.join(SOURCE, "tests", "app", "in_clean_root.sh")
-        done = subprocess.run(["unshare", "--mount", script, root, self.deb, os.path.join(CACHE, "apt")],
+        done = subprocess.run(["unshare", "--mount", script, root, self.deb, os.path.join(CACHE, "apt"), MULTIARCH],
                               env=dict(os.environ, DISPLAY=display), text=True, capture_output=True,
                               timeout=1200)
         self.assertEqual(done.returncode, 0, done.stderr[-3000:])
@@ -101,16 +139,27 @@ class PackageTest(unittest.TestCase):
             seen.setdefault(name, []).append(value)
         report = done.stdout
         self.assertEqual(seen.get("installed"), ["install ok installed"], report)
-        self.assertTrue(set(CAP_BITS) <= set(seen["capabilities"][0].replace("=", ",").split(" ")[-1]
-                                           .split(",")), report)
+        # Only the helper carries capabilities, all three.
+        self.assertEqual(len(seen.get("capability", [])), 1, report)
+        helper_line = seen["capability"][0]
+        self.assertTrue(helper_line.startswith(PRIVATE + "/orvandile-helper "), report)
+        self.assertTrue(set(CAP_BITS) <= set(helper_line.replace("=", ",").split(" ")[-1].split(",")), report)
         self.assertEqual(seen.get("absent"), ["/usr/bin/aolsim"], report)
+        self.assertEqual(seen.get("help"), ["Usage : orvandile [--help] [--version]"], report)
         self.assertEqual(seen.get("window"), ["shown"], report)
         self.assertEqual(seen.get("user"), ["orvuser"], report)
-        effective = int(seen["effective"][0], 16)
+        self.assertEqual(int(seen["program effective"][0], 16), 0, "the program holds no power: " + report)
+        effective = int(seen["helper effective"][0], 16)
         for cap, bit in CAP_BITS.items():
-            self.assertTrue(effective >> bit & 1, "%s not effective: %s" % (cap, report))
-        self.assertEqual(seen.get("agent"), ["/usr/bin/orvandile-mib.so"], report)
+            self.assertTrue(effective >> bit & 1, "%s not effective in the helper: %s" % (cap, report))
+        self.assertEqual(seen.get("agent"), [PRIVATE + "/orvandile-mib.so"], report)
+        route = seen.get("route", [""])[0]
+        self.assertIn("default via 10.12.0.1 dev cable0 proto 79", route, "Reset did not reach the kernel: " + report)
+        self.assertEqual(seen.get("opened"), ["/usr/share/orvandile/noticedoc.htm"], report)
+        self.assertEqual(seen.get("about"), ["shown"], report)
+        self.assertNotIn("notice", seen, report)
         self.assertEqual(seen.get("store"), ["made"], report)
+        self.assertTrue(seen.get("report", [""])[0].startswith("Orvandile - trafic du mois"), report)
         self.assertIn(seen.get("removed", [""])[0], ("gone", "deinstall ok config-files",
                                                      "unknown ok not-installed"), report)
         self.assertNotIn("left", seen, report)

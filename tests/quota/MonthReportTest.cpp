@@ -75,6 +75,15 @@ TEST_F(MonthReportTest, PartialCurrentMonthInFull) {
             "Chiffres du FAI :      pas de relevé complet gardé pour ce mois\n");
 }
 
+TEST_F(MonthReportTest, OnTheFirstDayTheEstimateCountsOneJour) {
+  StoreDay(3, 2024, 1, 50 * kMiB, 0);
+  StoreFault fault;
+  const MonthReport report = ReadMonthReport(ReportMonth{3, 2024}, LocalDate{1, 3, 2024}, fault);
+  ASSERT_FALSE(fault) << fault.text;
+  EXPECT_EQ(LineOf(MonthReportText(report), "Fin de mois estimée"),
+            "Fin de mois estimée :  1550.00 Mio (50.00 Mio / 1 jour × 31 jours)");
+}
+
 TEST_F(MonthReportTest, JsonOfAMonthWithTheIspFigures) {
   StoreDay(3, 2024, 1, 812 * kMiB + kMiB / 2, 35 * kMiB);
   StoreDword(MonthKeyPath(3, 2024), ReceivedValueName(2), 7);

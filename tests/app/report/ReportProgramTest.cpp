@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <QImage>
+#include <sqlite3.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -198,6 +199,83 @@ TEST_F(ReportProgramTest, ChartFileWithTheOwnFiguresAndTheIspsWhenKept) {
   }
 }
 
+// The store's folder as it stands: the names of its files.
+std::set<std::string> FilesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+// A program holding the store as the running program does: the store's log
+// open (its -wal and -shm beside it), and with `exclusive` the file itself.
+class StoreHolder {
+ public:
+  StoreHolder(const std::string& path, bool exclusive) {
+    sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    if (exclusive) sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO vals(key, name, type, data) VALUES(0, 'held', 4, x'01000000');"
+                      "COMMIT", nullptr, nullptr, nullptr);
+    if (exclusive) sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+  }
+  ~StoreHolder() { sqlite3_close(db_); }
+  StoreHolder(const StoreHolder&) = delete;
+  StoreHolder& operator=(const StoreHolder&) = delete;
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+TEST_F(ReportProgramTest, ReadsTheStoreWhereverTheProgramKeepsItAndMakesNothingBesideIt) {
+  StoreDay(today_.month, today_.year, 1, 7 * kMiB, kMiB);
+  const std::string folder = registry_.folder() + "/store";
+  const std::set<std::string> files = FilesIn(folder);
+  ASSERT_EQ(files, std::set<std::string>{"registry.sqlite3"}) << "the writes' log is gone with their connection";
+
+  // A folder no one may write, read by a user who does not own it.
+  chmod(registry_.folder().c_str(), 0755);
+  chmod(folder.c_str(), 0555);
+  chmod(registry_.path().c_str(), 0444);
+  std::vector<std::string> asOther;
+  if (geteuid() == 0) asOther = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  asOther.push_back(ORV_REPORT_PROGRAM);
+  const CommandResult read = RunCommand(asOther);
+  chmod(folder.c_str(), 0700);
+  EXPECT_EQ(read.exitCode, 0) << read.output;
+  EXPECT_NE(read.output.find(" 7.00          1.00          8.00"), std::string::npos) << read.output;
+  EXPECT_EQ(FilesIn(folder), files);
+
+  // While the program has it open: its log is read, and nothing is added.
+  {
+    StoreHolder running(registry_.path(), false);
+    const std::set<std::string> withLog = FilesIn(folder);
+    const ReportRun run = Report({});
+    EXPECT_EQ(run.exitCode, 0) << run.all;
+    EXPECT_EQ(FilesIn(folder), withLog);
+  }
+
+  // The program's rule for where the store is: $XDG_CONFIG_HOME, when no
+  // variable names the file itself.
+  const std::string config = registry_.folder() + "/config";
+  unsetenv("ORVANDILE_REGISTRY");
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  StoreDword(kSettingsKeyPath, kPlanValueName, 1234);
+  const ReportRun elsewhere = Report({});
+  unsetenv("XDG_CONFIG_HOME");
+  setenv("ORVANDILE_REGISTRY", registry_.path().c_str(), 1);
+  EXPECT_TRUE(std::filesystem::exists(config + "/orvandile/registry.sqlite3"));
+  EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere.all;
+  EXPECT_NE(elsewhere.out.find("Forfait :              1234 Mo"), std::string::npos) << elsewhere.out;
+}
+
+TEST_F(ReportProgramTest, AStoreThatAnotherProgramHoldsIsSaidBusyAtOnce) {
+  StoreDay(today_.month, today_.year, 1, 7 * kMiB, kMiB);
+  StoreHolder holder(registry_.path(), true);
+  const ReportRun run = Report({});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.all.find("le registre d'Orvandile est occupé par un autre programme"), std::string::npos) << run.all;
+  EXPECT_EQ(run.all.find("endommagé"), std::string::npos) << run.all;
+}
+
 struct ErrorCase {
   const char* name;
   void (*prepare)(const TempRegistry& registry);
@@ -249,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ReportErrors,
     ::testing::Values(
         ErrorCase{"NoStore", NoStore, {"--chart", "{chart}"}, 1, "pas de registre d'Orvandile en "},
-        ErrorCase{"NotAStore", NotAStore, {"--chart", "{chart}"}, 1, "le registre d'Orvandile est illisible"},
+        ErrorCase{"NotAStore", NotAStore, {"--chart", "{chart}"}, 1, "le registre d'Orvandile est endommagé"},
         ErrorCase{"DamagedValue", DamagedDay, {"--json", "--chart", "{chart}"}, 1,
                   "\\Day01_InBytes : REG_SZ de 9 octets au lieu d'un REG_DWORD de 4"},
         ErrorCase{"MonthOutsideTheTwelve", Nothing, {"--month", OutsideTheTwelve(), "--chart", "{chart}"}, 2,

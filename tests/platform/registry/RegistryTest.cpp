@@ -293,12 +293,13 @@ TEST_F(RegistryTest, ReadOnlyModeNeverMakesAStoreAndRefusesOtherFiles) {
 
   // A file that is not a store, and an empty SQLite database: neither is taken for one.
   ASSERT_EQ(mkdir((temp.folder() + "/store").c_str(), 0700), 0);
-  for (const std::string& content : {std::string("not a database, only text\n"), std::string()}) {
+  const std::pair<std::string, LONG> files[] = {{"not a database, only text\n", ERROR_BADDB}, {"", ERROR_CANTOPEN}};
+  for (const auto& [content, result] : files) {
     FILE* file = std::fopen(temp.path().c_str(), "wb");
     std::fwrite(content.data(), 1, content.size(), file);
     std::fclose(file);
     const FileState before = StateOf(temp.path());
-    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key), ERROR_CANTOPEN);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key), result);
     EXPECT_TRUE(StateOf(temp.path()) == before);
   }
 }

@@ -1,0 +1,53 @@
+#include "app/ProgramPowers.h"
+
+#include <linux/capability.h>
+
+#include <cstdlib>
+
+#include "platform/clock/RecordingSystemClock.h"
+#include "platform/log/Log.h"
+#include "platform/process/PrivateFiles.h"
+#include "platform/process/PrivilegedProcess.h"
+#include "privileged/HelperServices.h"
+
+std::string HelperPath() { return PrivateFileFolder() + "/" + kHelperFileName; }
+
+ProgramServices StartProgramServices(MibAgent& agent, UserNotices& notices) {
+  ProgramServices services;
+  ProgramPowers& powers = services.powers;
+  powers.helperPath = HelperPath();
+  services.helper = HelperClient::Start(powers.helperPath, powers.helperFailure);
+  HelperClient* helper = services.helper.get();
+  powers.helperStarted = helper != nullptr;
+  if (helper == nullptr) LogWarning(LogChannel::kHelper, "not started: " + powers.helperFailure);
+
+  services.clock = MakeProgramClock(helper);
+  services.echoChannels = std::make_unique<ProgramEchoChannels>(helper);
+  const bool ownAgent = MibAgentPath() == PrivateFileFolder() + "/" + kMibAgentFileName;
+  if (helper != nullptr && ownAgent) {
+    services.routeMib = std::make_unique<HelperRouteMib>(
+        agent, *helper, [&notices](const std::string& change, const std::string& reason) {
+          notices.Tell("routes", RouteRefusedNotice(change, reason));
+        });
+  }
+  if (helper != nullptr) {
+    services.routeWriter = std::make_unique<HelperRouteWriter>(
+        *helper, [&notices](const std::string& change, const std::string& reason) {
+          notices.Tell("routes", RouteRefusedNotice(change, reason));
+        });
+  }
+
+  const char* recording = secure_getenv(kClockRecordVariable);
+  powers.routes = services.routeMib ? helper->Has(kPowerRoutes) : HasEffectiveCapability(CAP_NET_ADMIN);
+  powers.pings = HasEffectiveCapability(CAP_NET_RAW) || UnprivilegedEchoAllowed() ||
+                 (helper != nullptr && helper->Has(kPowerEcho));
+  powers.clock = (recording != nullptr && *recording != '\0') ||
+                 (helper != nullptr ? helper->Has(kPowerClock) : HasEffectiveCapability(CAP_SYS_TIME));
+  const std::string notice = MissingPowersNotice(powers);
+  if (!notice.empty()) {
+    LogWarning(LogChannel::kHelper, std::string("missing powers:") + (powers.routes ? "" : " routes") +
+                                        (powers.pings ? "" : " pings") + (powers.clock ? "" : " clock"));
+    notices.Tell("powers", notice);
+  }
+  return services;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The French notices of a power or a part that the program lacks, for the
+// user: what will not work, and how to mend it.
+
+#include <string>
+
+// What the program can do this run, and through what.
+struct ProgramPowers {
+  bool helperStarted = false;
+  std::string helperPath;     // where the helper is, or was looked for
+  std::string helperFailure;  // why it did not start
+  bool routes = false;        // the session's route changes
+  bool pings = false;         // the keep-alive echo requests
+  bool clock = false;         // the TIME exchange's clock set
+};
+
+// The notice at start; empty when every power is there.
+std::string MissingPowersNotice(const ProgramPowers& powers);
+// The agent module that did not load, with dlerror()'s text.
+std::string AgentNotLoadedNotice(const std::string& why);
+// A route change that was not made, with the kernel's reason.
+std::string RouteRefusedNotice(const std::string& change, const std::string& reason);
+// An address that xdg-open could not open: not found (exitCode -1) or
+// failed with its exit code.
+std::string ShellOpenFailedNotice(const std::string& target, int exitCode);
