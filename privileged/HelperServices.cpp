@@ -216,16 +216,16 @@ int HelperRouteWriter::Write(const RouteWriteRequest& request) {
     error = EPERM;
     reason = std::string("refusée par le programme d'aide (") + RefusalText(refusal->reason) + ")";
   } else if (const auto* made = std::get_if<RouteReply>(&*reply)) {
-    error = made->errorStatus;
-    reason = made->reason;
+    // The kernel's own answer: the session's routes judge it (a route gone
+    // with its interface is no failure) and tell the user what matters.
+    if (made->errorStatus != 0) LogInfo(LogChannel::kRoutes, what + ": " + made->reason);
+    return made->errorStatus;
   } else {
     error = EPROTO;
     reason = "réponse inattendue du programme d'aide";
   }
-  if (error != 0 && error != EEXIST && error != ESRCH) {
-    LogWarning(LogChannel::kRoutes, what + " not made: " + reason);
-    if (onFailure_) onFailure_(what, reason);
-  }
+  LogWarning(LogChannel::kRoutes, what + " not made: " + reason);
+  if (onFailure_) onFailure_(what, reason);
   return error;
 }
 

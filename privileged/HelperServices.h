@@ -61,9 +61,9 @@ class HelperRouteMib final : public MibAccess {
 };
 
 // The session's route changes made by the helper (netinfo/RouteWriter.h):
-// its answer is the kernel's errno; a refusal, or no answer, is EPERM and
-// ETIMEDOUT. Each change not made is logged and told to `onFailure`, with
-// its reason, unless the route was there already or gone already.
+// its answer is the kernel's errno, which the session's routes judge; a
+// refusal, or no answer, is EPERM and ETIMEDOUT, logged and told to
+// `onFailure` with its reason.
 class HelperRouteWriter final : public RouteWriter {
  public:
   using FailureNote = std::function<void(const std::string& change, const std::string& reason)>;
