@@ -18,6 +18,7 @@
 #include "netinfo/RouteReader.h"
 #include "netinfo/RouteWriter.h"
 #include "platform/haltwick/Haltwick.h"
+#include "platform/keyring/SecretStore.h"
 #include "platform/process/PrivilegedProcess.h"
 #include "platform/ui/QtPresenters.h"
 #include "platform/ui/QtTranslations.h"
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
   deps->pingBurst = [channels = powers->echoChannels.get()](const std::string& host, int requests) {
     return PingHost(host, requests, *waiter, *channels);
   };
+  static SecretStore* const keyring = OpenDesktopKeyring().release();
+  deps->keyring = keyring;
 
   // Tests measure how long the window stops answering; a privileged program
   // takes nothing from its environment.

@@ -106,15 +106,16 @@ function(orv_executable name)
 endfunction()
 
 # orv_test(name SOURCES ... DEPS ... LABELS unit|integration|x11|e2e [TSAN] [XVFB] [OPENBOX] [QT]
-#          [DEFINES ...] [BUILD_DEPENDS ...])
-# A GoogleTest program registered through test discovery. XVFB runs it under
+#          [DEFINES ...] [BUILD_DEPENDS ...] [WRAPPER command ...])
+# A GoogleTest program registered through test discovery. WRAPPER runs each
+# of its tests (and the listing) through that command. XVFB runs it under
 # its own Xvfb server (tools/with-xvfb); OPENBOX runs its tests a second time
 # there under the Openbox window manager, as "openbox.NAME". TSAN also builds it in the
 # ThreadSanitizer build, where only TSAN tests are made. DEFINES and
 # BUILD_DEPENDS go here rather than on the target afterwards, since the test
 # target does not exist in every build.
 function(orv_test name)
-  cmake_parse_arguments(A "TSAN;XVFB;OPENBOX;QT" "TIMEOUT" "SOURCES;DEPS;LABELS;DEFINES;BUILD_DEPENDS" ${ARGN})
+  cmake_parse_arguments(A "TSAN;XVFB;OPENBOX;QT" "TIMEOUT" "SOURCES;DEPS;LABELS;DEFINES;BUILD_DEPENDS;WRAPPER" ${ARGN})
   if(ORV_FUZZ)
     return()
   endif()
@@ -142,6 +143,8 @@ function(orv_test name)
     # Each test runs under an Xvfb server of its own; listing the tests needs
     # none. The discovery reads the emulator when it is called, so set it first.
     set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/with-xvfb)
+  elseif(A_WRAPPER)
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${A_WRAPPER})
   endif()
   # The discovery's PROPERTIES flatten list values (several labels, several
   # environment entries), so the discovered tests get theirs from a file that

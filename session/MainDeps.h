@@ -18,6 +18,7 @@
 #include "platform/clock/SystemClock.h"
 #include "platform/clock/Waiter.h"
 #include "platform/haltwick/Haltwick.h"
+#include "platform/keyring/SecretStore.h"
 #include "platform/ui/Presenters.h"
 #include "platform/ui/ShowMessageOnce.h"
 #include "platform/ui/UserNotices.h"
@@ -79,6 +80,8 @@ class MainDeps {
   const LocalCalendar& calendar;
   // The data files (quotas.dat, the help page) along the file search path.
   QuotaFileFinder findDataFile = FindQuotaFile;
+  // The desktop's keyring for the passwords; none: the store keeps them.
+  SecretStore* keyring = nullptr;
   // How long the discovery waits for the AOL adapter's address, and the
   // reverse look-up of the server it finds (none: HostNameOf within the bounds).
   DiscoveryBounds discoveryBounds;

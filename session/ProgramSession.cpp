@@ -35,6 +35,7 @@ ProgramSession::ProgramSession(MainDeps& deps, ProgramWindow& window)
                                   .waiter = deps.waiter},
                 deps.QuotaFetch(), deps.pingBurst) {
   dailyCounters_.SetWriteObserver([this](const LocalDate& day) { planAlerts_.OnCountersWritten(day); });
+  if (loadFault_ == StoreFault::kNone) passwords_.Start(settings_);
 }
 
 SessionSetupParts ProgramSession::SetupParts() {
@@ -105,7 +106,11 @@ void ProgramSession::ChooseAdapters() {
 
 void ProgramSession::OnTimer(UINT_PTR id) {
   switch (id) {
-    case kSupervisorTimer: supervisor_.Tick(); break;
+    // AOL is started and signed on with the password: not before the
+    // keyring has told what it keeps.
+    case kSupervisorTimer:
+      if (passwords_.Settle(settings_)) supervisor_.Tick();
+      break;
     case kPingTimer: periodic_.OnPingTimer(); break;
     case kTimeTimer: periodic_.OnTimeTimer(); break;
     case kTrayClickTimer: periodic_.OnTrayClickTimer(); break;
@@ -136,7 +141,7 @@ void ProgramSession::EndWithoutDisplay() {
 void ProgramSession::SaveSettings() {
   if (loadFault_ != StoreFault::kNone) return;
   const std::optional<std::array<uint8_t, 6>> card = CardPhysicalAddress();
-  const StoreFault fault = ::SaveSettings(settings_, card ? &*card : nullptr);
+  const StoreFault fault = passwords_.Save(settings_, card ? &*card : nullptr);
   if (fault != StoreFault::kNone) window_.ReportStoreFault(fault, false);
 }
 

@@ -32,6 +32,7 @@
 #include "session/SessionState.h"
 #include "session/SessionSupervisor.h"
 #include "session/StatusReadouts.h"
+#include "settings/KeyringPasswords.h"
 #include "settings/Settings.h"
 
 class ProgramSession {
@@ -110,6 +111,7 @@ class ProgramSession {
 
   Settings settings_;
   StoreFault loadFault_ = StoreFault::kNone;
+  KeyringPasswords passwords_{deps_.keyring};  // where the passwords are kept
   SessionState state_;
   AolWindows aolWindows_;
   DiscoveryResults discovery_;

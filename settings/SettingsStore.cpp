@@ -121,7 +121,7 @@ StoreFault LoadSettings(Settings& s) {
   return StoreFault::kNone;
 }
 
-StoreFault SaveSettings(const Settings& s, const std::array<uint8_t, 6>* cardMac) {
+StoreFault SaveSettings(const Settings& s, const std::array<uint8_t, 6>* cardMac, bool passwordsElsewhere) {
   const RegKey key = RegKey::Create(kSettingsKey);
   SaveWriter w(key);
   if (!key.open()) return w.fault();
@@ -159,9 +159,11 @@ StoreFault SaveSettings(const Settings& s, const std::array<uint8_t, 6>* cardMac
   w.Text("ModemNumber", s.modemNumber);
   w.Text("ChatNick", s.chatNick);
   w.Text("Email", s.email);
-  w.Scrambled("ChatPass", s.chatPass);
-  // With SavePassword 0 a password stored earlier is left where it is.
-  if (s.savePassword != 0) w.Scrambled("Password", s.password);
+  if (!passwordsElsewhere) {
+    w.Scrambled("ChatPass", s.chatPass);
+    // With SavePassword 0 a password stored earlier is left where it is.
+    if (s.savePassword != 0) w.Scrambled("Password", s.password);
+  }
   w.Text("SiteHost", s.siteHost);
   w.Text("ChatHost", s.chatHost);
   w.Text("AccountHost", s.accountHost);

@@ -20,4 +20,7 @@ StoreFault LoadSettings(Settings& settings);
 // Writes every setting, one value at a time, each either whole or not at
 // all. CardMACSelected is written only when a card is selected and its
 // physical address is given. The first fault met, kNone when all went in.
-StoreFault SaveSettings(const Settings& settings, const std::array<uint8_t, 6>* cardMac);
+// With passwordsElsewhere (the desktop's keyring keeps them) neither
+// ChatPass nor Password is written.
+StoreFault SaveSettings(const Settings& settings, const std::array<uint8_t, 6>* cardMac,
+                        bool passwordsElsewhere = false);

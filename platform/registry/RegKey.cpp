@@ -71,6 +71,11 @@ LONG RegKey::WriteText(const std::string& name, const std::string& text) const {
   return WriteValue(name, RegValue{REG_SZ, std::string(text.c_str(), text.size() + 1)});
 }
 
+LONG RegKey::DeleteValue(const std::string& name) const {
+  if (key_ == nullptr) return ERROR_INVALID_HANDLE;
+  return RegDeleteValue(key_, name.c_str());
+}
+
 LONG RegKey::WriteValue(const std::string& name, const RegValue& value) const {
   if (key_ == nullptr) return ERROR_INVALID_HANDLE;
   return RegSetValueEx(key_, name.c_str(), 0, value.type, reinterpret_cast<const BYTE*>(value.bytes.data()),

@@ -53,6 +53,7 @@ class RegKey {
   LONG WriteNumber(const std::string& name, uint32_t value) const;  // REG_DWORD, 4 bytes
   LONG WriteText(const std::string& name, const std::string& text) const;  // REG_SZ, terminator included
   LONG WriteValue(const std::string& name, const RegValue& value) const;  // the bytes as they are
+  LONG DeleteValue(const std::string& name) const;
 
  private:
   RegKey(HKEY key, LONG result) : key_(key), result_(result) {}

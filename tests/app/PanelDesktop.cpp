@@ -113,12 +113,23 @@ bool PanelDesktop::StartBus(const std::string& folder, std::string* why) {
   const std::string config = folder + "/config";
   std::filesystem::create_directories(config + "/xfce4/xfconf/xfce-perchannel-xml");
   std::ofstream(config + "/xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml") << PanelChannel(plugin_);
+  // The bus starts xfconfd alone on demand: nothing of the machine's own
+  // (a keyring that would ask the user for a password) comes with it.
+  const std::string services = folder + "/services";
+  std::filesystem::create_directories(services);
+  std::filesystem::copy_file("/usr/share/dbus-1/services/org.xfce.Xfconf.service", services + "/org.xfce.Xfconf.service",
+                             std::filesystem::copy_options::overwrite_existing);
+  std::ofstream(folder + "/session.conf") << "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
+                                             "<servicedir>" << services << "</servicedir>"
+                                             "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                                             "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
   ChildOptions options;
   options.pipeDescriptor = kAddressDescriptor;
   options.quiet = true;
   options.environment = {"XDG_CONFIG_HOME=" + config, "XDG_CACHE_HOME=" + folder + "/cache",
                          "XDG_DATA_HOME=" + folder + "/data"};
-  if (!bus_.Start({"dbus-daemon", "--session", "--nofork", "--print-address=" + std::to_string(kAddressDescriptor)},
+  if (!bus_.Start({"dbus-daemon", "--config-file=" + folder + "/session.conf", "--nofork",
+                   "--print-address=" + std::to_string(kAddressDescriptor)},
                   options, why)) {
     return false;
   }
