@@ -326,6 +326,42 @@ INSTANTIATE_TEST_SUITE_P(Sessions, SessionRoutesKernelTest, testing::Combine(tes
                            return std::string(std::get<0>(each.param).name) + "_" + std::get<1>(each.param).name;
                          });
 
+// While the session runs, the kernel's notifications bring its routes back
+// to the lead: a VPN comes up with its own pair of halves, then someone
+// removes the server's route. Afterwards the VPN's routes are as it made them.
+class SessionRoutesWatchTest : public SessionRoutesKernelTest {};
+
+TEST_P(SessionRoutesWatchTest, TheLeadIsSetAgainWhenTakenBack) {
+  ProgramRun program(table());
+  ASSERT_TRUE(program.Start(table()));
+  RouteWatch watch;
+  ASSERT_TRUE(watch.Valid());
+  ASSERT_TRUE(program.SessionUp());
+  watch.Drain();
+  const auto heard = [&] {
+    EXPECT_TRUE(watch.Drain()) << "no notification";
+    program.routes.OnRoutesChanged(std::chrono::steady_clock::now());
+  };
+  Ip({"ip", "route", "add", "0.0.0.0/1", "dev", "tun0"});
+  Ip({"ip", "route", "add", "128.0.0.0/1", "dev", "tun0"});
+  heard();
+  ExpectTheSessionLeads("eth0");
+  Ip({"ip", "route", "del", "192.0.2.10/32"});
+  heard();
+  ExpectTheSessionLeads("eth0");
+  AdapterGoes();
+  program.routes.ApplySessionDownPlan();
+  EXPECT_EQ(Tables().find("proto 79"), std::string::npos) << "no route of the session's is left: " << Tables();
+  EXPECT_NE(Tables().find("default via 10.12.0.1 dev eth0 metric 100"), std::string::npos) << Tables();
+  EXPECT_NE(Tables().find("0.0.0.0/1 dev tun0"), std::string::npos) << "the VPN's own stay";
+}
+
+INSTANTIATE_TEST_SUITE_P(Watch, SessionRoutesWatchTest,
+                         testing::Combine(testing::Values(kTables[1]), testing::Values(kEnds[0])),
+                         [](const testing::TestParamInfo<std::tuple<Table, SessionEnd>>& each) {
+                           return std::string(std::get<0>(each.param).name);
+                         });
+
 // What the session's watch hears: a route changed, a rule added, nothing
 // more to read.
 TEST(RouteWatchTest, HearsRouteChangesInItsNamespace) {
