@@ -22,10 +22,10 @@
 #include "platform/process/PrivilegedProcess.h"
 #include "platform/ui/QtPresenters.h"
 #include "platform/ui/QtTranslations.h"
+#include "platform/ui/ResourceSource.h"
 #include "platform/ui/UiStallProbe.h"
 #include "platform/ui/WindowsLook.h"
 #include "platform/windows/X11WindowSystem.h"
-#include "platform/ui/ResourceSource.h"
 #include "resources/ProgramResources.h"
 #include "resources/ResourceIds.h"
 

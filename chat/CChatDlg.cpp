@@ -4,6 +4,7 @@
 
 #include "chat/ChatEdits.h"
 #include "chat/ChatReplies.h"
+#include "chat/ChatText.h"
 #include "chat/ChatUrls.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UiThread.h"
@@ -34,7 +35,12 @@ void CChatDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CChatDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   const ChatRequest request = MakeChatRequest(link_);
-  sendQueue_ = std::make_unique<ChatSendQueue>(request);
+  const auto alive = AliveToken();
+  ChatPostOutcomes outcomes{[this, alive] { PostToUiThread(alive, [this] { OnPostAnswered(); }); },
+                            [this, alive](std::vector<std::string> texts) {
+                              PostToUiThread(alive, [this, texts = std::move(texts)] { OnPostsLost(texts); });
+                            }};
+  sendQueue_ = std::make_unique<ChatSendQueue>(request, std::move(outcomes));
   ChatPollListener& listener = *this;
   pollThread_ = std::make_unique<ChatPollThread>(session, link_.chatHost, request, listener);
   return 1;
@@ -66,7 +72,7 @@ void CChatDlg::JoinRoom(int32_t chatId, const std::string& chatPassword) {
     return;
   }
   joinPending_ = true;
-  SetWindowText(kChatJoiningCaption);
+  ShowState();
   sendQueue_->Queue(ChatJoinUrl(link_.chatHost, chatId),
                     [this, stay = stay_, alive = AliveToken()](const HttpResponse* response) {
                       std::optional<int32_t> cursor;
@@ -86,7 +92,7 @@ void CChatDlg::OnJoinAnswered(int stay, std::optional<int32_t> cursor) {
     session.cursor.store(*cursor, std::memory_order_release);
   }
   session.running.store(1, std::memory_order_release);
-  SetWindowText(kChatCaption);
+  ShowState();
 }
 
 std::size_t CChatDlg::PostRoom() const {
@@ -99,12 +105,45 @@ void CChatDlg::Send() {
   }
   UpdateData(true);
   const int32_t poster = session.accountId.load(std::memory_order_acquire);
-  if (!sendQueue_->QueuePost(ChatPostUrl(link_.chatHost, inputText, poster, password))) {
-    AfxMessageBox(GetPresenters().messageBoxes, kSendQueueFullText, MB_OK | MB_ICONEXCLAMATION);
-    return;
+  // Typing keeps the input within one post; texts that came back together
+  // may need more than one.
+  const std::vector<std::string> posts = SplitIntoPosts(inputText, PostRoom());
+  for (std::size_t i = 0; i < posts.size(); ++i) {
+    if (!sendQueue_->QueuePost(ChatPostUrl(link_.chatHost, posts[i], poster, password), posts[i])) {
+      inputText.clear();
+      for (std::size_t kept = i; kept < posts.size(); ++kept) {
+        inputText += (kept > i ? "\r\n" : "") + posts[kept];
+      }
+      UpdateData(false);
+      AfxMessageBox(GetPresenters().messageBoxes, kSendQueueFullText, MB_OK | MB_ICONEXCLAMATION);
+      return;
+    }
   }
   inputText.clear();
   UpdateData(false);
+}
+
+void CChatDlg::OnPostsLost(const std::vector<std::string>& texts) {
+  UpdateData(true);
+  std::string back;
+  for (const std::string& text : texts) {
+    if (!back.empty()) back += "\r\n";
+    back += text;
+  }
+  if (!inputText.empty()) back += (back.empty() ? "" : "\r\n") + inputText;
+  inputText = back;
+  UpdateData(false);
+  unsent_ = true;
+  ShowState();
+}
+
+void CChatDlg::OnPostAnswered() {
+  unsent_ = false;
+  ShowState();
+}
+
+void CChatDlg::ShowState() {
+  SetWindowText(joinPending_ ? kChatJoiningCaption : unsent_ ? kChatUnsentCaption : kChatCaption);
 }
 
 void CChatDlg::Quit() {
@@ -112,7 +151,7 @@ void CChatDlg::Quit() {
   inRoom_ = false;
   joinPending_ = false;
   ++stay_;
-  SetWindowText(kChatCaption);
+  ShowState();
   ShowWindow(SW_HIDE);
   if (sendQueue_) {
     sendQueue_->Queue(ChatLeaveUrl(link_.chatHost, session.accountId.load(std::memory_order_acquire)));

@@ -28,6 +28,8 @@ inline constexpr int kConversationLimit = 64 * 1024;
 
 inline constexpr const char* kChatCaption = "Chat ...";
 inline constexpr const char* kChatJoiningCaption = "Chat ... (connexion en cours)";
+// Until a post gets through again: what was not sent is back in the input box.
+inline constexpr const char* kChatUnsentCaption = "Chat ... (message non envoyé)";
 inline constexpr const char* kMessageTooLongText =
     "Message trop long : la fin n'a pas été prise. Envoyez la suite dans un autre message.";
 inline constexpr const char* kSendQueueFullText =
@@ -74,6 +76,12 @@ class CChatDlg : public CDialog, private ChatPollListener {
   void Quit();
   void OnJoinAnswered(int stay, std::optional<int32_t> cursor);
   void OnInputChanged();
+  // Posts that got no answer: their texts back in the input box, in the
+  // order typed, before what the user has typed since.
+  void OnPostsLost(const std::vector<std::string>& texts);
+  void OnPostAnswered();
+  // The caption tells whether the join is awaited or a message was not sent.
+  void ShowState();
 
   // ChatPollListener, called on the poll thread: handed to the UI thread.
   void ReplaceNickList(const std::vector<std::string>& nickNames) override;
@@ -84,6 +92,7 @@ class CChatDlg : public CDialog, private ChatPollListener {
   bool joinPending_ = false;
   int stay_ = 0;  // counts joins into the room and quits, so a late join reply is known
   bool tooLongBoxPending_ = false;
+  bool unsent_ = false;  // a message came back to the input box
 
   // Workers last, so that they stop first.
   std::unique_ptr<ChatSendQueue> sendQueue_;

@@ -2,8 +2,11 @@
 
 #include <utility>
 
-ChatSendQueue::ChatSendQueue(ChatRequest request, std::size_t postsWaitingLimit)
-    : request_(std::move(request)), postsWaitingLimit_(postsWaitingLimit), thread_([this] { Run(); }) {}
+ChatSendQueue::ChatSendQueue(ChatRequest request, ChatPostOutcomes outcomes, std::size_t postsWaitingLimit)
+    : request_(std::move(request)),
+      outcomes_(std::move(outcomes)),
+      postsWaitingLimit_(postsWaitingLimit),
+      thread_([this] { Run(); }) {}
 
 ChatSendQueue::~ChatSendQueue() {
   {
@@ -14,14 +17,14 @@ ChatSendQueue::~ChatSendQueue() {
   thread_.join();
 }
 
-bool ChatSendQueue::QueuePost(std::string url) {
+bool ChatSendQueue::QueuePost(std::string url, std::string text) {
   {
     std::lock_guard<std::mutex> guard(lock_);
     if (postsWaiting_ >= postsWaitingLimit_) {
       return false;
     }
     ++postsWaiting_;
-    jobs_.push_back(Job{std::move(url), true, {}});
+    jobs_.push_back(Job{std::move(url), true, std::move(text), {}});
   }
   wake_.notify_one();
   return true;
@@ -30,7 +33,7 @@ bool ChatSendQueue::QueuePost(std::string url) {
 void ChatSendQueue::Queue(std::string url, ReplyHandler onReply) {
   {
     std::lock_guard<std::mutex> guard(lock_);
-    jobs_.push_back(Job{std::move(url), false, std::move(onReply)});
+    jobs_.push_back(Job{std::move(url), false, {}, std::move(onReply)});
   }
   wake_.notify_one();
 }
@@ -38,6 +41,22 @@ void ChatSendQueue::Queue(std::string url, ReplyHandler onReply) {
 std::size_t ChatSendQueue::PostsWaiting() const {
   std::lock_guard<std::mutex> guard(lock_);
   return postsWaiting_;
+}
+
+std::vector<std::string> ChatSendQueue::TakeWaitingPosts() {
+  std::lock_guard<std::mutex> guard(lock_);
+  std::vector<std::string> texts;
+  std::deque<Job> kept;
+  for (Job& job : jobs_) {
+    if (job.post) {
+      texts.push_back(std::move(job.text));
+    } else {
+      kept.push_back(std::move(job));
+    }
+  }
+  jobs_ = std::move(kept);
+  postsWaiting_ = 0;
+  return texts;
 }
 
 void ChatSendQueue::Run() {
@@ -59,5 +78,16 @@ void ChatSendQueue::Run() {
     if (job.onReply) {
       job.onReply(response.get());
     }
+    if (!job.post) {
+      continue;
+    }
+    // An empty reply is no answer either: no server, or one that closed without a word.
+    if (response != nullptr && response->length > 0) {
+      if (outcomes_.answered) outcomes_.answered();
+      continue;
+    }
+    std::vector<std::string> lost{std::move(job.text)};
+    for (std::string& text : TakeWaitingPosts()) lost.push_back(std::move(text));
+    if (outcomes_.lost) outcomes_.lost(std::move(lost));
   }
 }

@@ -82,3 +82,42 @@ std::size_t SendablePrefix(std::string_view typed, std::size_t room) {
   }
   return end;
 }
+
+std::vector<std::string> SplitIntoPosts(std::string_view typed, std::size_t room) {
+  if (EncodedChatTextSize(typed) <= room) return {std::string(typed)};
+  constexpr std::string_view kBreak = "\r\n";
+  std::vector<std::string> posts;
+  std::string post;  // whole lines so far
+  const auto flush = [&] {
+    // No post ends with a blank line: the cut stands for it.
+    while (post.size() >= kBreak.size() && post.compare(post.size() - kBreak.size(), kBreak.size(), kBreak) == 0) {
+      post.resize(post.size() - kBreak.size());
+    }
+    if (!post.empty()) posts.push_back(std::move(post));
+    post.clear();
+  };
+  std::string_view rest = typed;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find(kBreak);
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + kBreak.size());
+    if (line.empty() && post.empty()) continue;  // no post begins with a blank line
+    if (!post.empty() && EncodedChatTextSize(post) + EncodedChatTextSize(kBreak) + EncodedChatTextSize(line) <= room) {
+      post.append(kBreak).append(line);
+      continue;
+    }
+    flush();
+    while (EncodedChatTextSize(line) > room) {
+      std::size_t cut = SendablePrefix(line, room);
+      if (cut == 0) {  // not one character fits: one goes all the same
+        cut = 1;
+        while (cut < line.size() && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) ++cut;
+      }
+      posts.emplace_back(line.substr(0, cut));
+      line.remove_prefix(cut);
+    }
+    post = std::string(line);
+  }
+  flush();
+  return posts;
+}

@@ -79,7 +79,7 @@ bool FetchAllMonths(QuotaFetchJob& job) {
   if (!ReadModemNumber(modemNumber)) {
     if (!MustStop(job) &&
         job.flags.modemMessagePending.exchange(0, std::memory_order_acq_rel) != 0) {
-      MessageBoxA(job.boxes.presenter, kQuotaNoModemMessage, kQuotaNoModemTitle, MB_OK | MB_ICONERROR);
+      job.boxes.presenter.Tell(kQuotaNoModemMessage, kQuotaNoModemTitle, MB_OK | MB_ICONERROR);
     }
     return false;
   }
@@ -94,7 +94,7 @@ bool FetchAllMonths(QuotaFetchJob& job) {
         break;
       case MonthOutcome::kFailed:
         if (!MustStop(job)) {
-          ShowMessageOnce(job.boxes, outcome.message, MB_ICONERROR);
+          TellMessageOnce(job.boxes, outcome.message, MB_ICONERROR);
         }
         return false;
       case MonthOutcome::kStopped:

@@ -1,6 +1,8 @@
 #pragma once
 // The ISP quota fetch: the twelve month pages fetched, parsed into the isp
-// fields of the TrafficTable, and every failure told to the user once per run.
+// fields of the TrafficTable, and every failure told to the user once per
+// run, in a box that tells and holds nothing: neither the fetch, which ends
+// and is started again by the next tick, nor the program's other windows.
 
 #include <chrono>
 #include <functional>

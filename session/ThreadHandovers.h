@@ -68,7 +68,10 @@
 //                        the stay) under the queue's lock; its thread sends
 //                        them in order. A join's reply handler runs on that
 //                        thread and posts the cursor to the UI thread, which
-//                        drops it when the user left before it came.
+//                        drops it when the user left before it came. A post
+//                        answered, or lost with the texts of the posts taken
+//                        out behind it, is told on that thread and posted to
+//                        the UI thread (the caption, the input box).
 //   the end              the chat window (UI) joins the poll thread, then
 //                        the sending thread, before its widgets go; each
 //                        waits at most one request's short time-outs.

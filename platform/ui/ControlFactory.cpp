@@ -12,6 +12,7 @@
 #include <QSlider>
 
 #include "platform/ui/ControlWidgets.h"
+#include "platform/ui/TextFit.h"
 #include "platform/ui/TrackBar.h"
 #include "platform/ui/WindowsLook.h"
 
@@ -108,26 +109,6 @@ QWidget* MakeStatic(const ControlTemplate& control, QWidget* parent, ControlEven
   label->setAlignment(horizontal | Qt::AlignTop);
   ApplyStaticFrame(label, control);
   return label;
-}
-
-// The dialog font runs a little wider than the bitmap font the layouts were
-// made with, so a one-line label whose text does not fit grows to show it
-// whole instead of wrapping it out of sight, as it fitted on Windows; the
-// others keep the template's width.
-void FitOneLineLabel(QLabel* label, const ControlTemplate& control) {
-  const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 1;
-  const QRect place = label->geometry();
-  if (needed <= place.width()) {
-    return;
-  }
-  const int extra = needed - place.width();
-  int left = place.left();
-  if (Has(control, ctl::Centre)) {
-    left -= extra / 2;
-  } else if (Has(control, ctl::Right)) {
-    left -= extra;
-  }
-  label->setGeometry(std::max(0, left), place.top(), needed, place.height());
 }
 
 QWidget* MakeImage(const ControlTemplate& control, QWidget* parent, const DialogUnits& units) {
@@ -295,12 +276,10 @@ QWidget* CreateControl(const ControlTemplate& control, QWidget* parent, const Di
     SetWidgetText(widget, control.text);
   }
   widget->setEnabled(!Has(control, ctl::Disabled));
-  if (IsOneLineLabel(control)) {
-    FitOneLineLabel(static_cast<QLabel*>(widget), control);
-  }
-  if (auto* box = qobject_cast<QCheckBox*>(widget); box != nullptr && !control.text.empty()) {
-    // Likewise a check box's text, on its right.
-    box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
+  // The text stays in the template's box (TextFit.h): a label's or a check
+  // box's own text, on one line.
+  if (IsOneLineLabel(control) || (qobject_cast<QCheckBox*>(widget) != nullptr && !control.text.empty())) {
+    KeepTextInBox(widget);
   }
   if (control.kind == ControlKind::DropDownList) {
     // A combo box shows one line whatever the template's height.

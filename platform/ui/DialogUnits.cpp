@@ -14,6 +14,10 @@ int MulDivRounded(int value, int numerator, int denominator) {
 }
 
 const QString kDialogFamily = QStringLiteral("DejaVu Sans Condensed");
+// A narrower cut of it: its letters take the room those of "MS Sans Serif"
+// took, to which the templates' texts were measured, and the base units stay
+// 6 x 13 pixels.
+constexpr int kDialogStretch = 80;
 
 }  // namespace
 
@@ -35,8 +39,10 @@ QString ResolveFamily(const std::string& face) {
 }
 
 QFont ResolveFont(const std::string& face, int pointSize) {
-  QFont font(ResolveFamily(face));
+  const QString family = ResolveFamily(face);
+  QFont font(family);
   font.setPointSize(pointSize);
+  if (family == kDialogFamily && face != kDialogFamily.toStdString()) font.setStretch(kDialogStretch);
   return font;
 }
 

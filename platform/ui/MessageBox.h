@@ -40,6 +40,9 @@ class MessageBoxPresenter {
   virtual ~MessageBoxPresenter() = default;
   // Shows one box and returns the button pressed. May be called from any thread.
   virtual int Show(const std::string& text, const std::string& caption, UINT style) = 0;
+  // Shows a box that only tells (its one button is OK) and returns at once:
+  // the box holds neither its caller nor the other windows. Any thread.
+  virtual void Tell(const std::string& text, const std::string& caption, UINT style) = 0;
 };
 
 // The framework's box: the application's name as caption.

@@ -78,7 +78,9 @@ int WindowsAnswer(int qtButton) {
 
 QtMessageBoxPresenter::QtMessageBoxPresenter() : alive_(std::make_shared<int>(0)) { InitUiThread(); }
 
-QtMessageBoxPresenter::~QtMessageBoxPresenter() = default;
+QtMessageBoxPresenter::~QtMessageBoxPresenter() {
+  for (QMessageBox* box : told_) delete box;
+}
 
 int QtMessageBoxPresenter::Show(const std::string& text, const std::string& caption, UINT style) {
   int answer = IDCANCEL;
@@ -91,4 +93,17 @@ int QtMessageBoxPresenter::Show(const std::string& text, const std::string& capt
     }
   });
   return answer;
+}
+
+void QtMessageBoxPresenter::Tell(const std::string& text, const std::string& caption, UINT style) {
+  PostToUiThread(alive_, [this, text, caption, style] {
+    QMessageBox* box = BuildMessageBox(text, caption, (style & ~MB_TYPEMASK) | MB_OK).release();
+    box->setWindowModality(Qt::NonModal);
+    told_.insert(box);
+    QObject::connect(box, &QDialog::finished, box, [this, box] {
+      told_.erase(box);
+      box->deleteLater();
+    });
+    box->show();
+  });
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Message boxes as Qt shows them, with the Windows button sets and icons.
 // A box asked for from a worker thread is shown on the UI thread while the
-// worker waits for the answer.
+// worker waits for the answer; a told box is shown there without modality
+// and nobody waits for it.
 
 #include <memory>
+#include <set>
 
 #include "platform/ui/MessageBox.h"
 
@@ -16,9 +18,11 @@ class QtMessageBoxPresenter : public MessageBoxPresenter {
   ~QtMessageBoxPresenter() override;
 
   int Show(const std::string& text, const std::string& caption, UINT style) override;
+  void Tell(const std::string& text, const std::string& caption, UINT style) override;
 
  private:
   std::shared_ptr<int> alive_;
+  std::set<QMessageBox*> told_;  // open told boxes, UI thread only
 };
 
 // The box for one style, not yet shown; exec() answers a QMessageBox button.

@@ -13,3 +13,7 @@ int ShowMessageOnce(const MessageBoxes& boxes, const std::string& text, UINT sty
   }
   return AfxMessageBox(boxes.presenter, text, style, 0);
 }
+
+void TellMessageOnce(const MessageBoxes& boxes, const std::string& text, UINT style) {
+  if (boxes.shown.Add(text)) boxes.presenter.Tell(text, "Orvandile", style);
+}

@@ -28,3 +28,8 @@ struct MessageBoxes {
 // Shows a message box, unless the text was already shown in this run
 // (compared byte for byte): the call then returns 1 at once.
 int ShowMessageOnce(const MessageBoxes& boxes, const std::string& text, UINT style);
+
+// Tells the text in a box that holds nothing (MessageBoxPresenter::Tell),
+// with the application's name as caption, unless it was already shown or
+// told in this run.
+void TellMessageOnce(const MessageBoxes& boxes, const std::string& text, UINT style);

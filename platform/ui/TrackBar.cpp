@@ -2,11 +2,15 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionSlider>
 #include <algorithm>
 
 #include "platform/ui/WinDefs.h"
 
 namespace {
+
+// Pixels between each end of the control and its channel.
+constexpr int kChannelInset = 8;
 
 // The action a trackbar takes for a key, or none.
 QAbstractSlider::SliderAction ActionForKey(int key) {
@@ -54,6 +58,11 @@ void TrackBar::SetRange(int minimum, int maximum) {
 void TrackBar::SetPageSize(int size) {
   pageSizeSet_ = true;
   setPageStep(size);
+}
+
+void TrackBar::initStyleOption(QStyleOptionSlider* option) const {
+  QSlider::initStyleOption(option);
+  if (option->rect.width() > 4 * kChannelInset) option->rect.adjust(kChannelInset, 0, -kChannelInset, 0);
 }
 
 void TrackBar::keyPressEvent(QKeyEvent* event) {

@@ -21,6 +21,9 @@ class TrackBar : public QSlider {
   void Scrolled(unsigned code, int position);
 
  protected:
+  // The channel and its ticks lie inside the control, clear of its ends, as
+  // a Windows trackbar draws them; clicks are read on the same channel.
+  void initStyleOption(QStyleOptionSlider* option) const override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "platform/ui/TextFit.h"
+
 QString ToQt(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::string ToUtf8(const QString& text) {
@@ -19,6 +21,9 @@ void SetWidgetText(QWidget* widget, const std::string& text) {
     return;
   }
   const QString value = ToQt(text);
+  if (SetTextInBox(widget, value)) {
+    return;
+  }
   if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     edit->setText(value);
   } else if (auto* multi = qobject_cast<QPlainTextEdit*>(widget)) {
@@ -49,6 +54,9 @@ std::string GetWidgetText(const QWidget* widget) {
   }
   if (auto* edit = qobject_cast<const QLineEdit*>(widget)) {
     return ToUtf8(edit->text());
+  }
+  if (const std::optional<QString> whole = WholeTextOf(widget)) {
+    return ToUtf8(*whole);
   }
   if (auto* multi = qobject_cast<const QPlainTextEdit*>(widget)) {
     QString plain = multi->toPlainText();

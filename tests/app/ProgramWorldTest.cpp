@@ -188,6 +188,22 @@ class ProgramWorldTest : public ProgramOnDesktop {
     return colours.size() > 1;
   }
 
+  std::string WorldNamespace(const std::string& role) { return std::string(getenv("ORV_WORLD")) + "-" + role; }
+  // The world's network drops every packet sent to these addresses, until Unsilence.
+  void Silence(const std::vector<std::string>& addresses) {
+    const std::string net = WorldNamespace("net");
+    std::string rules = "table ip orvsilent {\n counter silenced {}\n chain silence {\n"
+                        "  type filter hook prerouting priority -300;\n";
+    for (const std::string& address : addresses) rules += "  ip daddr " + address + " counter name silenced drop\n";
+    rules += " }\n}\n";
+    const std::string file = registry_.folder() + "/silent.nft";
+    std::ofstream(file) << rules;
+    ASSERT_TRUE(RunProgram({"ip", "netns", "exec", net, "nft", "-f", file}));
+  }
+  void Unsilence() {
+    ASSERT_TRUE(RunProgram({"ip", "netns", "exec", WorldNamespace("net"), "nft", "delete", "table", "ip", "orvsilent"}));
+  }
+
   World world_;
   std::string adapter_;
   Settings stored_;
@@ -479,6 +495,100 @@ TEST_F(ProgramWorldTest, QuotasOpenOnceTheIspsMonthsAreInAndReinitialiserFetches
       << "no second round of requests: " << QuotaMonthsRequested().size();
 }
 
+// The quota fetch failing (here the ISP's host name is not known, which
+// fails at once; every failure of the fetch is told the same way): its box
+// tells, and the program's other windows open and close while it is up; the
+// fetch, started again every two seconds, says it only once in the run.
+TEST_F(ProgramWorldTest, TheIspsFailureBoxHoldsNoOtherWindowAndIsToldOncePerRun) {
+  stored_ = WorldSettings();
+  stored_.ispHost = "quotas.isp.invalid";
+  StartProgram(stored_, InPcWithoutClock());
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitFor([&] { return !(adapter_ = world_.InterfaceWithAlias("AOL Adapter")).empty(); }, 30s, kLookEvery));
+  AwaitSessionRoutes();
+  if (HasFatalFailure()) return;
+  const auto boxes = [&] {
+    std::vector<WindowHandle> found;
+    for (WindowHandle top : windows_->TopLevelWindows()) {
+      if (windows_->OwnerProcessId(top) == program_.pid() && windows_->IsVisible(top) &&
+          windows_->Caption(top) == "Orvandile") {
+        found.push_back(top);
+      }
+    }
+    return found;
+  };
+  ASSERT_TRUE(WaitFor([&] { return boxes().size() == 1; }, 30s, kLookEvery)) << "no box from the fetch";
+  if (const char* path = std::getenv("ORV_ISP_BOX_SCREENSHOT")) RunProgram({AolsimFolder() + "/orvandile-screenshot", path});
+
+  // The box up, the options dialog opens over the main window and closes.
+  ClickControl(1039);
+  ASSERT_TRUE(WaitFor([&] { return windows_->IsVisible(ProgramWindow("Orvandile - Options")); }, 10s))
+      << "the options dialog did not open beside the box";
+  ClickControl(ProgramWindow("Orvandile - Options"), templates::Options(), 2);  // Annuler
+  EXPECT_TRUE(WaitFor([&] { return ProgramWindow("Orvandile - Options") == kNoWindow; }, 10s));
+
+  // Three more fetches fail alike meanwhile: still the one box.
+  EXPECT_FALSE(WaitFor([&] { return boxes().size() != 1; }, 7s, kLookEvery)) << boxes().size() << " boxes";
+  const WindowHandle box = boxes().front();
+  ASSERT_TRUE(RunProgram({"xdotool", "windowactivate", "--sync", std::to_string(box)}));
+  ASSERT_TRUE(PressKeys({"Return"}));  // OK
+  EXPECT_TRUE(WaitFor([&] { return boxes().empty(); }, 10s));
+  EXPECT_FALSE(WaitFor([&] { return !boxes().empty(); }, 5s, kLookEvery)) << "told again in the run";
+}
+
+// A line sent while the chat server drops every packet: the caption says it
+// was not sent, the line is back in the input box, and the next SEND, once
+// the server answers again, posts it without its being typed again. With
+// ORV_CHAT_UNSENT_SCREENSHOT set, the window is saved there as it says so.
+TEST_F(ProgramWorldTest, AChatLineTheServerDroppedComesBackAndGoesAtTheNextSend) {
+  const std::string registered = world_.RunInPc(
+      {"python3", "-c",
+       "import urllib.request as u\n"
+       "print(u.urlopen('http://www.kovra.com/kovramessager/kovramessager_user_in.php?nom=jean&password=pw&email=j',"
+       " timeout=10).read().decode())"});
+  ASSERT_EQ(registered.rfind("OK id=", 0), 0u) << registered;
+  Settings settings = AolsimSettings();
+  settings.autoStart = 0;  // the chat needs no AOL session
+  settings.chatID = std::stoi(registered.substr(6));
+  settings.chatPass = "pw";
+  settings.chatNick = "jean";
+  settings.chatConf = 0;
+  StartProgram(settings, InPcWithoutClock());
+  if (HasFatalFailure()) return;
+  ClickControl(1056);  // Chat KOVRA
+  const auto chatCaption = [&] {
+    for (WindowHandle top : windows_->TopLevelWindows()) {
+      const std::string caption = windows_->Caption(top);
+      if (windows_->OwnerProcessId(top) == program_.pid() && windows_->IsVisible(top) && caption.rfind("Chat ...", 0) == 0) {
+        return std::make_pair(top, caption);
+      }
+    }
+    return std::make_pair(kNoWindow, std::string());
+  };
+  ASSERT_TRUE(WaitFor([&] { return chatCaption().second == "Chat ..."; }, 15s)) << "in the room";
+  const WindowHandle chat = chatCaption().first;
+  const std::string line = "Bonjour le salon";
+  const auto posted = [&] { return LinesWith(LogLines("chat"), "message=Bonjour+le+salon&").size(); };
+
+  Silence({"203.0.113.81"});
+  if (HasFatalFailure()) return;
+  ClickControl(chat, templates::Chat(), 1059);
+  ASSERT_TRUE(RunProgram({"xdotool", "type", "--delay", "40", line}));
+  ClickControl(chat, templates::Chat(), 1020);  // SEND
+  EXPECT_TRUE(WaitFor([&] { return chatCaption().second == "Chat ... (message non envoyé)"; }, 20s, kLookEvery))
+      << "caption: " << chatCaption().second;
+  if (const char* path = std::getenv("ORV_CHAT_UNSENT_SCREENSHOT")) {
+    RunProgram({AolsimFolder() + "/orvandile-screenshot", path});  // the screen: the caption is the frame's
+  }
+  EXPECT_EQ(posted(), 0u);
+
+  Unsilence();
+  ClickControl(chat, templates::Chat(), 1020);  // SEND again, nothing typed
+  EXPECT_TRUE(WaitFor([&] { return posted() == 1; }, 20s, kLookEvery)) << "the line was not posted again";
+  EXPECT_TRUE(WaitFor([&] { return chatCaption().second == "Chat ..."; }, 20s, kLookEvery))
+      << "caption: " << chatCaption().second;
+}
+
 // Traffic through the cable card past a plan of 1 MB: the notification area
 // shows the alert, and the store keeps that it was told. With
 // ORV_ALERT_SCREENSHOT set, the screen is saved there.
@@ -540,18 +650,6 @@ void PrintTo(const SilentPeer& peer, std::ostream* out) { *out << peer.name; }
 
 class ProgramStallTest : public ProgramWorldTest, public testing::WithParamInterface<SilentPeer> {
  protected:
-  std::string WorldNamespace(const std::string& role) { return std::string(getenv("ORV_WORLD")) + "-" + role; }
-
-  void Silence(const std::vector<std::string>& addresses) {
-    const std::string net = WorldNamespace("net");
-    std::string rules = "table ip orvsilent {\n counter silenced {}\n chain silence {\n"
-                        "  type filter hook prerouting priority -300;\n";
-    for (const std::string& address : addresses) rules += "  ip daddr " + address + " counter name silenced drop\n";
-    rules += " }\n}\n";
-    const std::string file = registry_.folder() + "/silent.nft";
-    std::ofstream(file) << rules;
-    ASSERT_TRUE(RunProgram({"ip", "netns", "exec", net, "nft", "-f", file}));
-  }
 
   // The PC's hosts file without the access server, and a resolver that never
   // answers: its reverse name is asked of the network.

@@ -79,7 +79,7 @@ TEST(ChatSendQueue, SendsJoinPostsAndLeaveInTheOrderMadeOneAtATime) {
 
 TEST(ChatSendQueue, RefusesPostsPastTheLimitButNeverAJoinOrALeave) {
   GatedServer server;
-  ChatSendQueue queue(server.Request(), 3);
+  ChatSendQueue queue(server.Request(), {}, 3);
   ASSERT_TRUE(queue.QueuePost("post under way"));
   ASSERT_TRUE(server.WaitForRequests(1));
   EXPECT_TRUE(queue.QueuePost("post 1"));
@@ -114,6 +114,54 @@ TEST(ChatSendQueue, HandsTheReplyOrItsAbsenceToTheRequestsHandler) {
       ASSERT_TRUE(WaitFor([&] { return calls.load(std::memory_order_acquire) == 1; }));
     }
     EXPECT_EQ(cursor, reply.empty() ? std::nullopt : std::optional<int32_t>(1234)) << reply;
+  }
+}
+
+// A post that gets no answer (no reply, or an empty one) is handed back
+// with the texts of the posts waiting behind it, which are not sent; the
+// joins and leaves among them still go, and later posts go again.
+TEST(ChatSendQueue, APostWithoutAnAnswerComesBackWithThePostsBehindItWhichAreNotSent) {
+  for (const bool emptyReply : {false, true}) {
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<std::string> seen;
+    bool firstPostMayEnd = false;
+    const ChatRequest request = [&](const std::string& url) -> HttpResponse* {
+      std::unique_lock<std::mutex> guard(lock);
+      seen.push_back(url);
+      changed.notify_all();
+      if (url == "post a") {  // held until the rest are queued, then unanswered
+        changed.wait(guard, [&] { return firstPostMayEnd; });
+        return emptyReply ? MakeResponse("") : nullptr;
+      }
+      return MakeResponse("HTTP/1.0 200 OK\r\n\r\n");
+    };
+    std::atomic<int> answered{0};
+    std::vector<std::vector<std::string>> lost;
+    ChatSendQueue queue(request, ChatPostOutcomes{[&] { answered.fetch_add(1); },
+                                                  [&](std::vector<std::string> texts) {
+                                                    std::lock_guard<std::mutex> guard(lock);
+                                                    lost.push_back(std::move(texts));
+                                                    changed.notify_all();
+                                                  }});
+    queue.Queue("join");
+    ASSERT_TRUE(queue.QueuePost("post a", "a"));
+    ASSERT_TRUE(queue.QueuePost("post b", "b\r\nsur deux lignes"));
+    queue.Queue("leave");
+    ASSERT_TRUE(queue.QueuePost("post c", "c"));
+    {
+      std::unique_lock<std::mutex> guard(lock);
+      ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(10), [&] { return seen.size() == 2; }));
+      firstPostMayEnd = true;
+      changed.notify_all();
+      ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(10), [&] { return !lost.empty() && seen.size() == 3; }));
+      EXPECT_EQ(lost, (std::vector<std::vector<std::string>>{{"a", "b\r\nsur deux lignes", "c"}})) << emptyReply;
+      EXPECT_EQ(seen, (std::vector<std::string>{"join", "post a", "leave"})) << emptyReply;
+    }
+    EXPECT_EQ(queue.PostsWaiting(), 0u);
+    EXPECT_EQ(answered.load(), 0);
+    ASSERT_TRUE(queue.QueuePost("post d", "d"));
+    EXPECT_TRUE(WaitFor([&] { return answered.load() == 1; })) << "sent again, answered";
   }
 }
 

@@ -61,6 +61,34 @@ TEST(SendablePrefix, LongestStartThatFitsEndsBetweenCharacters) {
   }
 }
 
+// Texts that came back to the input box together may need more than one
+// post: cut at the line breaks, none lost, each post within the room.
+TEST(SplitIntoPosts, OnePostWhenItFitsElseWholeLinesPerPost) {
+  const struct {
+    std::string typed;
+    std::size_t room;
+    std::vector<std::string> posts;
+  } cases[] = {
+      {"", 10, {""}},                                   // an empty message is posted too
+      {"un\r\ndeux", 8, {"un\r\ndeux"}},                // fits: as typed ("un\\ndeux" is 8)
+      {"un\r\ndeux\r\ntrois", 10, {"un\r\ndeux", "trois"}},
+      {"un\r\n\r\ndeux", 5, {"un", "deux"}},           // the blank line where it is cut goes
+      {"un\r\n\r\ndeux\r\ntrois", 10, {"un\r\n\r\ndeux", "trois"}},  // within a post it stays
+      {"abcdefghij\r\nk", 4, {"abcd", "efgh", "ij", "k"}},  // a line longer than a post
+      {"éé", 6, {"é", "é"}},                            // cut between characters ("é" is 6)
+      {"é", 3, {"é"}},                                  // not one fits: one goes all the same
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> posts = SplitIntoPosts(c.typed, c.room);
+    EXPECT_EQ(posts, c.posts) << c.typed;
+    for (const std::string& post : posts) {
+      if (post != "é") {
+        EXPECT_LE(EncodedChatTextSize(post), c.room) << c.typed;
+      }
+    }
+  }
+}
+
 TEST(ChatUrls, TheSevenRequests) {
   EXPECT_EQ(ChatJoinUrl("chat.test", 42),
             "http://chat.test/kovramessager/kovramessager_user_in.php?connect=1&idc=42");

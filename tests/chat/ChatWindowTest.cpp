@@ -320,6 +320,39 @@ TEST_F(ChatWindowTest, PostsPastTheWaitingLimitAreRefusedAndTheTextStaysToBeSent
   EXPECT_EQ(chat->GetDlgItemText(1059), "un de trop");
 }
 
+// A post the server does not answer comes back to the input box with the
+// posts that waited behind it (not sent), in the order typed, and the
+// caption says it; the next SEND posts them once the server answers again.
+TEST_F(ChatWindowTest, PostsThatGetNoAnswerComeBackToTheInputBoxAndGoWithTheNextSend) {
+  ServerScript holding;
+  holding.closeAfter = false;
+  auto server = std::make_unique<LocalHttpServer>(kAddresses.at(kSilentHost), holding);
+  ASSERT_TRUE(server->Listening());
+  http_.exchangeTimeout = std::chrono::milliseconds(1500);
+  auto chat = MakeChat(kSilentHost);
+  chat->JoinRoom(12, "pw");  // held by the server, then no answer
+  ASSERT_TRUE(SpinUntil([&] { return chat->GetWindowText() == kChatCaption; }, std::chrono::seconds(10)));
+  for (const char* message : {"un", "deux é"}) {
+    chat->SetDlgItemText(1059, message);
+    Click(*chat, 1020);
+    EXPECT_EQ(chat->GetDlgItemText(1059), "") << "taken to be sent";
+  }
+  chat->SetDlgItemText(1059, "trois, en cours");  // typed while they wait
+  ASSERT_TRUE(SpinUntil([&] { return chat->GetWindowText() == kChatUnsentCaption; }, std::chrono::seconds(10)));
+  EXPECT_EQ(chat->GetDlgItemText(1059), "un\r\ndeux é\r\ntrois, en cours");
+  EXPECT_TRUE(presenters_.messageBoxes.Texts().empty()) << "told in the caption, not by a box";
+
+  server.reset();  // the server answers again
+  server = std::make_unique<LocalHttpServer>(kAddresses.at(kSilentHost), ReplyWith("HTTP/1.0 200 OK\r\n\r\n"));
+  ASSERT_TRUE(server->Listening());
+  Click(*chat, 1020);
+  ASSERT_TRUE(SpinUntil([&] { return chat->GetWindowText() == kChatCaption; }, std::chrono::seconds(10)));
+  EXPECT_EQ(chat->GetDlgItemText(1059), "");
+  const std::vector<std::string> requests = server->Requests();
+  ASSERT_EQ(requests.size(), 1u) << "one post, as the box held one message";
+  EXPECT_NE(requests[0].find("message=un\\ndeux+%C3%A9\\ntrois%2C+en+cours&"), std::string::npos) << requests[0];
+}
+
 TEST(ChatConversation, DropsItsOldestLinesPastItsLimitAndKeepsTheNewestWhole) {
   InstallProgramResources();
   TestPresenters presenters;

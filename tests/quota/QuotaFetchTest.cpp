@@ -120,6 +120,7 @@ TEST_F(QuotaFetchTest, SixFailedAttemptsThenTheConnectionMessageOncePerRun) {
   EXPECT_EQ(presenter_.Texts(),
             std::vector<std::string>{"Connection à la base de données NC impossible"});
   EXPECT_EQ(presenter_.Shown()[0].style, MB_ICONERROR);
+  EXPECT_TRUE(presenter_.Shown()[0].told) << "the box holds neither the fetch nor the windows";
 
   // A host too long for any request fails the same way without a request.
   StoreSetting("IspHost", std::string(511, 'h'));
@@ -166,6 +167,7 @@ TEST_F(QuotaFetchTest, NoModemNumberShowsItsBoxOncePerRun) {
   EXPECT_EQ(box.text, "Pas de  N° de modem, impossible d'accéder aux quotas");
   EXPECT_EQ(box.caption, "ERREUR");
   EXPECT_EQ(box.style, MB_OK | MB_ICONERROR);
+  EXPECT_TRUE(box.told);
   EXPECT_TRUE(Urls().empty());
 }
 

@@ -93,28 +93,21 @@ void ExpectPlaced(QWidget* widget, const ControlTemplate& control, const DialogU
       EXPECT_LE(actual.height(), expected.height()) << where;
       return;
     case ControlKind::Static:
-      if (actual.width() > expected.width()) {
-        // A one-line label grew to show its whole text, on the side its alignment keeps.
-        EXPECT_EQ(actual.top(), expected.top()) << where;
-        EXPECT_EQ(actual.height(), expected.height()) << where;
-        EXPECT_TRUE(actual.contains(QRect(expected.left(), expected.top(), 1, 1)) ||
-                    actual.left() == 0)
-            << where;
-        EXPECT_GE(actual.width(), widget->fontMetrics().horizontalAdvance(qobject_cast<QLabel*>(widget)->text()))
-            << where;
-        return;
-      }
-      break;
     case ControlKind::CheckBox:
     case ControlKind::AutoCheckBox:
-      // A check box grows to the right to show its whole text.
-      EXPECT_EQ(actual.topLeft(), expected.topLeft()) << where;
-      EXPECT_EQ(actual.height(), expected.height()) << where;
-      EXPECT_GE(actual.width(), expected.width()) << where;
-      if (!control.text.empty()) {
-        EXPECT_GE(actual.width(), widget->sizeHint().width()) << where;
+      // The box is the template's; its text fits inside, whole, in the
+      // dialog font or a cut of it at most a tenth narrower.
+      if (!control.text.empty() && control.text.find('\n') == std::string::npos && control.rect.cy < 16) {
+        const QString text = QString::fromStdString(control.text);
+        const auto* label = qobject_cast<QLabel*>(widget);
+        const auto* box = qobject_cast<QCheckBox*>(widget);
+        EXPECT_EQ(label ? label->text() : box ? box->text() : QString(), text) << where << ": not elided";
+        const int needed = widget->fontMetrics().size(Qt::TextShowMnemonic, text).width();
+        const int room = box ? actual.width() - (box->sizeHint().width() - needed) : actual.width() - 1;
+        EXPECT_LE(needed, room) << where;
+        EXPECT_GE(widget->font().stretch() * 10, widget->window()->font().stretch() * 9) << where;
       }
-      return;
+      break;
     default:
       break;
   }

@@ -16,6 +16,11 @@ int RecordingMessageBoxPresenter::Show(const std::string& text, const std::strin
   return answer;
 }
 
+void RecordingMessageBoxPresenter::Tell(const std::string& text, const std::string& caption, UINT style) {
+  std::lock_guard<std::mutex> guard(lock_);
+  shown_.push_back({text, caption, style, true});
+}
+
 std::vector<ShownBox> RecordingMessageBoxPresenter::Shown() const {
   std::lock_guard<std::mutex> guard(lock_);
   return shown_;

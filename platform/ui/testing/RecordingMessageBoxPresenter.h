@@ -1,6 +1,6 @@
 #pragma once
 // A message-box presenter for tests: it records every box instead of showing
-// it and answers from a queue, from any thread.
+// it and answers from a queue, from any thread; told boxes are recorded too.
 
 #include <deque>
 #include <mutex>
@@ -13,6 +13,7 @@ struct ShownBox {
   std::string text;
   std::string caption;
   UINT style = 0;
+  bool told = false;  // shown by Tell: it held nothing
 };
 
 // Handed to whatever shows boxes. Answers IDOK when its queue is empty.
@@ -25,6 +26,7 @@ class RecordingMessageBoxPresenter : public MessageBoxPresenter {
   // The button the next box answers.
   void Answer(int button);
   int Show(const std::string& text, const std::string& caption, UINT style) override;
+  void Tell(const std::string& text, const std::string& caption, UINT style) override;
   std::vector<ShownBox> Shown() const;
   // The texts of the boxes shown, oldest first.
   std::vector<std::string> Texts() const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -203,3 +204,56 @@ TEST_F(DialogControls, UpDownMessagesAndTheHandleSeeTheSameControl) {
 }
 
 }  // namespace
+
+// A one-line label and a check box keep the template's box whatever text
+// the program gives them: a little too wide, a narrower cut of the font; far
+// too wide, elided with the whole text in the tooltip and still read whole.
+TEST(TextInBox, NarrowerCutThenElidedTheBoxAndTheWholeTextKept) {
+  DialogTemplate t;
+  t.id = 901;
+  t.cx = 200;
+  t.cy = 60;
+  t.controls = {ControlTemplate{30, ControlKind::Static, "Libellé", 0, DialogUnitRect{10, 10, 60, 8}, 0},
+                ControlTemplate{31, ControlKind::AutoCheckBox, "Case", ctl::TabStop, DialogUnitRect{10, 30, 70, 10}, 0}};
+  TestPresenters presenters;
+  CDialog dialog(t, presenters.Get());
+  dialog.Create(nullptr, false);
+  for (int id : {30, 31}) {
+    CWnd* control = dialog.GetDlgItem(id);
+    QWidget* widget = control->GetSafeWidget();
+    const QRect box = widget->geometry();
+    const int dialogStretch = dialog.Window()->font().stretch();
+    // Texts measured in the dialog font against the room the control has
+    // for them: one that fits, one just too wide, one twice as wide.
+    const QFontMetrics metrics(dialog.Window()->font());
+    const auto width = [&](const std::string& text) { return metrics.horizontalAdvance(QString::fromStdString(text)); };
+    control->SetWindowText("e");
+    const int besideText = qobject_cast<QCheckBox*>(widget) ? widget->sizeHint().width() - width("e") : 1;
+    const int room = box.width() - besideText;
+    // The shortest text wider than `wanted`.
+    const auto textWiderThan = [&](int wanted) {
+      std::string text = "Texte";
+      while (width(text) <= wanted) text += "e";
+      return text;
+    };
+    const std::string fits = textWiderThan(room - 12);
+    ASSERT_LE(width(fits), room) << id;
+    const std::string slightly = textWiderThan(room);
+    const std::string far = textWiderThan(room * 2);
+    control->SetWindowText(fits);
+    EXPECT_EQ(widget->font().stretch(), dialogStretch) << id;
+    control->SetWindowText(slightly);
+    EXPECT_LT(widget->font().stretch(), dialogStretch) << id << ": narrower";
+    EXPECT_TRUE(widget->toolTip().isEmpty()) << id;
+    control->SetWindowText(far);
+    EXPECT_EQ(control->GetWindowText(), far) << id << ": read whole";
+    EXPECT_EQ(widget->toolTip().toStdString(), far) << id;
+    const QString shown = qobject_cast<QLabel*>(widget) ? qobject_cast<QLabel*>(widget)->text()
+                                                        : qobject_cast<QAbstractButton*>(widget)->text();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << id << ": " << shown.toStdString();
+    control->SetWindowText(fits);
+    EXPECT_EQ(control->GetWindowText(), fits) << id;
+    EXPECT_TRUE(widget->toolTip().isEmpty()) << id;
+    EXPECT_EQ(widget->geometry(), box) << id << ": the template's box";
+  }
+}

@@ -8,13 +8,16 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <thread>
 
 #include "platform/ui/QtFolderBrowser.h"
 #include "platform/ui/QtMessageBoxPresenter.h"
 #include "platform/ui/testing/RecordingMessageBoxPresenter.h"
 #include "platform/ui/testing/ScriptedPresenters.h"
 #include "tests/platform/ui/ModalHelpers.h"
+#include "tests/support/Settle.h"
 
 namespace {
 
@@ -51,6 +54,33 @@ TEST(MessageBoxes, QtPresenterOnTheUiThreadReturnsTheButtonPressed) {
     box->button(QMessageBox::Cancel)->click();
   });
   EXPECT_EQ(AfxMessageBox(presenter, "Fichier NTPServeur.txt non trouvé", MB_OKCANCEL), IDCANCEL);
+}
+
+// A told box: shown from a worker thread without waiting for it, holding
+// no other window, its one button OK; closed, it goes.
+TEST(MessageBoxes, QtToldBoxWaitsForNobodyAndHoldsNoWindow) {
+  QtMessageBoxPresenter presenter;
+  std::thread worker([&] { presenter.Tell("Connection à la base de données NC impossible", "Orvandile", MB_ICONERROR); });
+  worker.join();  // returned without the box being answered
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(Settle([&] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (auto* shown = qobject_cast<QMessageBox*>(top); shown != nullptr && shown->isVisible()) box = shown;
+    }
+    return box != nullptr;
+  }));
+  EXPECT_EQ(box->text(), "Connection à la base de données NC impossible");
+  EXPECT_EQ(box->windowTitle(), "Orvandile");
+  EXPECT_EQ(box->icon(), QMessageBox::Critical);
+  EXPECT_EQ(box->windowModality(), Qt::NonModal);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+  const QPointer<QMessageBox> shown(box);
+  box->button(QMessageBox::Ok)->click();
+  EXPECT_TRUE(Settle([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // no loop of its own runs here
+    return shown.isNull();
+  })) << "the closed box goes";
 }
 
 TEST(MessageBoxes, RecordingPresenterAnswersFromItsQueue) {

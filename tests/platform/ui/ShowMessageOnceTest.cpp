@@ -22,6 +22,7 @@ class BlockingPresenter : public MessageBoxPresenter {
     released.wait(guard, [this] { return release; });
     return IDOK;
   }
+  void Tell(const std::string&, const std::string&, UINT) override {}
   std::mutex lock;
   std::condition_variable opening, released;
   int opened = 0;
