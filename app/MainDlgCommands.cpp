@@ -111,7 +111,7 @@ void CMainDlg::OptionsCommand() {
                     .mib = deps_.mib,
                     .routes = session_.Routes(),
                     .settings = session_.CurrentSettings(),
-                    .state = session_.State(),
+                    .supervisor = session_.Supervisor(),
                     .discovery = session_.Discovery(),
                     .timeServerLabel = session_.TimeServerLabel(),
                     .automation = session_.Supervisor().Automation(),

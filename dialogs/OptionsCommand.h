@@ -10,7 +10,7 @@
 #include "netinfo/MibAccess.h"
 #include "session/SessionRoutes.h"
 #include "session/DiscoveryResults.h"
-#include "session/SessionState.h"
+#include "session/SessionSupervisor.h"
 #include "settings/Settings.h"
 
 // The main window's members and services the command works on.
@@ -19,7 +19,7 @@ struct OptionsCommandParts {
   MibAccess& mib;
   SessionRoutes& routes;
   Settings& settings;
-  SessionState& state;  // launchPending and launchDone may be armed
+  SessionSupervisor& supervisor;  // its state read; the launch may be armed
   DiscoveryResults& discovery;
   std::string& timeServerLabel;
   AolAutomation& automation;

@@ -15,11 +15,11 @@ bool HasSpaceOrControl(const std::string& text) {
 
 }  // namespace
 
-MainCommands::MainCommands(const SessionContext& session, AolAutomation& automation, SessionRoutes& routes)
-    : session_(session), automation_(automation), routes_(routes) {}
+MainCommands::MainCommands(const SessionContext& session, SessionSupervisor& supervisor, SessionRoutes& routes)
+    : session_(session), supervisor_(supervisor), automation_(supervisor.Automation()), routes_(routes) {}
 
 bool MainCommands::QuitNeedsQuestion() const {
-  return session_.state.connectedCaptionSeen != 0 && session_.settings.rtc == 0 && userKilledAol_ == 0;
+  return supervisor_.State().connectedCaptionSeen != 0 && session_.settings.rtc == 0 && userKilledAol_ == 0;
 }
 
 WindowHandle MainCommands::RunningAol() {
@@ -42,11 +42,7 @@ void MainCommands::KillAol() {
 
 void MainCommands::Reset() {
   if (session_.settings.rtc == 0) routes_.GiveRoutesBack();
-  SessionState& state = session_.state;
-  state.sessionActive = 0;
-  state.typePasswordPending = 0;
-  state.launchPending = 0;
-  state.confirmCountdown = kConfirmTicks;
+  supervisor_.Reset();
 }
 
 void MainCommands::EndOfUserSession() {
@@ -58,7 +54,7 @@ void MainCommands::EndOfUserSession() {
 
 void MainCommands::EndWithoutDisplay() {
   // In telephone-modem mode the session never moved it.
-  if (session_.state.sessionActive && session_.settings.rtc == 0) routes_.GiveRoutesBack();
+  if (supervisor_.State().sessionActive && session_.settings.rtc == 0) routes_.GiveRoutesBack();
 }
 
 std::string MakersHomeUrl(const Settings& settings) { return "http://" + settings.siteHost + kMakersHomePath; }

@@ -8,9 +8,11 @@
 #include <optional>
 #include <string>
 
+#include "netinfo/MibAccess.h"
 #include "session/AolAutomation.h"
 #include "session/SessionRoutes.h"
 #include "session/SessionContext.h"
+#include "session/SessionSupervisor.h"
 
 inline constexpr const char* kQuitQuestionCaption = "Orvandile - Fermeture en mode connecté";
 inline constexpr const char* kQuitQuestionText =
@@ -36,7 +38,7 @@ inline constexpr const char* kSupportAddress = "support@kovra.com";
 
 class MainCommands {
  public:
-  MainCommands(const SessionContext& session, AolAutomation& automation, SessionRoutes& routes);
+  MainCommands(const SessionContext& session, SessionSupervisor& supervisor, SessionRoutes& routes);
 
   // True when AOL showed its connected caption at the last watching tick,
   // over the cable, and was not killed in this run: quitting then asks.
@@ -65,6 +67,7 @@ class MainCommands {
   WindowHandle RunningAol();
 
   const SessionContext session_;
+  SessionSupervisor& supervisor_;
   AolAutomation& automation_;
   SessionRoutes& routes_;
   int32_t userKilledAol_ = 0;  // spares the question when quitting

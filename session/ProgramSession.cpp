@@ -20,15 +20,14 @@ ProgramSession::ProgramSession(MainDeps& deps, ProgramWindow& window)
           deps.calendar, [this] { return programWindows_.CountProgramWindows(); },
           [this](StoreFault fault) { window_.ReportStoreFault(fault, false); }),
       planAlerts_([this](const std::string& text) { return window_.ShowPlanAlert(text); }),
-      readouts_(deps.mib, window, dailyCounters_, state_, discovery_, settings_),
       hooks_(MakeHooks()),
-      supervisor_(SessionContext{deps.windows, deps.processes, window, settings_, state_, aolWindows_}, hooks_),
-      commands_(SessionContext{deps.windows, deps.processes, window, settings_, state_, aolWindows_},
-                supervisor_.Automation(), routes_),
+      supervisor_(Context(), hooks_),
+      readouts_(deps.mib, window, dailyCounters_, supervisor_.State(), discovery_, settings_),
+      commands_(Context(), supervisor_, routes_),
       setup_(SetupParts(), deps.discoveryBounds, deps.reverseNames),
       hookSwitch_(deps.shutdownHook, deps.waiter),
       periodic_(PeriodicTaskParts{.settings = settings_,
-                                  .state = state_,
+                                  .state = supervisor_.State(),
                                   .automation = supervisor_.Automation(),
                                   .surface = window,
                                   .hook = deps.shutdownHook,
@@ -38,12 +37,21 @@ ProgramSession::ProgramSession(MainDeps& deps, ProgramWindow& window)
   if (loadFault_ == StoreFault::kNone) passwords_.Start(settings_);
 }
 
+SessionContext ProgramSession::Context() {
+  return SessionContext{.windows = deps_.windows,
+                        .processes = deps_.processes,
+                        .surface = window_,
+                        .settings = settings_,
+                        .aol = aolWindows_};
+}
+
 SessionSetupParts ProgramSession::SetupParts() {
   return SessionSetupParts{.mib = deps_.mib,
                            .waiter = deps_.waiter,
                            .http = deps_.http,
                            .settings = settings_,
-                           .state = state_,
+                           .discoveryDone = supervisor_.DiscoveryDone(),
+                           .publicAddressDone = supervisor_.PublicAddressDone(),
                            .discovery = discovery_,
                            .banner = banner_,
                            .readouts = readouts_,
@@ -79,10 +87,7 @@ void ProgramSession::Open() {
   // Routes an earlier run left behind, unless its session goes on.
   routes_.RecoverAtStart();
   banner_.bannerLink = std::string("mail:") + kSupportAddress;
-  state_.sessionActive = 0;
-  state_.connectedCaptionSeen = 0;
-  state_.sessionSeen = 0;
-  state_.typePasswordPending = 0;
+  supervisor_.Open();
   if (loadFault_ != StoreFault::kNone) window_.ReportStoreFault(loadFault_, true);
 }
 
@@ -124,7 +129,7 @@ void ProgramSession::OnTimer(UINT_PTR id) {
 void ProgramSession::OnQuotaReset() { periodic_.OnQuotaReset(); }
 
 void ProgramSession::OnWindowShownFromTray() {
-  if (state_.sessionSeen) setup_.StartBannerRefresh();
+  if (State().sessionSeen) setup_.StartBannerRefresh();
 }
 
 void ProgramSession::EndUserSession() {

@@ -89,7 +89,6 @@ int main(int argc, char** argv) {
   }
   Settings settings;
   LoadSettings(settings);
-  SessionState state;
   DiscoveryResults discovery;
   RefreshInterfaceArray(agent, discovery.interfaces);
 
@@ -106,7 +105,8 @@ int main(int argc, char** argv) {
     void Iconify() override {}
   } surface;
   AolWindows aol;
-  AolAutomation automation(SessionContext{*windows, SystemProcessControl(), surface, settings, state, aol});
+  SessionHooks noHooks;
+  SessionSupervisor supervisor(SessionContext{*windows, SystemProcessControl(), surface, settings, aol}, noHooks);
   StoppableWaiter waiter;
   // Without the Haltwick module its built-in replacement succeeds.
   HookSwitch hookSwitch(BuiltInShutdownHook(), waiter);
@@ -120,8 +120,19 @@ int main(int argc, char** argv) {
     void Tell(const std::string&) override {}
   } notices;
   SessionRoutes routes(routeReader, routeWriter, gateway, notices);
-  OptionsCommand(OptionsCommandParts{presenters, agent, routes, settings, state, discovery, timeServerLabel, automation,
-                                     hookSwitch, shown, SearchPath, nullptr, nullptr});
+  OptionsCommand(OptionsCommandParts{.presenters = presenters,
+                                     .mib = agent,
+                                     .routes = routes,
+                                     .settings = settings,
+                                     .supervisor = supervisor,
+                                     .discovery = discovery,
+                                     .timeServerLabel = timeServerLabel,
+                                     .automation = supervisor.Automation(),
+                                     .hookSwitch = hookSwitch,
+                                     .shownTexts = shown,
+                                     .findDataFile = SearchPath,
+                                     .chatAccount = nullptr,
+                                     .saveSettings = nullptr});
   hookSwitch.WaitIdle();
   MibClose(agent);
   return pictures.failed ? 1 : 0;

@@ -24,6 +24,7 @@
 #include "quota/QuotaWindowTexts.h"
 #include "resources/ProgramResources.h"
 #include "resources/ResourceIds.h"
+#include "session/testing/SupervisorTestAccess.h"
 #include "settings/SettingsStore.h"
 #include "settings/StoreFaultText.h"
 #include "tests/platform/registry/TempRegistry.h"
@@ -124,7 +125,7 @@ TEST_F(MainDlgTest, QuitWhileConnectedAsksAndOnlyYesEnds) {
   services.presenters.messageBoxes.Answer(IDNO);
   services.presenters.messageBoxes.Answer(IDYES);
   Run([](CMainDlg& dialog) {
-    const_cast<SessionState&>(dialog.State()).connectedCaptionSeen = 1;
+    SupervisorTestAccess::StateOf(dialog.Session().Supervisor()).connectedCaptionSeen = 1;
     Click(dialog, 1010);
     EXPECT_FALSE(dialog.IsEnded()) << "No keeps the program running";
     Click(dialog, 1010);
@@ -162,13 +163,12 @@ TEST_F(MainDlgTest, StartTakesTheStoredCardIntoTheUserAgentAndLearnsItsGateway) 
             std::string("\x00\x50\xBA\x12\x34\x56", 6));
 }
 
-// The kernel's table is empty: the repair gives it a default route.
 TEST_F(MainDlgTest, KillAolEndsAolGivesTheRouteToTheLearntGatewayAndSparesTheQuestion) {
   services.mib.state.objects = CableMachine().Cells();
   services.windows.Add(kNoWindow, "AOL Frame25", "America Online", 777);
   Run([this](CMainDlg& dialog) {
     services.routes.TakeRequests();
-    const_cast<SessionState&>(dialog.State()).connectedCaptionSeen = 1;
+    SupervisorTestAccess::StateOf(dialog.Session().Supervisor()).connectedCaptionSeen = 1;
     Click(dialog, 1032);
     EXPECT_EQ(services.processes.killed, std::vector<int>{777});
     EXPECT_EQ(services.routes.TakeRequests(), std::vector<std::string>{"add 0.0.0.0/0 via 192.168.1.254 metric 1"});
@@ -180,7 +180,7 @@ TEST_F(MainDlgTest, KillAolEndsAolGivesTheRouteToTheLearntGatewayAndSparesTheQue
 
 TEST_F(MainDlgTest, ResetPutsTheSupervisorBackToWatching) {
   Run([](CMainDlg& dialog) {
-    auto& state = const_cast<SessionState&>(dialog.State());
+    auto& state = SupervisorTestAccess::StateOf(dialog.Session().Supervisor());
     state.sessionActive = 1;
     state.launchPending = 1;
     state.confirmCountdown = 0;
@@ -320,7 +320,7 @@ TEST_F(MainDlgTest, ACardChosenInTheOptionsIsTheOneKillAolRepairsThrough) {
 
 TEST_F(MainDlgTest, QuotasWithoutALoginSayItOnceAndWithOneOpenTheWindowWhoseResetStartsAgain) {
   Run([this](CMainDlg& dialog) {
-    auto& state = const_cast<SessionState&>(dialog.State());
+    auto& state = SupervisorTestAccess::StateOf(dialog.Session().Supervisor());
     // Ready as a complete fetch leaves them: timer 5's tick enables the command.
     state.sessionSeen = 1;
     services.deps.quotaFlags.quotasReady = 1;
@@ -333,7 +333,7 @@ TEST_F(MainDlgTest, QuotasWithoutALoginSayItOnceAndWithOneOpenTheWindowWhoseRese
     Click(dialog, kTrayQuotas);
     EXPECT_EQ(Boxes(), std::vector<std::string>{kQuotaLoginMissingText});
 
-    const_cast<Settings&>(dialog.CurrentSettings()).login = "jean";
+    dialog.Session().CurrentSettings().login = "jean";
     Press(dialog, 1021);  // the window's reset posts 1125 here as it closes
     QCoreApplication::processEvents();
     EXPECT_FALSE(dialog.GetDlgItem(1021)->IsWindowEnabled());
@@ -351,7 +351,7 @@ TEST_F(MainDlgTest, TheQuotaWindowOpensOnTheMonthOfTheBundlesCalendar) {
     Press(quotas, IDOK);
   };
   Run([this](CMainDlg& dialog) {
-    const_cast<Settings&>(dialog.CurrentSettings()).login = "jean";
+    dialog.Session().CurrentSettings().login = "jean";
     Click(dialog, IDC_QUOTAS);
     services.calendar.Set(LocalDate{3, 11, 2001});
     Click(dialog, IDC_QUOTAS);

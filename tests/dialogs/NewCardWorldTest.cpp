@@ -76,7 +76,7 @@ TEST_F(NewCardWorldTest, TheSessionsRoutesFollowTheCardChosenInTheOptions) {
   // session left in place) as a network manager sets a second card's.
   ASSERT_TRUE(RunProgram({"ip", "route", "add", "default", "via", "10.13.0.1", "dev", "eth1", "metric", "100"}));
 
-  OptionsRig options(agent_, Config(), session_->State(), session_->Discovery(), &session_->Routes());
+  OptionsRig options(agent_, Config(), session_->Supervisor(), session_->Discovery(), &session_->Routes());
   options.Run({[](CDialog& d) {
     auto* list = ControlWidget<QComboBox>(d, 1004);
     ASSERT_GT(list->count(), kEth1);

@@ -10,8 +10,9 @@
 #include "netinfo/Ipv4.h"
 #include "netinfo/RoutePlans.h"
 #include "tests/platform/registry/TempRegistry.h"
-#include "tests/session/SessionFakes.h"
 #include "session/SessionSupervisor.h"
+#include "session/testing/SupervisorTestAccess.h"
+#include "tests/session/SessionFakes.h"
 #include "tests/session/SessionParts.h"
 
 namespace {
@@ -55,8 +56,10 @@ class MainCommandsTest : public testing::Test, protected SessionParts {
 
   TempRegistry registry;
   MemorySessionRoutes routes;
-  AolAutomation automation{Context()};
-  MainCommands commands{Context(), automation, routes.routes};
+  SessionHooks hooks;
+  SessionSupervisor supervisor{Context(), hooks};
+  SessionState& state = SupervisorTestAccess::StateOf(supervisor);
+  MainCommands commands{Context(), supervisor, routes.routes};
 };
 
 const std::vector<std::string> kSessionRoutesGo = {"remove 0.0.0.0/1 dev 5 metric 1 src 10.200.0.5",
@@ -95,22 +98,21 @@ TEST_F(MainCommandsTest, QuitAsksNoMoreOnceAolHasEndedWhicheverWay) {
       SessionParts parts;
       parts.settings.autoStart = 0;
       HookTrail trail;
-      SessionHooks hooks = trail.Hooks();
-      SessionSupervisor supervisor(parts.Context(), hooks);
-      AolAutomation windows(parts.Context());
+      SessionHooks trailHooks = trail.Hooks();
+      SessionSupervisor watcher(parts.Context(), trailHooks);
       MemorySessionRoutes ownRoutes;
-      MainCommands quit(parts.Context(), windows, ownRoutes.routes);
+      MainCommands quit(parts.Context(), watcher, ownRoutes.routes);
       parts.world.StartAol();
       parts.world.AddWelcome();
-      for (int tick = 0; tick < (recognised ? 6 : 2); ++tick) supervisor.Tick();
-      ASSERT_EQ(parts.state.sessionActive, recognised ? 1 : 0) << end.end;
+      for (int tick = 0; tick < (recognised ? 6 : 2); ++tick) watcher.Tick();
+      ASSERT_EQ(watcher.State().sessionActive, recognised ? 1 : 0) << end.end;
       ASSERT_TRUE(quit.QuitNeedsQuestion()) << end.end << ": connected";
       end.act(parts.world);
-      supervisor.Tick();
+      watcher.Tick();
       EXPECT_FALSE(quit.QuitNeedsQuestion()) << end.end << (recognised ? "" : ", before recognition");
       if (parts.world.windows.IsWindow(parts.world.frame)) {
         parts.world.AddWelcome();  // signed on again
-        supervisor.Tick();
+        watcher.Tick();
         EXPECT_TRUE(quit.QuitNeedsQuestion()) << end.end << ": connected again";
       }
     }

@@ -178,8 +178,9 @@ struct ProgramRun : SessionParts {
   CableGateway gateway;
   RecordingNotices notices;
   SessionRoutes routes{reader, writer, gateway, notices};
-  AolAutomation automation{Context()};
-  MainCommands commands{Context(), automation, routes};
+  SessionHooks hooks;
+  SessionSupervisor supervisor{Context(), hooks};
+  MainCommands commands{Context(), supervisor, routes};
 };
 
 class SessionRoutesKernelTest : public testing::TestWithParam<std::tuple<Table, SessionEnd>> {
