@@ -96,17 +96,25 @@ bool RouteJournal::SetAdapter(int32_t interfaceIndex) {
   return Store();
 }
 
-bool RouteJournal::Add(const SessionRoute& route) {
-  if (std::find(entries_.routes.begin(), entries_.routes.end(), route) != entries_.routes.end()) return true;
-  entries_.routes.push_back(route);
-  return Store();
+bool RouteJournal::Add(const std::vector<SessionRoute>& routes) {
+  bool changed = false;
+  for (const SessionRoute& route : routes) {
+    if (std::find(entries_.routes.begin(), entries_.routes.end(), route) != entries_.routes.end()) continue;
+    entries_.routes.push_back(route);
+    changed = true;
+  }
+  return !changed || Store();
 }
 
-bool RouteJournal::Remove(const SessionRoute& route) {
-  const auto found = std::find(entries_.routes.begin(), entries_.routes.end(), route);
-  if (found == entries_.routes.end()) return true;
-  entries_.routes.erase(found);
-  return Store();
+bool RouteJournal::Remove(const std::vector<SessionRoute>& routes) {
+  bool changed = false;
+  for (const SessionRoute& route : routes) {
+    const auto found = std::find(entries_.routes.begin(), entries_.routes.end(), route);
+    if (found == entries_.routes.end()) continue;
+    entries_.routes.erase(found);
+    changed = true;
+  }
+  return !changed || Store();
 }
 
 bool RouteJournal::Store() {

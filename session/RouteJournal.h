@@ -36,10 +36,13 @@ class RouteJournal {
   const RouteJournalEntries& Entries() const { return entries_; }
   bool Empty() const { return entries_.routes.empty(); }
 
-  // Each change is in the store when these return true.
+  // Each change is in the store when these return true; a list goes in one
+  // write, so that a plan costs the store one transaction, not one a route.
   bool SetAdapter(int32_t interfaceIndex);
-  bool Add(const SessionRoute& route);
-  bool Remove(const SessionRoute& route);
+  bool Add(const std::vector<SessionRoute>& routes);
+  bool Remove(const std::vector<SessionRoute>& routes);
+  bool Add(const SessionRoute& route) { return Add(std::vector<SessionRoute>{route}); }
+  bool Remove(const SessionRoute& route) { return Remove(std::vector<SessionRoute>{route}); }
 
  private:
   bool Store();

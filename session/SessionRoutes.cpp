@@ -121,19 +121,21 @@ bool SessionRoutes::ApplySessionUpPlan(const SessionRouteInputs& inputs) {
 int SessionRoutes::Reconcile(const std::vector<RouteRow>& table) {
   const SessionRoutePlan plan = PlanSessionRoutes(table, inputs_);
   const std::vector<SessionRoute> present = SessionRoutesIn(table);
-  int changes = 0;
   // What the kernel holds of the plan, whether or not the journal had it.
+  std::vector<SessionRoute> held, cableToAdd, leadToAdd;
   for (const SessionRoute& route : plan.routes) {
-    if (Contains(present, route)) journal_.Add(route);
+    if (Contains(present, route)) {
+      held.push_back(route);
+    } else {
+      (IsLead(route) ? leadToAdd : cableToAdd).push_back(route);
+    }
   }
+  journal_.Add(held);
   bool cableReady = plan.serverUnreachable.empty();
-  if (!cableReady) {
-    TellOnce(toldServer_, WithReason(kServerRouteFailedText, plan.serverUnreachable));
-  }
-  for (const SessionRoute& route : plan.routes) {
-    if (IsLead(route) || Contains(present, route)) continue;
-    int error = 0;
-    if (Add(route, error)) {
+  if (!cableReady) TellOnce(toldServer_, WithReason(kServerRouteFailedText, plan.serverUnreachable));
+  int changes = 0;
+  for (const auto& [route, error] : AddAll(cableToAdd)) {
+    if (error == 0) {
       ++changes;
     } else if (route.prefixLength == 32) {
       cableReady = false;
@@ -148,37 +150,47 @@ int SessionRoutes::Reconcile(const std::vector<RouteRow>& table) {
     if (!wanted) stale.push_back(route);
   }
   std::stable_partition(stale.begin(), stale.end(), IsLead);
-  for (const SessionRoute& route : stale) changes += Remove(route) ? 1 : 0;
+  changes += RemoveAll(stale);
   if (!cableReady) return changes;
-  for (const SessionRoute& route : plan.routes) {
-    int error = 0;
-    if (IsLead(route) && !Contains(present, route) && Add(route, error)) ++changes;
-  }
+  for (const auto& [route, error] : AddAll(leadToAdd)) changes += error == 0 ? 1 : 0;
   return changes;
 }
 
-bool SessionRoutes::Add(const SessionRoute& route, int& error) {
-  // In the journal before it is in the kernel: a crash in between leaves a
-  // note of a route that is not there, which costs nothing to take away.
-  if (!journal_.Add(route)) {
-    error = EIO;
-    return false;
+std::vector<std::pair<SessionRoute, int>> SessionRoutes::AddAll(const std::vector<SessionRoute>& routes) {
+  std::vector<std::pair<SessionRoute, int>> answers;
+  if (routes.empty()) return answers;
+  // In the journal before they are in the kernel: a crash in between leaves
+  // a note of a route that is not there, which costs nothing to take away.
+  if (!journal_.Add(routes)) {
+    for (const SessionRoute& route : routes) answers.emplace_back(route, EIO);
+    return answers;
   }
-  error = writer_.Write({RouteWriteKind::kAdd, route});
-  if (error == 0 || error == EEXIST) return true;
-  journal_.Remove(route);
-  return false;
+  std::vector<SessionRoute> refused;
+  for (const SessionRoute& route : routes) {
+    int error = writer_.Write({RouteWriteKind::kAdd, route});
+    if (error == EEXIST) error = 0;
+    if (error != 0) refused.push_back(route);
+    answers.emplace_back(route, error);
+  }
+  journal_.Remove(refused);
+  return answers;
 }
 
-bool SessionRoutes::Remove(const SessionRoute& route) {
-  // Out of the journal only once it is out of the kernel.
-  const int error = writer_.Write({RouteWriteKind::kRemove, route});
-  if (!Gone(error)) {
-    TellOnce(toldNotGivenBack_, WithReason(kRoutesNotGivenBackText, std::strerror(error)));
-    return false;
+int SessionRoutes::RemoveAll(const std::vector<SessionRoute>& routes) {
+  // Out of the journal only once out of the kernel.
+  std::vector<SessionRoute> gone;
+  int removed = 0;
+  for (const SessionRoute& route : routes) {
+    const int error = writer_.Write({RouteWriteKind::kRemove, route});
+    if (!Gone(error)) {
+      TellOnce(toldNotGivenBack_, WithReason(kRoutesNotGivenBackText, std::strerror(error)));
+      continue;
+    }
+    gone.push_back(route);
+    removed += error == 0 ? 1 : 0;
   }
-  journal_.Remove(route);
-  return error == 0;
+  journal_.Remove(gone);
+  return removed;
 }
 
 void SessionRoutes::ApplySessionDownPlan() {
@@ -187,7 +199,7 @@ void SessionRoutes::ApplySessionDownPlan() {
   // The lead first, so that nothing follows it into a tunnel whose own
   // route to the server is already gone.
   std::stable_partition(routes.begin(), routes.end(), IsLead);
-  for (const SessionRoute& route : routes) Remove(route);
+  RemoveAll(routes);
 }
 
 void SessionRoutes::GiveRoutesBack() {

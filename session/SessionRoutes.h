@@ -89,8 +89,11 @@ class SessionRoutes {
   // Makes the table hold the plan: the server's route first, the lead only
   // once it is in. The number of routes added or removed.
   int Reconcile(const std::vector<RouteRow>& table);
-  bool Add(const SessionRoute& route, int& error);
-  bool Remove(const SessionRoute& route);
+  // Each route and the kernel's answer (EEXIST counted as made); the journal
+  // written once before, and once after for the refused.
+  std::vector<std::pair<SessionRoute, int>> AddAll(const std::vector<SessionRoute>& routes);
+  // The number taken away; the journal written once, after.
+  int RemoveAll(const std::vector<SessionRoute>& routes);
   void TellBeyondIpv4();
   void TellOnce(bool& told, const std::string& text);
 
