@@ -119,7 +119,8 @@ void CMainDlg::OptionsCommand() {
                     .shownTexts = deps_.shownTexts,
                     .findDataFile = deps_.findDataFile,
                     .chatAccount = ChatAccountDialogRunner(GetPresenters(), chat->Link()),
-                    .saveSettings = [this] { session_.SaveSettings(); }});
+                    .saveSettings = [this] { session_.SaveSettings(); },
+                    .passwordsInKeyring = session_.PasswordsInKeyring()});
   session_.AfterOptions();
 }
 

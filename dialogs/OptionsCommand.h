@@ -29,6 +29,7 @@ struct OptionsCommandParts {
   RunChatAccountDialog chatAccount;
   // The main window's SaveSettings: every setting, with the chosen card's physical address.
   std::function<void()> saveSettings;
+  bool passwordsInKeyring = false;
 };
 
 void OptionsCommand(const OptionsCommandParts& parts);

@@ -86,6 +86,7 @@ class ProgramSession {
   const BannerState& Banner() const { return banner_; }
   const std::string& UserAgentText() const { return userAgentText_; }
   std::string& TimeServerLabel() { return timeServerLabel_; }
+  bool PasswordsInKeyring() const { return passwords_.InKeyring(); }
   SessionSupervisor& Supervisor() { return supervisor_; }
   StatusReadouts& Readouts() { return readouts_; }
   SessionSetup& Setup() { return setup_; }
