@@ -31,7 +31,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds kLookEvery = 200ms;
-constexpr const char* kCableDefault = "default via 10.12.0.1 dev eth0";
+constexpr const char* kOutside = "203.0.113.7";  // the ping host, out in the world
 
 std::string Trimmed(const std::string& text) { return text.substr(0, text.find_last_not_of(" \n") + 1); }
 
@@ -71,8 +71,23 @@ class ProgramWineWorldTest : public ProgramOnDesktop {
     stored_ = WineSettings();
     StartProgram(stored_, world_.InPc({"setpriv", "--bounding-set", "-sys_time", "--"}));
   }
-  std::string DefaultRoute() { return Trimmed(world_.RunInPc({"ip", "-4", "route", "show", "default"})); }
-  bool DefaultRouteThroughCable() { return DefaultRoute().rfind(kCableDefault, 0) == 0; }
+  // Where the kernel sends a packet for that address.
+  std::string RouteTo(const std::string& address) { return Trimmed(world_.RunInPc({"ip", "-4", "route", "get", address})); }
+  bool OutsideThroughCable() { return RouteTo(kOutside).find("via 10.12.0.1 dev eth0") != std::string::npos; }
+  // The PC's routes of every table, but the kernel's own (those of each
+  // link's addresses, which come and go with the AOL adapter).
+  std::string Tables() {
+    std::string kept;
+    for (const char* family : {"-4", "-6"}) {
+      std::istringstream lines(world_.RunInPc({"ip", family, "route", "show", "table", "all"}));
+      for (std::string line; std::getline(lines, line);) {
+        if (line.find("proto kernel") == std::string::npos && line.find("table local") == std::string::npos) {
+          kept += line + "\n";
+        }
+      }
+    }
+    return kept;
+  }
   // The daily counters' bytes, received and sent, summed over the stored days.
   long long StoredCardBytes() {
     std::istringstream rows(RunCommand({"sqlite3", "-readonly", registry_.path(),
@@ -113,7 +128,8 @@ class ProgramWineWorldTest : public ProgramOnDesktop {
 };
 
 TEST_F(ProgramWineWorldTest, ASessionOfTheWindowsClientUnderWineSeenFromOutside) {
-  ASSERT_TRUE(DefaultRouteThroughCable()) << DefaultRoute();
+  ASSERT_TRUE(OutsideThroughCable()) << RouteTo(kOutside);
+  const std::string tables = Tables();
   setenv("AOLSIM_TUNNEL", "ac1.proxy.aol.com:5190", 1);
   StartInPc();
   if (HasFatalFailure()) return;
@@ -121,9 +137,9 @@ TEST_F(ProgramWineWorldTest, ASessionOfTheWindowsClientUnderWineSeenFromOutside)
   ASSERT_TRUE(WaitFor([&] { return !(adapter = world_.InterfaceWithAlias("AOL Adapter")).empty(); }, 60s,
                       kLookEvery))
       << "the AOL adapter did not come up";
-  ASSERT_TRUE(WaitFor([&] { return DefaultRoute().find("dev " + adapter) != std::string::npos; }, 60s, kLookEvery))
-      << "the session's routes were not set: " << DefaultRoute();
-  EXPECT_NE(world_.RunInPc({"ip", "-4", "route", "show", "192.0.2.10"}).find("via 10.12.0.1"), std::string::npos);
+  ASSERT_TRUE(WaitFor([&] { return RouteTo(kOutside).find("dev " + adapter) != std::string::npos; }, 60s, kLookEvery))
+      << "the session's routes were not set: " << RouteTo(kOutside) << "\n" << Tables();
+  EXPECT_NE(RouteTo("192.0.2.10").find("via 10.12.0.1 dev eth0"), std::string::npos) << RouteTo("192.0.2.10");
 
   // Started through wine, the password typed, never on the command line.
   const std::vector<std::string> lines = aolsimLog_.Lines();
@@ -150,13 +166,15 @@ TEST_F(ProgramWineWorldTest, ASessionOfTheWindowsClientUnderWineSeenFromOutside)
   ASSERT_GT(helper, 0);
   kill(helper, SIGTERM);
   EXPECT_TRUE(aolsimLog_.WaitForLineWithin("signed off", 20s));
-  EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughCable(); }, 20s, kLookEvery)) << DefaultRoute();
+  EXPECT_TRUE(WaitFor([&] { return Tables() == tables; }, 20s, kLookEvery)) << "before:\n" << tables << "after:\n"
+                                                                            << Tables();
   ClickControl(1010);  // Quitter: signed off, no question
   EXPECT_EQ(ProgramExit(), 0);
   ExpectStoreWhole();
 }
 
 TEST_F(ProgramWineWorldTest, AClientWithoutAnAdapterIsFollowedOverTheCardWithTheRoutesLeftAlone) {
+  const std::string tables = Tables();
   StartInPc();
   if (HasFatalFailure()) return;
   ASSERT_TRUE(aolsimLog_.WaitForLineWithin("welcome Bienvenue, jean", 60s)) << "not signed on";
@@ -167,8 +185,7 @@ TEST_F(ProgramWineWorldTest, AClientWithoutAnAdapterIsFollowedOverTheCardWithThe
   if (const char* path = std::getenv("ORV_WINE_NOTICE_SCREENSHOT")) {
     RunProgram({AolsimFolder() + "/orvandile-screenshot", path});
   }
-  EXPECT_TRUE(DefaultRouteThroughCable()) << DefaultRoute();
-  EXPECT_EQ(world_.RunInPc({"ip", "-4", "route", "show", "192.0.2.10"}), "") << "no host route either";
+  EXPECT_EQ(Tables(), tables) << "no route of the session's";
   const long long before = StoredCardBytes();
   world_.RunInPc({"ping", "-q", "-c", "200", "-s", "8000", "-i", "0.002", "10.12.0.1"});
   EXPECT_TRUE(WaitFor([&] { return StoredCardBytes() >= before + 2 * 200 * 8000; }, 20s, kLookEvery))
@@ -179,7 +196,7 @@ TEST_F(ProgramWineWorldTest, AClientWithoutAnAdapterIsFollowedOverTheCardWithThe
   ASSERT_TRUE(RunProgram({"xdotool", "search", "--class", "aolsim-win32.exe", "windowactivate", "--sync", "key",
                           "Escape"}));
   EXPECT_TRUE(aolsimLog_.WaitForLineWithin("signed off (key)", 10s));
-  EXPECT_TRUE(DefaultRouteThroughCable()) << DefaultRoute();
+  EXPECT_EQ(Tables(), tables);
   // The password typed again into the sign-off window signs AOL on anew:
   // "Quitter" may then ask its question, answered "Oui".
   ClickControl(1010);
