@@ -57,6 +57,8 @@ class CMainDlg final : public CDialog, private ProgramWindow {
   const std::string& UserAgentText() const { return session_.UserAgentText(); }
   const CTrayIcon* TrayIcon() const { return trayIcon.get(); }
   const DiscoveryResults& Discovery() const { return session_.Discovery(); }
+  // Tests: the logic below the window, to set up what a run would have reached.
+  ProgramSession& Session() { return session_; }
 
  protected:
   BOOL OnInitDialog() override;

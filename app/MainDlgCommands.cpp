@@ -110,7 +110,7 @@ void CMainDlg::OptionsCommand() {
   ::OptionsCommand({.presenters = GetPresenters(),
                     .mib = deps_.mib,
                     .settings = session_.CurrentSettings(),
-                    .state = session_.State(),
+                    .supervisor = session_.Supervisor(),
                     .discovery = session_.Discovery(),
                     .timeServerLabel = session_.TimeServerLabel(),
                     .automation = session_.Supervisor().Automation(),

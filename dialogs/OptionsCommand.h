@@ -9,7 +9,7 @@
 #include "dialogs/OptionsDlg.h"
 #include "netinfo/MibAccess.h"
 #include "session/DiscoveryResults.h"
-#include "session/SessionState.h"
+#include "session/SessionSupervisor.h"
 #include "settings/Settings.h"
 
 // The main window's members and services the command works on.
@@ -17,7 +17,7 @@ struct OptionsCommandParts {
   Presenters presenters;
   MibAccess& mib;
   Settings& settings;
-  SessionState& state;  // launchPending and launchDone may be armed
+  SessionSupervisor& supervisor;  // its state read; the launch may be armed
   DiscoveryResults& discovery;
   std::string& timeServerLabel;
   AolAutomation& automation;

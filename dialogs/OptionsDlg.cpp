@@ -99,8 +99,7 @@ void COptionsDlg::OnAutoStartClicked() {
   // Arms a launch only; unticking never disarms one.
   if (values.autoStart != 0 && parts_.automation.FindAolMainWindow() == kNoWindow &&
       parts_.state.sessionActive == 0) {
-    values.launchPending = 1;
-    values.launchDone = 0;
+    values.launchArmed = true;
   }
 }
 

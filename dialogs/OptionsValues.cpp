@@ -3,8 +3,8 @@
 namespace {
 
 // One list of the copied pairs serves both ways, so that they cannot part.
-template <class Values, class SettingsT, class State, class Label, class Copy>
-void ForEachCopied(Values& v, SettingsT& s, State& state, Label& label, Copy copy) {
+template <class Values, class SettingsT, class Label, class Copy>
+void ForEachCopied(Values& v, SettingsT& s, Label& label, Copy copy) {
   copy(v.aolStrings, s.aolStrings);
   copy(v.chatConf, s.chatConf);
   copy(v.chatNick, s.chatNick);
@@ -19,8 +19,6 @@ void ForEachCopied(Values& v, SettingsT& s, State& state, Label& label, Copy cop
   copy(v.tasks.doPing, s.doPing);
   copy(v.tasks.hAtomUrl, s.hAtomUrl);
   copy(v.timeServerLabel, label);
-  copy(v.launchPending, state.launchPending);
-  copy(v.launchDone, state.launchDone);
   copy(v.login, s.login);
   copy(v.modemNumber, s.modemNumber);
   copy(v.haltwick, s.haltwick);
@@ -36,14 +34,13 @@ void ForEachCopied(Values& v, SettingsT& s, State& state, Label& label, Copy cop
 
 }  // namespace
 
-OptionsValues CopyOptionsIn(const Settings& settings, const SessionState& state, const std::string& timeServerLabel) {
+OptionsValues CopyOptionsIn(const Settings& settings, const std::string& timeServerLabel) {
   OptionsValues values;
-  ForEachCopied(values, settings, state, timeServerLabel, [](auto& mine, const auto& theirs) { mine = theirs; });
+  ForEachCopied(values, settings, timeServerLabel, [](auto& mine, const auto& theirs) { mine = theirs; });
   values.cardSelected = settings.cardSelected;
   return values;
 }
 
-void TakeOptionsBack(const OptionsValues& values, Settings& settings, SessionState& state,
-                     std::string& timeServerLabel) {
-  ForEachCopied(values, settings, state, timeServerLabel, [](const auto& mine, auto& theirs) { theirs = mine; });
+void TakeOptionsBack(const OptionsValues& values, Settings& settings, std::string& timeServerLabel) {
+  ForEachCopied(values, settings, timeServerLabel, [](const auto& mine, auto& theirs) { theirs = mine; });
 }

@@ -1,14 +1,13 @@
 #pragma once
-// What the options dialog edits: copies of the main window's settings and of
-// two supervisor flags. The main window copies them in before the dialog
-// runs and takes them back only when it ends with OK.
+// What the options dialog edits: copies of the main window's settings, and
+// whether it armed AOL's launch. The main window copies them in before the
+// dialog runs and takes them back only when it ends with OK.
 
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "keepalive/BackgroundTasksDlg.h"
-#include "session/SessionState.h"
 #include "settings/Settings.h"
 
 struct OptionsValues {
@@ -24,9 +23,9 @@ struct OptionsValues {
   BackgroundTaskSettings tasks;  // dialog 136
   // A text of the main window's that travels with the copy; nothing shows it.
   std::string timeServerLabel;
-  // The supervisor's flags, armed by ticking 1000.
-  int32_t launchPending = 0;
-  int32_t launchDone = 0;
+  // Ticking IDC_OPT_AUTO_START without AOL or a session: on OK the
+  // supervisor starts AOL on its next tick.
+  bool launchArmed = false;
   std::string login;        // 1012
   std::string modemNumber;  // 1016
   int haltwick = 0;         // 1020
@@ -44,9 +43,8 @@ struct OptionsValues {
 };
 
 // The main window's values, in the order it copies them.
-OptionsValues CopyOptionsIn(const Settings& settings, const SessionState& state, const std::string& timeServerLabel);
+OptionsValues CopyOptionsIn(const Settings& settings, const std::string& timeServerLabel);
 
 // Every value back into the main window, the adapter index excepted: a new
 // card moves the routes, so the caller compares it first.
-void TakeOptionsBack(const OptionsValues& values, Settings& settings, SessionState& state,
-                     std::string& timeServerLabel);
+void TakeOptionsBack(const OptionsValues& values, Settings& settings, std::string& timeServerLabel);

@@ -13,11 +13,13 @@ WindowHandle AolAutomation::FindAolMainWindow() {
   return session_.windows.FindWindow(frameClass, std::nullopt);
 }
 
-void AolAutomation::FindAolWindows(WindowHandle aolMainWindow) {
-  for (WindowHandle window : session_.windows.Descendants(aolMainWindow)) ClassifyAolWindow(window);
+AolWalk AolAutomation::FindAolWindows(WindowHandle aolMainWindow) {
+  AolWalk seen;
+  for (WindowHandle window : session_.windows.Descendants(aolMainWindow)) ClassifyAolWindow(window, seen);
+  return seen;
 }
 
-bool AolAutomation::ClassifyAolWindow(WindowHandle window) {
+bool AolAutomation::ClassifyAolWindow(WindowHandle window, AolWalk& seen) {
   const std::string caption = session_.windows.Caption(window);
   const std::string className = session_.windows.ClassName(window);
   if (!caption.empty()) {
@@ -25,14 +27,11 @@ bool AolAutomation::ClassifyAolWindow(WindowHandle window) {
                                BeginsWith(caption, session_.settings.AolString(kAolDeConnectionString));
     const std::string& welcome = session_.settings.AolString(kAolConnectionedString);
     if (signOnCaption && BeginsWith(className, kAolChildClass)) {
-      if (session_.state.launchPending) {
-        session_.state.typePasswordPending = 1;
-        session_.state.launchPending = 0;
-      }
+      seen.signOnWindow = true;
       session_.aol.signOnWindow = window;
     } else if (BeginsWith(caption, welcome) ||
                BeginsWith(WithoutFirstCharacter(caption), welcome)) {
-      session_.state.connectedCaptionSeen = 1;
+      seen.connectedCaption = true;
     } else if (BeginsWith(caption, kPasswordSavedNotice) &&
                BeginsWith(className, kAolStaticClass)) {
       session_.aol.passwordSavedSeen = 1;

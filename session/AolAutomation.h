@@ -9,6 +9,13 @@
 inline constexpr const char* kShowAolText = "Affiche AOL";
 inline constexpr const char* kHideAolText = "Cache AOL";
 
+// What a walk of AOL's windows saw, for the supervisor to act on; the
+// windows it found are in the context's AolWindows.
+struct AolWalk {
+  bool signOnWindow = false;      // a sign-on window (AOLConnectionString, AOLDeConnectionString)
+  bool connectedCaption = false;  // the welcome caption of a connected session
+};
+
 class AolAutomation {
  public:
   explicit AolAutomation(const SessionContext& session) : session_(session) {}
@@ -16,9 +23,9 @@ class AolAutomation {
   // AOL's main window: a top-level window of the class AOLFrameName, any caption.
   WindowHandle FindAolMainWindow();
   // Classifies every descendant of AOL's main window, in tree order.
-  void FindAolWindows(WindowHandle aolMainWindow);
+  AolWalk FindAolWindows(WindowHandle aolMainWindow);
   // Always true, so that a walk goes on to its end.
-  bool ClassifyAolWindow(WindowHandle window);
+  bool ClassifyAolWindow(WindowHandle window, AolWalk& seen);
   // Focus on the password field, one key per character of Password, then
   // Enter, typed without waiting for the receiver: the outcome as far as it
   // is known on return (kUnderWay until the window system knows it).

@@ -79,20 +79,20 @@ void AdoptDiscovery(DiscoveryResults& mine, int32_t& cardSelected, DiscoveryRun&
   cardSelected = found.cardSelected;
 }
 
-ConnectionDiscovery::ConnectionDiscovery(MibAccess& mib, Waiter& waiter, SessionState& state,
-                                         DiscoveryBounds bounds, ReverseNameLookup lookup)
+ConnectionDiscovery::ConnectionDiscovery(MibAccess& mib, Waiter& waiter, DoneFlag& done, DiscoveryBounds bounds,
+                                         ReverseNameLookup lookup)
     : mib_(mib),
       waiter_(waiter),
-      state_(state),
+      done_(done),
       bounds_(bounds),
       lookup_(lookup ? std::move(lookup) : HostNameLookup(bounds.lookupTimeout)),
-      worker_([done = &state.discoveryDone] { done->store(1, std::memory_order_release); }) {}
+      worker_([&done] { done.Raise(); }) {}
 
 void ConnectionDiscovery::StartDiscovery(const DiscoveryRun& from, const std::string& aolAdapterName,
                                          const std::string& aolDialerHost) {
   // The run before can no longer set the flag once let go.
   worker_.LetGo();
-  state_.discoveryDone.store(0, std::memory_order_relaxed);
+  done_.Lower();
   // The thread keeps copies of everything but the services, which last the run.
   worker_.Start([mib = &mib_, waiter = &waiter_, bounds = bounds_, lookup = lookup_, aolAdapterName,
                  aolDialerHost, from](const WorkerStop& stop) {
@@ -102,5 +102,5 @@ void ConnectionDiscovery::StartDiscovery(const DiscoveryRun& from, const std::st
 
 void ConnectionDiscovery::GiveUp() {
   worker_.LetGo();
-  state_.discoveryDone.store(0, std::memory_order_relaxed);
+  done_.Lower();
 }

@@ -62,7 +62,8 @@ void AdoptDiscovery(DiscoveryResults& mine, int32_t& cardSelected, DiscoveryRun&
 class ConnectionDiscovery {
  public:
   // The parts must outlive every thread started (the program's last the run).
-  ConnectionDiscovery(MibAccess& mib, Waiter& waiter, SessionState& state, DiscoveryBounds bounds = {},
+  // `done` is the supervisor's discoveryDone.
+  ConnectionDiscovery(MibAccess& mib, Waiter& waiter, DoneFlag& done, DiscoveryBounds bounds = {},
                       ReverseNameLookup lookup = {});
 
   // Clears discoveryDone and starts a discovery from copies of these.
@@ -78,7 +79,7 @@ class ConnectionDiscovery {
  private:
   MibAccess& mib_;
   Waiter& waiter_;
-  SessionState& state_;
+  DoneFlag& done_;
   DiscoveryBounds bounds_;
   ReverseNameLookup lookup_;
   SessionWorker<DiscoveryRun> worker_;

@@ -17,12 +17,12 @@ bool HasSpaceOrControl(const std::string& text) {
 
 }  // namespace
 
-MainCommands::MainCommands(const SessionContext& session, AolAutomation& automation, MibAccess& mib,
+MainCommands::MainCommands(const SessionContext& session, SessionSupervisor& supervisor, MibAccess& mib,
                            CableGateway& gateway)
-    : session_(session), automation_(automation), mib_(mib), gateway_(gateway) {}
+    : session_(session), supervisor_(supervisor), automation_(supervisor.Automation()), mib_(mib), gateway_(gateway) {}
 
 bool MainCommands::QuitNeedsQuestion() const {
-  return session_.state.connectedCaptionSeen != 0 && session_.settings.rtc == 0 && userKilledAol_ == 0;
+  return supervisor_.State().connectedCaptionSeen != 0 && session_.settings.rtc == 0 && userKilledAol_ == 0;
 }
 
 WindowHandle MainCommands::RunningAol() {
@@ -45,11 +45,7 @@ void MainCommands::KillAol() {
 
 void MainCommands::Reset() {
   ApplyResetPlan(mib_, gateway_.ForRepair(), PlanOptionsOf(session_.settings));
-  SessionState& state = session_.state;
-  state.sessionActive = 0;
-  state.typePasswordPending = 0;
-  state.launchPending = 0;
-  state.confirmCountdown = kConfirmTicks;
+  supervisor_.Reset();
 }
 
 void MainCommands::EndOfUserSession() {
@@ -61,7 +57,7 @@ void MainCommands::EndOfUserSession() {
 
 void MainCommands::EndWithoutDisplay() {
   // In telephone-modem mode the session never moved it.
-  if (session_.state.sessionActive && session_.settings.rtc == 0) ApplyEndOfUserSessionPlan(mib_, gateway_.ForRepair());
+  if (supervisor_.State().sessionActive && session_.settings.rtc == 0) ApplyEndOfUserSessionPlan(mib_, gateway_.ForRepair());
 }
 
 std::string MakersHomeUrl(const Settings& settings) { return "http://" + settings.siteHost + kMakersHomePath; }

@@ -12,6 +12,7 @@
 #include "session/AolAutomation.h"
 #include "session/CableGateway.h"
 #include "session/SessionContext.h"
+#include "session/SessionSupervisor.h"
 
 inline constexpr const char* kQuitQuestionCaption = "Orvandile - Fermeture en mode connecté";
 inline constexpr const char* kQuitQuestionText =
@@ -37,7 +38,7 @@ inline constexpr const char* kSupportAddress = "support@kovra.com";
 
 class MainCommands {
  public:
-  MainCommands(const SessionContext& session, AolAutomation& automation, MibAccess& mib, CableGateway& gateway);
+  MainCommands(const SessionContext& session, SessionSupervisor& supervisor, MibAccess& mib, CableGateway& gateway);
 
   // True when AOL showed its connected caption at the last watching tick,
   // over the cable, and was not killed in this run: quitting then asks.
@@ -67,6 +68,7 @@ class MainCommands {
   WindowHandle RunningAol();
 
   const SessionContext session_;
+  SessionSupervisor& supervisor_;
   AolAutomation& automation_;
   MibAccess& mib_;
   CableGateway& gateway_;

@@ -16,15 +16,14 @@ ProgramSession::ProgramSession(MainDeps& deps, ProgramWindow& window)
           deps.calendar, [this] { return programWindows_.CountProgramWindows(); },
           [this](StoreFault fault) { window_.ReportStoreFault(fault, false); }),
       planAlerts_([this](const std::string& text) { return window_.ShowPlanAlert(text); }),
-      readouts_(deps.mib, window, dailyCounters_, state_, discovery_, settings_),
       hooks_(MakeHooks()),
-      supervisor_(SessionContext{deps.windows, deps.processes, window, settings_, state_, aolWindows_}, hooks_),
-      commands_(SessionContext{deps.windows, deps.processes, window, settings_, state_, aolWindows_},
-                supervisor_.Automation(), deps.mib, cableGateway_),
+      supervisor_(Context(), hooks_),
+      readouts_(deps.mib, window, dailyCounters_, supervisor_.State(), discovery_, settings_),
+      commands_(Context(), supervisor_, deps.mib, cableGateway_),
       setup_(SetupParts(), deps.discoveryBounds, deps.reverseNames),
       hookSwitch_(deps.shutdownHook, deps.waiter),
       periodic_(PeriodicTaskParts{.settings = settings_,
-                                  .state = state_,
+                                  .state = supervisor_.State(),
                                   .automation = supervisor_.Automation(),
                                   .surface = window,
                                   .hook = deps.shutdownHook,
@@ -34,12 +33,21 @@ ProgramSession::ProgramSession(MainDeps& deps, ProgramWindow& window)
   if (loadFault_ == StoreFault::kNone) passwords_.Start(settings_);
 }
 
+SessionContext ProgramSession::Context() {
+  return SessionContext{.windows = deps_.windows,
+                        .processes = deps_.processes,
+                        .surface = window_,
+                        .settings = settings_,
+                        .aol = aolWindows_};
+}
+
 SessionSetupParts ProgramSession::SetupParts() {
   return SessionSetupParts{.mib = deps_.mib,
                            .waiter = deps_.waiter,
                            .http = deps_.http,
                            .settings = settings_,
-                           .state = state_,
+                           .discoveryDone = supervisor_.DiscoveryDone(),
+                           .publicAddressDone = supervisor_.PublicAddressDone(),
                            .discovery = discovery_,
                            .banner = banner_,
                            .readouts = readouts_,
@@ -72,10 +80,7 @@ void ProgramSession::Open() {
   userAgentText_ = MakeUserAgentText(kBuildDate, CardPhysicalAddress());
   ChooseAdapters();
   banner_.bannerLink = std::string("mail:") + kSupportAddress;
-  state_.sessionActive = 0;
-  state_.connectedCaptionSeen = 0;
-  state_.sessionSeen = 0;
-  state_.typePasswordPending = 0;
+  supervisor_.Open();
   if (loadFault_ != StoreFault::kNone) window_.ReportStoreFault(loadFault_, true);
 }
 
@@ -111,7 +116,7 @@ void ProgramSession::OnTimer(UINT_PTR id) {
 void ProgramSession::OnQuotaReset() { periodic_.OnQuotaReset(); }
 
 void ProgramSession::OnWindowShownFromTray() {
-  if (state_.sessionSeen) setup_.StartBannerRefresh();
+  if (State().sessionSeen) setup_.StartBannerRefresh();
 }
 
 void ProgramSession::EndUserSession() {

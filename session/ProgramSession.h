@@ -69,7 +69,7 @@ class ProgramSession {
   // The ways out: closing stops the supervisor; the end of the user's
   // session ends AOL and gives the route back first; the display gone gives
   // the route back after a session over the cable, and saves.
-  void Stop() { state_.supervisorStopped = 1; }
+  void Stop() { supervisor_.Stop(); }
   void EndUserSession();
   void EndWithoutDisplay();
 
@@ -79,8 +79,7 @@ class ProgramSession {
 
   Settings& CurrentSettings() { return settings_; }
   const Settings& CurrentSettings() const { return settings_; }
-  SessionState& State() { return state_; }
-  const SessionState& State() const { return state_; }
+  const SessionState& State() const { return supervisor_.State(); }
   DiscoveryResults& Discovery() { return discovery_; }
   const DiscoveryResults& Discovery() const { return discovery_; }
   const BannerState& Banner() const { return banner_; }
@@ -97,6 +96,7 @@ class ProgramSession {
   void WaitForWorkers();
 
  private:
+  SessionContext Context();
   SessionSetupParts SetupParts();
   SessionHooks MakeHooks();
   void ChooseAdapters();
@@ -108,7 +108,6 @@ class ProgramSession {
   Settings settings_;
   StoreFault loadFault_ = StoreFault::kNone;
   KeyringPasswords passwords_{deps_.keyring};  // where the passwords are kept
-  SessionState state_;
   AolWindows aolWindows_;
   DiscoveryResults discovery_;
   BannerState banner_;
@@ -121,9 +120,9 @@ class ProgramSession {
   ProgramWindowCounter programWindows_;
   DailyCounters dailyCounters_;
   PlanAlerts planAlerts_;  // told by dailyCounters_ after each write
-  StatusReadouts readouts_;
   SessionHooks hooks_;
-  SessionSupervisor supervisor_;
+  SessionSupervisor supervisor_;  // holds the session's state
+  StatusReadouts readouts_;
   MainCommands commands_;
 
   // Workers last, so that they stop first. The Haltwick switches go on after

@@ -1,14 +1,13 @@
 #pragma once
-// What the supervisor and the AOL automation work on together: the windows
-// they read and drive, the processes they start and end, the main window's
-// face, the settings, and the session's flags and AOL windows. The main
-// window owns every part and hands both the same context.
+// What the supervisor, the AOL automation and the commands work on together:
+// the windows they read and drive, the processes they start and end, the
+// main window's face, the settings and AOL's windows. The session's flags
+// are the supervisor's own.
 
 #include "platform/windows/WindowSystem.h"
 #include "session/AolWindows.h"
 #include "session/MainWindowSurface.h"
 #include "session/ProcessControl.h"
-#include "session/SessionState.h"
 #include "settings/Settings.h"
 
 struct SessionContext {
@@ -16,6 +15,5 @@ struct SessionContext {
   ProcessControl& processes;
   MainWindowSurface& surface;
   const Settings& settings;
-  SessionState& state;
   AolWindows& aol;
 };

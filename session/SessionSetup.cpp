@@ -5,8 +5,8 @@
 
 SessionSetup::SessionSetup(SessionSetupParts parts, DiscoveryBounds bounds, ReverseNameLookup lookup)
     : parts_(std::move(parts)),
-      discovery_(parts_.mib, parts_.waiter, parts_.state, bounds, std::move(lookup)),
-      publicAddress_(parts_.state, parts_.http),
+      discovery_(parts_.mib, parts_.waiter, parts_.discoveryDone, bounds, std::move(lookup)),
+      publicAddress_(parts_.publicAddressDone, parts_.http),
       bannerRefresh_(parts_.http, parts_.bannerTitleReady) {}
 
 SessionHooks SessionSetup::Hooks() {

@@ -42,7 +42,9 @@ struct SessionSetupParts {
   Waiter& waiter;
   const HttpGetOptions& http;
   Settings& settings;  // CardSelected is written; RTC, RouteLocal, SiteHost read
-  SessionState& state;
+  // The supervisor's done flags, raised by the discovery and the public-address threads.
+  DoneFlag& discoveryDone;
+  DoneFlag& publicAddressDone;
   DiscoveryResults& discovery;
   BannerState& banner;
   StatusReadouts& readouts;  // the address readouts

@@ -10,16 +10,39 @@ void Run(const std::function<void()>& hook) {
 
 }  // namespace
 
+// The workers' flags: raised after the result they announce is stored.
+void DoneFlag::Raise() { value_.store(1, std::memory_order_release); }
+void DoneFlag::Lower() { value_.store(0, std::memory_order_relaxed); }
+bool DoneFlag::Raised() const { return value_.load(std::memory_order_acquire) != 0; }
+
 SessionSupervisor::SessionSupervisor(const SessionContext& session, SessionHooks& hooks)
     : session_(session), hooks_(hooks), automation_(session) {}
 
+void SessionSupervisor::Open() {
+  state_.sessionActive = 0;
+  state_.connectedCaptionSeen = 0;
+  state_.sessionSeen = 0;
+  state_.typePasswordPending = 0;
+}
+
+void SessionSupervisor::Stop() { state_.supervisorStopped = 1; }
+
+void SessionSupervisor::Reset() {
+  state_.sessionActive = 0;
+  state_.typePasswordPending = 0;
+  state_.launchPending = 0;
+  state_.confirmCountdown = kConfirmTicks;
+}
+
+void SessionSupervisor::ArmLaunch() {
+  state_.launchPending = 1;
+  state_.launchDone = 0;
+}
+
 bool SessionSupervisor::Tick() {
   UpdateBannerPointer();
-  if (session_.state.supervisorStopped) return false;
-  if (session_.settings.hide != 0 && session_.state.minimizedOnce == 0) {
-    session_.surface.Iconify();
-    session_.state.minimizedOnce = 1;
-  }
+  if (state_.supervisorStopped) return false;
+  IconifyOnce();
   const WindowHandle aol = automation_.FindAolMainWindow();
   if (aol != kNoWindow && session_.windows.IsWindow(aol)) {
     // An empty text would match every untitled window of other programs.
@@ -28,36 +51,58 @@ bool SessionSupervisor::Tick() {
         failureCaption.empty() ? kNoWindow : session_.windows.FindWindow(std::nullopt, failureCaption);
     if (failureBox != kNoWindow) {
       CloseFailureBox(failureBox);
-    } else if (session_.state.typePasswordPending) {
+    } else if (state_.typePasswordPending) {
       TypeDuePassword(aol);
-    } else if (session_.state.launchPending) {
+    } else if (state_.launchPending) {
       AwaitSignOn(aol);
     } else {
       Watch(aol);
     }
   } else {
-    // AOL gone in the middle of a session (ended, crashed, killed) takes its
-    // adapter with it: waiting for AOL to come back would leave the PC with
-    // no default route at all.
-    if (session_.state.sessionActive) EndSession();
-    // No AOL shows a connected caption: quitting has nothing to warn of.
-    session_.state.connectedCaptionSeen = 0;
-    passwordTyping_ = false;  // its keys went with AOL
-    session_.state.confirmCountdown = kConfirmTicks;
+    AolGone();
     StartAolIfAsked();
   }
   TakeWorkerResults();
   return true;
 }
 
+void SessionSupervisor::IconifyOnce() {
+  if (session_.settings.hide == 0 || state_.minimizedOnce != 0) return;
+  session_.surface.Iconify();
+  state_.minimizedOnce = 1;
+}
+
+// One walk of AOL's windows: a sign-on window ends the wait for it, the
+// welcome caption counts as seen on this tick.
+void SessionSupervisor::Walk(WindowHandle aol) {
+  const AolWalk seen = automation_.FindAolWindows(aol);
+  if (seen.signOnWindow && state_.launchPending) {
+    state_.typePasswordPending = 1;
+    state_.launchPending = 0;
+  }
+  if (seen.connectedCaption) state_.connectedCaptionSeen = 1;
+}
+
+// AOL's main window absent or no longer valid.
+void SessionSupervisor::AolGone() {
+  // AOL gone in the middle of a session (ended, crashed, killed) takes its
+  // adapter with it: waiting for AOL to come back would leave the PC with
+  // no default route at all.
+  if (state_.sessionActive) EndSession();
+  // No AOL shows a connected caption: quitting has nothing to warn of.
+  state_.connectedCaptionSeen = 0;
+  passwordTyping_ = false;  // its keys went with AOL
+  state_.confirmCountdown = kConfirmTicks;
+}
+
 void SessionSupervisor::UpdateBannerPointer() {
   if (session_.surface.BannerScreenRect().Contains(session_.surface.PointerPosition())) {
     session_.surface.SetPointer(PointerShape::kHand);
-    session_.state.bannerHandCursor = 1;
+    state_.bannerHandCursor = 1;
     return;
   }
-  if (session_.state.bannerHandCursor) session_.surface.SetPointer(PointerShape::kArrow);
-  session_.state.bannerHandCursor = 0;
+  if (state_.bannerHandCursor) session_.surface.SetPointer(PointerShape::kArrow);
+  state_.bannerHandCursor = 0;
 }
 
 void SessionSupervisor::CloseFailureBox(WindowHandle box) { session_.windows.Close(box); }
@@ -71,17 +116,17 @@ void SessionSupervisor::TypeDuePassword(WindowHandle aol) {
     passwordTyping_ = false;
     PasswordTyped(outcome);
     // This is the tick after the typing, which watches AOL's windows.
-    if (!session_.state.typePasswordPending) Watch(aol);
+    if (!state_.typePasswordPending) Watch(aol);
     return;
   }
   session_.aol.passwordSavedSeen = 0;
-  if (session_.windows.IsWindow(aol)) automation_.FindAolWindows(aol);
+  if (session_.windows.IsWindow(aol)) Walk(aol);
   if (!session_.settings.password.empty() && session_.aol.passwordSavedSeen == 0 &&
       session_.windows.IsWindow(session_.aol.passwordEdit)) {
     const TypingOutcome outcome = automation_.TypePassword();
     if (outcome == TypingOutcome::kUnderWay) {
       passwordTyping_ = true;
-      session_.state.launchPending = 0;
+      state_.launchPending = 0;
       return;
     }
     PasswordTyped(outcome);
@@ -96,12 +141,12 @@ void SessionSupervisor::PasswordTyped(TypingOutcome outcome) {
   // too late may have reached the field wrong, and its Enter was held back:
   // typing again would add to them, so the field is left to the user.
   if (outcome == TypingOutcome::kNotTyped && ++failedPasswordTypings_ < kPasswordTypingTries) {
-    session_.state.launchPending = 0;
+    state_.launchPending = 0;
     return;
   }
   failedPasswordTypings_ = 0;
-  session_.state.typePasswordPending = 0;
-  session_.state.launchPending = 0;
+  state_.typePasswordPending = 0;
+  state_.launchPending = 0;
 }
 
 void SessionSupervisor::AwaitSignOn(WindowHandle aol) {
@@ -109,50 +154,50 @@ void SessionSupervisor::AwaitSignOn(WindowHandle aol) {
     if (session_.windows.IsWindow(aol)) session_.windows.Hide(aol);
     session_.surface.SetShowAolButtonText(kShowAolText);
   }
-  session_.state.typePasswordPending = 0;
-  automation_.FindAolWindows(aol);
+  state_.typePasswordPending = 0;
+  Walk(aol);
 }
 
 void SessionSupervisor::Watch(WindowHandle aol) {
-  session_.state.connectedCaptionSeen = 0;
-  automation_.FindAolWindows(aol);
-  if (session_.state.connectedCaptionSeen && session_.state.confirmCountdown == 0) {
-    if (session_.state.sessionActive == 0) {
+  state_.connectedCaptionSeen = 0;
+  Walk(aol);
+  if (state_.connectedCaptionSeen && state_.confirmCountdown == 0) {
+    if (state_.sessionActive == 0) {
       Run(hooks_.OnSessionRecognised);
-      session_.state.sessionActive = 1;
+      state_.sessionActive = 1;
     }
     return;
   }
-  if (session_.state.connectedCaptionSeen) --session_.state.confirmCountdown;
-  if (session_.state.sessionActive) EndSession();
+  if (state_.connectedCaptionSeen) --state_.confirmCountdown;
+  if (state_.sessionActive) EndSession();
 }
 
 void SessionSupervisor::EndSession() {
   Run(hooks_.OnSessionEnded);
-  session_.state.sessionActive = 0;
-  session_.state.typePasswordPending = 0;
-  session_.state.launchPending = 1;
-  session_.state.confirmCountdown = kConfirmTicks;
+  state_.sessionActive = 0;
+  state_.typePasswordPending = 0;
+  state_.launchPending = 1;
+  state_.confirmCountdown = kConfirmTicks;
 }
 
 void SessionSupervisor::StartAolIfAsked() {
-  if (session_.settings.autoStart == 0 || session_.state.launchDone != 0) return;
+  if (session_.settings.autoStart == 0 || state_.launchDone != 0) return;
   // A failed start is not retried in this run, as the launch cannot tell.
   session_.processes.Spawn(AolCommandLine(session_.settings));
-  session_.state.launchPending = 1;
-  session_.state.launchDone = 1;
+  state_.launchPending = 1;
+  state_.launchDone = 1;
 }
 
 void SessionSupervisor::TakeWorkerResults() {
-  if (session_.state.discoveryDone.load(std::memory_order_acquire)) {
+  if (state_.discoveryDone.Raised()) {
     Run(hooks_.OnAddressesKnown);
-    session_.state.discoveryDone.store(0, std::memory_order_relaxed);
-    session_.state.sessionActive = 1;
-    session_.state.launchDone = 1;
+    state_.discoveryDone.Lower();
+    state_.sessionActive = 1;
+    state_.launchDone = 1;
   }
-  if (session_.state.publicAddressDone.load(std::memory_order_acquire)) {
+  if (state_.publicAddressDone.Raised()) {
     Run(hooks_.OnPublicAddressKnown);
-    session_.state.publicAddressDone.store(0, std::memory_order_relaxed);
-    session_.state.sessionSeen = 1;
+    state_.publicAddressDone.Lower();
+    state_.sessionSeen = 1;
   }
 }

@@ -10,15 +10,13 @@ std::string_view TextOf(const HttpResponse& reply) {
 
 }  // namespace
 
-PublicAddressLookup::PublicAddressLookup(SessionState& state, const HttpGetOptions& http)
-    : state_(state),
-      http_(http),
-      worker_([done = &state.publicAddressDone] { done->store(1, std::memory_order_release); }) {}
+PublicAddressLookup::PublicAddressLookup(DoneFlag& done, const HttpGetOptions& http)
+    : done_(done), http_(http), worker_([&done] { done.Raise(); }) {}
 
 void PublicAddressLookup::StartPublicAddressLookup(const std::string& siteHost, const std::string& userAgent) {
   // The lookup before can no longer set the flag once let go.
   worker_.LetGo();
-  state_.publicAddressDone.store(0, std::memory_order_relaxed);
+  done_.Lower();
   worker_.Start([url = MakersSiteUrl(siteHost, kPublicAddressPath), userAgent,
                  http = http_](const WorkerStop& stop) -> std::optional<PublicAddressAnswer> {
     const HttpResponsePtr reply = AskMakersSite(url, userAgent, http, EmptyReply::kAskedAgain, stop);
@@ -31,7 +29,7 @@ void PublicAddressLookup::StartPublicAddressLookup(const std::string& siteHost, 
 
 void PublicAddressLookup::GiveUp() {
   worker_.LetGo();
-  state_.publicAddressDone.store(0, std::memory_order_relaxed);
+  done_.Lower();
 }
 
 BannerRefresh::BannerRefresh(const HttpGetOptions& http, std::function<void()> titleReady)

@@ -23,7 +23,8 @@ struct PublicAddressAnswer {
 class PublicAddressLookup {
  public:
   // http must outlive every thread started (the program's lasts the run).
-  PublicAddressLookup(SessionState& state, const HttpGetOptions& http);
+  // `done` is the supervisor's publicAddressDone.
+  PublicAddressLookup(DoneFlag& done, const HttpGetOptions& http);
 
   // Clears publicAddressDone and starts a thread that asks siteHost.
   void StartPublicAddressLookup(const std::string& siteHost, const std::string& userAgent);
@@ -33,7 +34,7 @@ class PublicAddressLookup {
   void WaitForWorkers() { worker_.WaitForAll(); }
 
  private:
-  SessionState& state_;
+  DoneFlag& done_;
   const HttpGetOptions& http_;
   SessionWorker<PublicAddressAnswer> worker_;
 };

@@ -89,7 +89,6 @@ int main(int argc, char** argv) {
   }
   Settings settings;
   LoadSettings(settings);
-  SessionState state;
   DiscoveryResults discovery;
   RefreshInterfaceArray(agent, discovery.interfaces);
 
@@ -106,14 +105,25 @@ int main(int argc, char** argv) {
     void Iconify() override {}
   } surface;
   AolWindows aol;
-  AolAutomation automation(SessionContext{*windows, SystemProcessControl(), surface, settings, state, aol});
+  SessionHooks noHooks;
+  SessionSupervisor supervisor(SessionContext{*windows, SystemProcessControl(), surface, settings, aol}, noHooks);
   StoppableWaiter waiter;
   // Without the Haltwick module its built-in replacement succeeds.
   HookSwitch hookSwitch(BuiltInShutdownHook(), waiter);
   ShownTexts shown;
   std::string timeServerLabel;
-  OptionsCommand(OptionsCommandParts{presenters, agent, settings, state, discovery, timeServerLabel, automation,
-                                     hookSwitch, shown, SearchPath, nullptr, nullptr});
+  OptionsCommand(OptionsCommandParts{.presenters = presenters,
+                                     .mib = agent,
+                                     .settings = settings,
+                                     .supervisor = supervisor,
+                                     .discovery = discovery,
+                                     .timeServerLabel = timeServerLabel,
+                                     .automation = supervisor.Automation(),
+                                     .hookSwitch = hookSwitch,
+                                     .shownTexts = shown,
+                                     .findDataFile = SearchPath,
+                                     .chatAccount = nullptr,
+                                     .saveSettings = nullptr});
   hookSwitch.WaitIdle();
   MibClose(agent);
   return pictures.failed ? 1 : 0;

@@ -67,7 +67,6 @@ int main(int argc, char** argv) {
   TracingWindowSystem windows(*display, [&console](const std::string& line) { console.Say(line); });
   ConsoleSurface surface(console);
   ConsoleLauncher launcher(console);
-  SessionState state;
   AolWindows aol;
   FlagWatcher watcher(console);
   SessionHooks hooks{
@@ -78,7 +77,7 @@ int main(int argc, char** argv) {
       [&] { console.Say("session ended; awaiting AOL's sign-on window"); },
       [&] { console.Say("addresses known"); },
       [&] { console.Say("public address known"); }};
-  SessionSupervisor supervisor({windows, launcher, surface, settings, state, aol}, hooks);
+  SessionSupervisor supervisor({windows, launcher, surface, settings, aol}, hooks);
 
   console.Say("supervisor started; AOL is " + settings.aolPath + "/aolsim, screen name " +
               settings.login);
@@ -101,7 +100,7 @@ int main(int argc, char** argv) {
       supervisor.Automation().KillAolProcess(aolWindow);
     }
     supervisor.Tick();
-    watcher.AfterTick(state);
+    watcher.AfterTick(supervisor.State());
   }
   for (int pid : launcher.Started()) {
     if (ProcessExists(pid)) KillProcess(pid);

@@ -24,6 +24,7 @@
 #include "quota/QuotaWindowTexts.h"
 #include "resources/ProgramResources.h"
 #include "resources/ResourceIds.h"
+#include "session/testing/SupervisorTestAccess.h"
 #include "settings/SettingsStore.h"
 #include "settings/StoreFaultText.h"
 #include "tests/platform/registry/TempRegistry.h"
@@ -124,7 +125,7 @@ TEST_F(MainDlgTest, QuitWhileConnectedAsksAndOnlyYesEnds) {
   services.presenters.messageBoxes.Answer(IDNO);
   services.presenters.messageBoxes.Answer(IDYES);
   Run([](CMainDlg& dialog) {
-    const_cast<SessionState&>(dialog.State()).connectedCaptionSeen = 1;
+    SupervisorTestAccess::StateOf(dialog.Session().Supervisor()).connectedCaptionSeen = 1;
     Click(dialog, 1010);
     EXPECT_FALSE(dialog.IsEnded()) << "No keeps the program running";
     Click(dialog, 1010);
@@ -167,7 +168,7 @@ TEST_F(MainDlgTest, KillAolEndsAolGivesTheRouteToTheLearntGatewayAndSparesTheQue
   services.windows.Add(kNoWindow, "AOL Frame25", "America Online", 777);
   Run([this](CMainDlg& dialog) {
     services.mib.state.requests.clear();
-    const_cast<SessionState&>(dialog.State()).connectedCaptionSeen = 1;
+    SupervisorTestAccess::StateOf(dialog.Session().Supervisor()).connectedCaptionSeen = 1;
     Click(dialog, 1032);
     EXPECT_EQ(services.processes.killed, std::vector<int>{777});
     EXPECT_EQ(RouteChangesOf(services.mib.state.requests),
@@ -180,7 +181,7 @@ TEST_F(MainDlgTest, KillAolEndsAolGivesTheRouteToTheLearntGatewayAndSparesTheQue
 
 TEST_F(MainDlgTest, ResetPutsTheSupervisorBackToWatching) {
   Run([](CMainDlg& dialog) {
-    auto& state = const_cast<SessionState&>(dialog.State());
+    auto& state = SupervisorTestAccess::StateOf(dialog.Session().Supervisor());
     state.sessionActive = 1;
     state.launchPending = 1;
     state.confirmCountdown = 0;
@@ -321,7 +322,7 @@ TEST_F(MainDlgTest, ACardChosenInTheOptionsIsTheOneKillAolRepairsThrough) {
 
 TEST_F(MainDlgTest, QuotasWithoutALoginSayItOnceAndWithOneOpenTheWindowWhoseResetStartsAgain) {
   Run([this](CMainDlg& dialog) {
-    auto& state = const_cast<SessionState&>(dialog.State());
+    auto& state = SupervisorTestAccess::StateOf(dialog.Session().Supervisor());
     // Ready as a complete fetch leaves them: timer 5's tick enables the command.
     state.sessionSeen = 1;
     services.deps.quotaFlags.quotasReady = 1;
@@ -334,7 +335,7 @@ TEST_F(MainDlgTest, QuotasWithoutALoginSayItOnceAndWithOneOpenTheWindowWhoseRese
     Click(dialog, kTrayQuotas);
     EXPECT_EQ(Boxes(), std::vector<std::string>{kQuotaLoginMissingText});
 
-    const_cast<Settings&>(dialog.CurrentSettings()).login = "jean";
+    dialog.Session().CurrentSettings().login = "jean";
     Press(dialog, 1021);  // the window's reset posts 1125 here as it closes
     QCoreApplication::processEvents();
     EXPECT_FALSE(dialog.GetDlgItem(1021)->IsWindowEnabled());
@@ -352,7 +353,7 @@ TEST_F(MainDlgTest, TheQuotaWindowOpensOnTheMonthOfTheBundlesCalendar) {
     Press(quotas, IDOK);
   };
   Run([this](CMainDlg& dialog) {
-    const_cast<Settings&>(dialog.CurrentSettings()).login = "jean";
+    dialog.Session().CurrentSettings().login = "jean";
     Click(dialog, IDC_QUOTAS);
     services.calendar.Set(LocalDate{3, 11, 2001});
     Click(dialog, IDC_QUOTAS);

@@ -74,7 +74,7 @@ TEST_F(NewCardWorldTest, TheSessionsRoutesFollowTheCardChosenInTheOptions) {
   // eth1's lease comes: its default route, ahead of the adapter's.
   ASSERT_TRUE(RunProgram({"ip", "route", "add", "default", "via", "10.13.0.1", "dev", "eth1", "metric", "0"}));
 
-  OptionsRig options(agent_, Config(), session_->State(), session_->Discovery());
+  OptionsRig options(agent_, Config(), session_->Supervisor(), session_->Discovery());
   options.Run({[](CDialog& d) {
     auto* list = ControlWidget<QComboBox>(d, 1004);
     ASSERT_GT(list->count(), kEth1);

@@ -63,9 +63,10 @@ class OptionsChatAccountTest : public ::testing::Test {
   TempRegistry registry_;
   ScriptedMib mib_;
   Settings settings_;
-  SessionState state_;
+  TestSupervisor supervised_;
+  SessionState& state_ = supervised_.state;
   DiscoveryResults discovery_;
-  OptionsRig rig_{mib_, settings_, state_, discovery_};
+  OptionsRig rig_{mib_, settings_, supervised_.supervisor, discovery_};
 };
 
 TEST_F(OptionsChatAccountTest, TheAccountMadeIsTakenBackByOk) {

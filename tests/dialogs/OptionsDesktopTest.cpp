@@ -105,10 +105,18 @@ class OptionsDesktop : public ::testing::Test {
   // once the dialog holds the keyboard, and the dialog is cancelled after.
   void RunOptions(const std::function<void(QWidget* options)>& act) {
     const OptionsCommandParts scripted = rig.Parts();
-    const OptionsCommandParts parts{qt.Get(),           scripted.mib,        scripted.settings,
-                                    scripted.state,     scripted.discovery,  scripted.timeServerLabel,
-                                    scripted.automation, scripted.hookSwitch, scripted.shownTexts,
-                                    scripted.findDataFile, scripted.chatAccount, scripted.saveSettings};
+    const OptionsCommandParts parts{.presenters = qt.Get(),
+                                    .mib = scripted.mib,
+                                    .settings = scripted.settings,
+                                    .supervisor = scripted.supervisor,
+                                    .discovery = scripted.discovery,
+                                    .timeServerLabel = scripted.timeServerLabel,
+                                    .automation = scripted.automation,
+                                    .hookSwitch = scripted.hookSwitch,
+                                    .shownTexts = scripted.shownTexts,
+                                    .findDataFile = scripted.findDataFile,
+                                    .chatAccount = scripted.chatAccount,
+                                    .saveSettings = scripted.saveSettings};
     WhenShown<QWidget>([&](QWidget* options) {
       EXPECT_EQ(options->windowTitle(), "Orvandile - Options");
       act(options);
@@ -126,9 +134,10 @@ class OptionsDesktop : public ::testing::Test {
   ScriptedMachine machine;
   ScriptedMib mib;
   Settings settings;
-  SessionState state;
+  TestSupervisor supervised;
+  SessionState& state = supervised.state;
   DiscoveryResults discovery;
-  OptionsRig rig{mib, settings, state, discovery};
+  OptionsRig rig{mib, settings, supervised.supervisor, discovery};
 };
 
 TEST_F(OptionsDesktop, TheFolderBrowserOpensAtTheStoredAolFolderAndSpeaksFrench) {

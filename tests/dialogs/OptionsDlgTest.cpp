@@ -59,16 +59,17 @@ class OptionsTest : public ::testing::Test {
   // What the agent shows from now on.
   void Publish() { mib.state.objects = machine.Cells(); }
 
-  OptionsValues Values() const { return CopyOptionsIn(settings, state, rig.timeServerLabel); }
+  OptionsValues Values() const { return CopyOptionsIn(settings, rig.timeServerLabel); }
   std::vector<std::string> RouteChanges() const { return RouteChangesOf(mib.state.requests); }
 
   TempRegistry registry;
   ScriptedMachine machine;
   ScriptedMib mib;
   Settings settings;
-  SessionState state;
+  TestSupervisor supervised;
+  SessionState& state = supervised.state;
   DiscoveryResults discovery;
-  OptionsRig rig{mib, settings, state, discovery};
+  OptionsRig rig{mib, settings, supervised.supervisor, discovery};
 };
 
 // Every setting the dialog edits away from its default.
@@ -243,7 +244,7 @@ TEST_F(OptionsTest, OpeningSwitchesTheHookAsTheBoxSays) {
   for (const auto& c : cases) {
     TempRegistry fresh;
     settings.haltwick = c.haltwick;
-    OptionsRig rigOfCase{mib, settings, state, discovery};
+    OptionsRig rigOfCase{mib, settings, supervised.supervisor, discovery};
     rigOfCase.hook.AnswerTakeAway(c.takeAwayResult);
     rigOfCase.Run({[](CDialog& d) { Press(d, IDCANCEL); }});
     EXPECT_EQ(rigOfCase.hook.Calls(), c.calls) << c.haltwick << " " << c.takeAwayResult;
@@ -267,7 +268,7 @@ TEST_F(OptionsTest, PhoneModeGreysTheAdapterListWhoseIndexIsStillSaved) {
     TempRegistry fresh;
     settings.rtc = rtcAtOpening;
     settings.cardSelected = kEth0;
-    OptionsRig rigOfCase{mib, settings, state, discovery};
+    OptionsRig rigOfCase{mib, settings, supervised.supervisor, discovery};
     rigOfCase.Run({[&](CDialog& d) {
       EXPECT_EQ(d.GetDlgItem(1004)->IsWindowEnabled(), rtcAtOpening == 0);
       Choose(d, 1004, kEth1);
@@ -303,7 +304,7 @@ TEST_F(OptionsTest, AutomaticStartArmsALaunchOnlyWithoutAolAndWithoutASession) {
     state.sessionActive = c.sessionActive;
     state.launchPending = c.autoStartAtOpening;
     state.launchDone = c.autoStartAtOpening ? 0 : 1;
-    OptionsRig rigOfCase{mib, settings, state, discovery};
+    OptionsRig rigOfCase{mib, settings, supervised.supervisor, discovery};
     if (c.aolRunning) rigOfCase.windows.Add(kNoWindow, "AOL Frame25", "America Online");
     rigOfCase.Run({[](CDialog& d) {
       Press(d, 1000);
@@ -375,7 +376,7 @@ TEST_F(OptionsTest, ANewCardMovesTheSessionsRoutesToItsGateway) {
     if (c.eth1RouteNow) machine.defaultRoute = {{{10, 13, 0, 1}, 3}};
     Publish();
     mib.state.requests.clear();
-    OptionsRig rigOfCase{mib, settings, state, discovery};
+    OptionsRig rigOfCase{mib, settings, supervised.supervisor, discovery};
     rigOfCase.Run({[&](CDialog& d) {
       Choose(d, 1004, c.chosen);
       Press(d, IDOK);

@@ -1,8 +1,8 @@
 #pragma once
 // The options command as the main window runs it, around the settings,
-// session state and discovery results a test holds and the MIB access it
-// hands in: scripted modal runs, AOL's windows in memory, a recorded
-// Haltwick hook behind the real switch, the real store for the save.
+// supervisor and discovery results a test holds and the MIB access it hands
+// in: scripted modal runs, AOL's windows in memory, a recorded Haltwick hook
+// behind the real switch, the real store for the save.
 
 #include <array>
 #include <cstdint>
@@ -18,17 +18,32 @@
 #include "platform/ui/testing/ScriptedPresenters.h"
 #include "platform/windows/testing/MemoryWindowSystem.h"
 #include "session/AolAutomation.h"
+#include "session/SessionSupervisor.h"
+#include "session/testing/SupervisorTestAccess.h"
 #include "session/testing/FakeProcesses.h"
 #include "settings/SettingsStore.h"
 #include "tests/dialogs/RecordingHook.h"
 #include "tests/session/SessionFakes.h"
 
+// A supervisor of the test's own, whose flags the test sets as a run would
+// have left them; the options command reads them and may arm the launch.
+struct TestSupervisor {
+  MemoryWindowSystem windows;
+  FakeProcesses processes;
+  FakeSurface surface;
+  Settings settings;
+  AolWindows aol;
+  SessionHooks hooks;
+  SessionSupervisor supervisor{SessionContext{windows, processes, surface, settings, aol}, hooks};
+  SessionState& state = SupervisorTestAccess::StateOf(supervisor);
+};
+
 class OptionsRig {
  public:
   using Script = std::function<void(CDialog&)>;
 
-  OptionsRig(MibAccess& mib, Settings& settings, SessionState& state, DiscoveryResults& discovery)
-      : mib_(mib), settings_(settings), state_(state), discovery_(discovery) {}
+  OptionsRig(MibAccess& mib, Settings& settings, SessionSupervisor& supervisor, DiscoveryResults& discovery)
+      : mib_(mib), settings_(settings), supervisor_(supervisor), discovery_(discovery) {}
   ~OptionsRig() { hookSwitch.WaitIdle(); }
 
   // Runs the command; each modal run it makes takes the next script, the
@@ -40,17 +55,25 @@ class OptionsRig {
   }
 
   OptionsCommandParts Parts() {
-    return OptionsCommandParts{presenters.Get(), mib_, settings_, state_, discovery_, timeServerLabel, automation,
-                               hookSwitch, shownTexts,
-                               [this](const std::string& name) {
-                                 return name == kTimeServerFileName ? timeServerFile : std::string();
-                               },
-                               chatAccount ? chatAccount
-                                           : [this](const std::string& nick, const std::string& email) {
-                                               chatAsked.emplace_back(nick, email);
-                                               return chatAnswer;
-                                             },
-                               [this] { Save(); }};
+    return OptionsCommandParts{
+        .presenters = presenters.Get(),
+        .mib = mib_,
+        .settings = settings_,
+        .supervisor = supervisor_,
+        .discovery = discovery_,
+        .timeServerLabel = timeServerLabel,
+        .automation = automation,
+        .hookSwitch = hookSwitch,
+        .shownTexts = shownTexts,
+        .findDataFile = [this](const std::string& name) {
+          return name == kTimeServerFileName ? timeServerFile : std::string();
+        },
+        .chatAccount = chatAccount ? chatAccount
+                                   : [this](const std::string& nick, const std::string& email) {
+                                       chatAsked.emplace_back(nick, email);
+                                       return chatAnswer;
+                                     },
+        .saveSettings = [this] { Save(); }};
   }
 
   TestPresenters presenters;
@@ -81,10 +104,10 @@ class OptionsRig {
 
   MibAccess& mib_;
   Settings& settings_;
-  SessionState& state_;
+  SessionSupervisor& supervisor_;
   DiscoveryResults& discovery_;
 
  public:
-  AolAutomation automation{SessionContext{windows, processes, surface, settings_, state_, aol}};
+  AolAutomation automation{SessionContext{windows, processes, surface, settings_, aol}};
   HookSwitch hookSwitch{hook, waiter};
 };

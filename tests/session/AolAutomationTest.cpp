@@ -43,26 +43,16 @@ TEST_F(AolAutomationTest, ClassifiesCaptionsByTheirBeginningsAndClasses) {
   };
   for (const CaptionCase& c : cases) {
     SCOPED_TRACE(std::string(c.className) + " / " + c.caption);
-    state.typePasswordPending = 0;
-    state.connectedCaptionSeen = 0;
-    state.launchPending = 1;
     aol = AolWindows{};
+    AolWalk seen;
     const WindowHandle window = world.windows.Add(world.frame, c.className, c.caption);
-    EXPECT_TRUE(automation.ClassifyAolWindow(window));
+    EXPECT_TRUE(automation.ClassifyAolWindow(window, seen));
     EXPECT_EQ(aol.signOnWindow == window, c.signOn);
-    EXPECT_EQ(state.typePasswordPending, c.signOn ? 1 : 0);
-    EXPECT_EQ(state.launchPending, c.signOn ? 0 : 1);
-    EXPECT_EQ(state.connectedCaptionSeen, c.connected ? 1 : 0);
+    EXPECT_EQ(seen.signOnWindow, c.signOn);
+    EXPECT_EQ(seen.connectedCaption, c.connected);
     EXPECT_EQ(aol.passwordSavedSeen, c.noticeSeen ? 1 : 0);
     world.windows.Remove(window);
   }
-}
-
-TEST_F(AolAutomationTest, SignOnWindowWithoutAwaitedLaunchIsOnlyRecorded) {
-  world.AddSignOn();
-  automation.FindAolWindows(world.frame);
-  EXPECT_NE(aol.signOnWindow, kNoWindow);
-  EXPECT_EQ(state.typePasswordPending, 0);
 }
 
 TEST_F(AolAutomationTest, TheLastMatchingWindowWins) {

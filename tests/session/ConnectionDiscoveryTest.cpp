@@ -200,16 +200,16 @@ class DiscoveryThreadTest : public ::testing::Test {
     ends.wait();
     return std::string("ac1.proxy.aol.com");
   };
-  ConnectionDiscovery discovery{mib, waiter, state, DiscoveryBounds{}, blockingLookup};
+  ConnectionDiscovery discovery{mib, waiter, state.discoveryDone, DiscoveryBounds{}, blockingLookup};
 };
 
 TEST_F(DiscoveryThreadTest, HandsItsCopyBackOnceDoneIsSet) {
-  state.discoveryDone = 1;  // left from a run before
+  state.discoveryDone.Raise();  // left from a run before
   discovery.StartDiscovery({mine, -1}, "AOL Adapter", "proxy.aol.com");
-  EXPECT_EQ(state.discoveryDone.load(), 0) << "cleared at the start";
+  EXPECT_FALSE(state.discoveryDone.Raised()) << "cleared at the start";
   EXPECT_FALSE(discovery.TakeResult()) << "nothing before the flag";
   lookupMayEnd.set_value();
-  ASSERT_TRUE(WaitFor([&] { return state.discoveryDone.load(std::memory_order_acquire) == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return state.discoveryDone.Raised(); }));
   const auto found = discovery.TakeResult();
   ASSERT_TRUE(found);
   EXPECT_EQ(found->results.serverAddress, kServer);
@@ -223,7 +223,7 @@ TEST_F(DiscoveryThreadTest, ASessionThatEndsMeanwhileGetsNoAddresses) {
   discovery.GiveUp();
   lookupMayEnd.set_value();
   discovery.WaitForWorkers();
-  EXPECT_EQ(state.discoveryDone.load(), 0);
+  EXPECT_FALSE(state.discoveryDone.Raised());
   EXPECT_FALSE(discovery.TakeResult());
 }
 
@@ -232,7 +232,7 @@ TEST_F(DiscoveryThreadTest, ANewDiscoveryLetsTheOldOneGo) {
   mine.serverAddress = kEarlierServer;
   discovery.StartDiscovery({mine, -1}, "AOL Adapter", "no.such.host");
   lookupMayEnd.set_value();
-  ASSERT_TRUE(WaitFor([&] { return state.discoveryDone.load(std::memory_order_acquire) == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return state.discoveryDone.Raised(); }));
   discovery.WaitForWorkers();
   const auto found = discovery.TakeResult();
   ASSERT_TRUE(found);

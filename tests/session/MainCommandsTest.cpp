@@ -13,6 +13,7 @@
 #include "netinfo/testing/ScriptedMib.h"
 #include "tests/platform/registry/TempRegistry.h"
 #include "session/SessionSupervisor.h"
+#include "session/testing/SupervisorTestAccess.h"
 #include "tests/session/SessionParts.h"
 
 namespace {
@@ -28,8 +29,10 @@ class MainCommandsTest : public testing::Test, protected SessionParts {
   TempRegistry registry;
   ScriptedMib mib;
   CableGateway gateway;
-  AolAutomation automation{Context()};
-  MainCommands commands{Context(), automation, mib, gateway};
+  SessionHooks hooks;
+  SessionSupervisor supervisor{Context(), hooks};
+  SessionState& state = SupervisorTestAccess::StateOf(supervisor);
+  MainCommands commands{Context(), supervisor, mib, gateway};
 };
 
 TEST_F(MainCommandsTest, QuitAsksOnlyWhileConnectedOverTheCableAndAolWasNotKilled) {
@@ -65,20 +68,19 @@ TEST_F(MainCommandsTest, QuitAsksNoMoreOnceAolHasEndedWhicheverWay) {
       parts.settings.autoStart = 0;
       HookTrail trail;
       SessionHooks hooks = trail.Hooks();
-      SessionSupervisor supervisor(parts.Context(), hooks);
-      AolAutomation windows(parts.Context());
-      MainCommands quit(parts.Context(), windows, mib, gateway);
+      SessionSupervisor watcher(parts.Context(), hooks);
+      MainCommands quit(parts.Context(), watcher, mib, gateway);
       parts.world.StartAol();
       parts.world.AddWelcome();
-      for (int tick = 0; tick < (recognised ? 6 : 2); ++tick) supervisor.Tick();
-      ASSERT_EQ(parts.state.sessionActive, recognised ? 1 : 0) << end.end;
+      for (int tick = 0; tick < (recognised ? 6 : 2); ++tick) watcher.Tick();
+      ASSERT_EQ(watcher.State().sessionActive, recognised ? 1 : 0) << end.end;
       ASSERT_TRUE(quit.QuitNeedsQuestion()) << end.end << ": connected";
       end.act(parts.world);
-      supervisor.Tick();
+      watcher.Tick();
       EXPECT_FALSE(quit.QuitNeedsQuestion()) << end.end << (recognised ? "" : ", before recognition");
       if (parts.world.windows.IsWindow(parts.world.frame)) {
         parts.world.AddWelcome();  // signed on again
-        supervisor.Tick();
+        watcher.Tick();
         EXPECT_TRUE(quit.QuitNeedsQuestion()) << end.end << ": connected again";
       }
     }

@@ -133,6 +133,7 @@ class PeriodicTasksTest : public testing::Test, protected SessionParts {
   RecordingPeriodicSurface periodicSurface;
   RecordingHook hook;
   HeldPings pings;
+  SessionState state;
   AolAutomation automation{Context()};
   PeriodicTasks tasks{{settings, state, automation, periodicSurface, hook, services.waiter},
                       services.deps.QuotaFetch(),

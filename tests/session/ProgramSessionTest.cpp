@@ -10,6 +10,7 @@
 #include "quota/PlanAlerts.h"
 #include "quota/QuotaPlan.h"
 #include "session/testing/RecordingWindow.h"
+#include "session/testing/SupervisorTestAccess.h"
 #include "settings/SettingsStore.h"
 #include "tests/platform/registry/TempRegistry.h"
 #include "tests/session/ScriptedMachine.h"
@@ -51,7 +52,8 @@ TEST_F(ProgramSessionTest, TheBundlesCalendarDatesTheDailyCountersAndThePlanAler
   RegKey::Create(kSettingsKey).WriteNumber(kPlanValueName, 10);
   session.CurrentSettings().cardSelected = 1;
   session.Open();
-  session.State().sessionActive = 1;  // the readouts count only during a session
+  // The readouts count only during a session.
+  SupervisorTestAccess::StateOf(session.Supervisor()).sessionActive = 1;
 
   ReadoutStep(8 * kMiB);
   EXPECT_EQ(StoredReceived(15, 7, 2001), 8 * kMiB) << "the calendar's day, not the machine's";

@@ -1,7 +1,7 @@
 #pragma once
 // What a session context is made of in the session tests: AOL's windows in
 // memory, a launcher that records, the main window's face, the settings and
-// the session's flags and AOL windows.
+// AOL's windows.
 
 #include "session/SessionContext.h"
 #include "session/testing/FakeProcesses.h"
@@ -13,8 +13,7 @@ struct SessionParts {
   FakeProcesses processes;
   FakeSurface surface;
   Settings settings;
-  SessionState state;
   AolWindows aol;
 
-  SessionContext Context() { return SessionContext{world.windows, processes, surface, settings, state, aol}; }
+  SessionContext Context() { return SessionContext{world.windows, processes, surface, settings, aol}; }
 };

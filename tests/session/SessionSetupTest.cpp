@@ -202,7 +202,7 @@ TEST_F(SessionSetupTest, ASessionThatEndsDuringItsDiscoveryGetsNoSessionRoutes) 
   lookups.Open();
   session.WaitForWorkers();
   Tick();
-  EXPECT_EQ(session.State().discoveryDone.load(), 0);
+  EXPECT_FALSE(session.State().discoveryDone.Raised());
   EXPECT_EQ(session.State().sessionActive, 0) << "the supervisor awaits AOL's sign-on window";
   EXPECT_EQ(RouteChanges(), std::vector<std::string>{});
 }

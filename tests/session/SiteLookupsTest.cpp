@@ -32,14 +32,14 @@ class SiteLookupsTest : public ::testing::Test {
   }
 
   bool PublicAddressDone(std::chrono::milliseconds bound = 5s) {
-    return WaitFor([&] { return state.publicAddressDone.load(std::memory_order_acquire) == 1; }, bound);
+    return WaitFor([&] { return state.publicAddressDone.Raised(); }, bound);
   }
 
   // www.kovra.test is served on 127.0.0.2; quiet.kovra.test has no address.
   ScriptedResolver resolver{{{"www.kovra.test", "127.0.0.2"}}};
   HttpGetOptions http;
   SessionState state;
-  PublicAddressLookup lookup{state, http};
+  PublicAddressLookup lookup{state.publicAddressDone, http};
   std::atomic<int> titles{0};
   BannerRefresh banner{http, [this] { ++titles; }};
 };
@@ -47,9 +47,9 @@ class SiteLookupsTest : public ::testing::Test {
 TEST_F(SiteLookupsTest, PublicAddressComesFromMyipWithTheProgramsUserAgent) {
   LocalHttpServer site("127.0.0.2", ReplyWith(kOk + "[198.51.100.10]"));
   ASSERT_TRUE(site.Listening());
-  state.publicAddressDone = 1;
+  state.publicAddressDone.Raise();
   lookup.StartPublicAddressLookup("www.kovra.test", kUserAgent);
-  EXPECT_EQ(state.publicAddressDone.load(), 0) << "cleared at the start";
+  EXPECT_FALSE(state.publicAddressDone.Raised()) << "cleared at the start";
   ASSERT_TRUE(PublicAddressDone());
   const auto answer = lookup.TakeAnswer();
   ASSERT_TRUE(answer);
@@ -115,7 +115,7 @@ TEST_F(SiteLookupsTest, ASiteThatNeverAnswersHoldsTheThreadOnlyAsLongAsItsBounds
   lookup.StartPublicAddressLookup("www.kovra.test", kUserAgent);
   lookup.GiveUp();
   lookup.WaitForWorkers();
-  EXPECT_EQ(state.publicAddressDone.load(), 0);
+  EXPECT_FALSE(state.publicAddressDone.Raised());
   EXPECT_FALSE(lookup.TakeAnswer());
 }
 

@@ -29,7 +29,7 @@ class SupervisorAolsimTest : public AolsimDisplayTest {
     settings.login = "jean";
     settings.password = "cœur-é1";
     supervisor = std::make_unique<SessionSupervisor>(
-        SessionContext{*windows, processes, surface, settings, state, aol}, hooks);
+        SessionContext{*windows, processes, surface, settings, aol}, hooks);
   }
 
   // Ticks until the condition holds (at most five seconds of ticks).
@@ -44,17 +44,18 @@ class SupervisorAolsimTest : public AolsimDisplayTest {
   void SignOn() {
     supervisor->Tick();
     ASSERT_EQ(processes.started.size(), 1u);
-    ASSERT_TRUE(TickUntil([&] { return state.typePasswordPending == 1; }));
+    ASSERT_TRUE(TickUntil([&] { return State().typePasswordPending == 1; }));
     supervisor->Tick();
     ASSERT_TRUE(log.WaitForLine("enter"));
   }
+
+  const SessionState& State() const { return supervisor->State(); }
 
   WindowHandle AolFrame() { return windows->FindWindow(std::string("AOL Frame25"), std::nullopt); }
 
   TrackedProcesses processes;
   FakeSurface surface;
   Settings settings;
-  SessionState state;
   AolWindows aol;
   HookTrail trail;
   SessionHooks hooks = trail.Hooks();
@@ -124,13 +125,13 @@ TEST_F(SupervisorAolsimTest, KillAolProcessEndsIt) {
 TEST_F(SupervisorAolsimTest, SignOffEndsTheSessionAndTheNextSignOnIsAwaited) {
   SignOn();
   ASSERT_TRUE(log.WaitForLine("welcome Bienvenue, jean"));
-  ASSERT_TRUE(TickUntil([&] { return state.sessionActive == 1; }));
+  ASSERT_TRUE(TickUntil([&] { return State().sessionActive == 1; }));
   kill(processes.started[0], SIGUSR1);
   ASSERT_TRUE(log.WaitForLine("sign-on window A Bientôt"));
-  ASSERT_TRUE(TickUntil([&] { return state.sessionActive == 0; }));
+  ASSERT_TRUE(TickUntil([&] { return State().sessionActive == 0; }));
   EXPECT_EQ(trail.calls, (std::vector<std::string>{"recognised", "ended"}));
-  EXPECT_EQ(state.launchPending, 1);
-  EXPECT_TRUE(TickUntil([&] { return state.typePasswordPending == 1; }));
+  EXPECT_EQ(State().launchPending, 1);
+  EXPECT_TRUE(TickUntil([&] { return State().typePasswordPending == 1; }));
 }
 
 TEST_F(SupervisorAolsimTest, PasswordWithAccentsEuroAndOmegaSignsOnWithTwoSpareKeycodesAcrossLayouts) {
@@ -162,9 +163,9 @@ TEST_F(SupervisorAolsimTest, PasswordWithAccentsEuroAndOmegaSignsOnWithTwoSpareK
     }
     // Signed off, the supervisor sees the session end and types the
     // password again into the sign-on window that follows.
-    ASSERT_TRUE(TickUntil([&] { return state.sessionActive == 1; }));
+    ASSERT_TRUE(TickUntil([&] { return State().sessionActive == 1; }));
     kill(processes.started[0], SIGUSR1);
-    ASSERT_TRUE(TickUntil([&] { return state.typePasswordPending == 1; }));
+    ASSERT_TRUE(TickUntil([&] { return State().typePasswordPending == 1; }));
     supervisor->Tick();
     EXPECT_TRUE(signedOn(time)) << "keys: " << ::testing::PrintToString(log.Keys());
   }

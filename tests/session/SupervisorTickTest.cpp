@@ -1,5 +1,6 @@
 #include "session/SessionSupervisor.h"
 
+#include "session/testing/SupervisorTestAccess.h"
 #include "tests/session/SessionParts.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,7 @@ class SupervisorTickTest : public testing::Test, protected SessionParts {
   HookTrail trail;
   SessionHooks hooks = trail.Hooks();
   SessionSupervisor supervisor{Context(), hooks};
+  SessionState& state = SupervisorTestAccess::StateOf(supervisor);
 };
 
 TEST_F(SupervisorTickTest, LaunchesOnceWithAutoStartAndAwaitsTheSignOn) {
@@ -71,6 +73,15 @@ TEST_F(SupervisorTickTest, SignOnFoundOneTickAndPasswordTypedTheNext) {
   supervisor.Tick();
   EXPECT_EQ(world.windows.TypedText(field), "sé1");
   EXPECT_EQ(world.windows.Actions().back(), (Action{Action::kEnter, field}));
+  EXPECT_EQ(state.typePasswordPending, 0);
+}
+
+TEST_F(SupervisorTickTest, SignOnWindowWithoutAwaitedLaunchIsOnlyRecorded) {
+  settings.autoStart = 0;
+  world.StartAol();  // started by the user: no sign-on window is awaited
+  world.AddSignOn();
+  supervisor.Tick();
+  EXPECT_NE(aol.signOnWindow, kNoWindow);
   EXPECT_EQ(state.typePasswordPending, 0);
 }
 
@@ -158,13 +169,12 @@ TEST_F(SupervisorTickTest, CommandLineAndTypingFollowLoginPasswordAndForceRouteD
     SCOPED_TRACE(std::string(c.login) + " / " + c.password);
     AolWorld each;
     FakeProcesses launcher;
-    SessionState fresh;
     AolWindows found;
     Settings s = settings;
     s.login = c.login;
     s.password = c.password;
     s.forceRouteDialer = c.forceRouteDialer;
-    SessionSupervisor tick({each.windows, launcher, surface, s, fresh, found}, hooks);
+    SessionSupervisor tick({each.windows, launcher, surface, s, found}, hooks);
     tick.Tick();
     each.StartAol();
     const WindowHandle field = each.AddSignOn("Connexion", c.notice);
@@ -267,21 +277,21 @@ TEST_F(SupervisorTickTest, DiscoveryFinishingAfterTheSessionEndedStillSetsItActi
   supervisor.Tick();
   ASSERT_EQ(state.sessionActive, 0);
   state.launchDone = 0;
-  state.discoveryDone.store(1, std::memory_order_release);
+  state.discoveryDone.Raise();
   supervisor.Tick();
   EXPECT_EQ(trail.calls, (std::vector<std::string>{"recognised", "ended", "addresses"}));
   EXPECT_EQ(state.sessionActive, 1);
   EXPECT_EQ(state.launchDone, 1);
-  EXPECT_EQ(state.discoveryDone.load(), 0);
+  EXPECT_FALSE(state.discoveryDone.Raised());
   EXPECT_EQ(state.launchPending, 1);
 }
 
 TEST_F(SupervisorTickTest, PublicAddressMarksTheRunAsHavingHadASession) {
-  state.publicAddressDone.store(1, std::memory_order_release);
+  state.publicAddressDone.Raise();
   supervisor.Tick();
   EXPECT_EQ(trail.calls, std::vector<std::string>{"public"});
   EXPECT_EQ(state.sessionSeen, 1);
-  EXPECT_EQ(state.publicAddressDone.load(), 0);
+  EXPECT_FALSE(state.publicAddressDone.Raised());
 }
 
 TEST_F(SupervisorTickTest, HideAolHidesTheAwaitedAolAndNamesTheButton) {
@@ -311,7 +321,7 @@ TEST_F(SupervisorTickTest, BannerPointerIsAHandInsideAndTheArrowOnceOutside) {
 
 TEST_F(SupervisorTickTest, StoppedSupervisorDoesNothingButThePointer) {
   state.supervisorStopped = 1;
-  state.discoveryDone.store(1);
+  state.discoveryDone.Raise();
   surface.pointer = {20, 20};
   EXPECT_FALSE(supervisor.Tick());
   EXPECT_TRUE(processes.launches.empty());
@@ -330,21 +340,20 @@ TEST(SupervisorWorkerTest, ResultsWrittenBeforeTheDoneFlagAreSeenByTheTick) {
   FakeProcesses processes;
   FakeSurface surface;
   Settings settings;
-  SessionState state;
   AolWindows aol;
   std::string serverAddressText;
   std::string seen;
   SessionHooks hooks;
   hooks.OnAddressesKnown = [&] { seen = serverAddressText; };
-  SessionSupervisor supervisor({windows, processes, surface, settings, state, aol}, hooks);
+  SessionSupervisor supervisor({windows, processes, surface, settings, aol}, hooks);
   std::thread discovery([&] {
     serverAddressText = " 10.  0.  0.  1";
-    state.discoveryDone.store(1, std::memory_order_release);
+    supervisor.DiscoveryDone().Raise();
   });
   while (seen.empty()) supervisor.Tick();
   discovery.join();
   EXPECT_EQ(seen, " 10.  0.  0.  1");
-  EXPECT_EQ(state.sessionActive, 1);
+  EXPECT_EQ(supervisor.State().sessionActive, 1);
 }
 
 }  // namespace

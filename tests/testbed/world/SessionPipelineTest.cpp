@@ -87,7 +87,7 @@ class SessionPipelineWorldTest : public SessionWorldTest {
   }
 
   void WhileTicking() override {
-    if (!discoveryDoneAt_ && session_->State().discoveryDone.load(std::memory_order_acquire)) {
+    if (!discoveryDoneAt_ && session_->State().discoveryDone.Raised()) {
       discoveryDoneAt_ = Clock::now();
     }
   }
