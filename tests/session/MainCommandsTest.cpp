@@ -67,8 +67,8 @@ TEST_F(MainCommandsTest, QuitAsksNoMoreOnceAolHasEndedWhicheverWay) {
       SessionParts parts;
       parts.settings.autoStart = 0;
       HookTrail trail;
-      SessionHooks hooks = trail.Hooks();
-      SessionSupervisor watcher(parts.Context(), hooks);
+      SessionHooks trailed = trail.Hooks();
+      SessionSupervisor watcher(parts.Context(), trailed);
       MainCommands quit(parts.Context(), watcher, mib, gateway);
       parts.world.StartAol();
       parts.world.AddWelcome();
