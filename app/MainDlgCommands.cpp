@@ -109,6 +109,7 @@ void CMainDlg::ChatCommand() {
 void CMainDlg::OptionsCommand() {
   ::OptionsCommand({.presenters = GetPresenters(),
                     .mib = deps_.mib,
+                    .routes = session_.Routes(),
                     .settings = session_.CurrentSettings(),
                     .supervisor = session_.Supervisor(),
                     .discovery = session_.Discovery(),
@@ -118,7 +119,8 @@ void CMainDlg::OptionsCommand() {
                     .shownTexts = deps_.shownTexts,
                     .findDataFile = deps_.findDataFile,
                     .chatAccount = ChatAccountDialogRunner(GetPresenters(), chat->Link()),
-                    .saveSettings = [this] { session_.SaveSettings(); }});
+                    .saveSettings = [this] { session_.SaveSettings(); },
+                    .passwordsInKeyring = session_.PasswordsInKeyring()});
   session_.AfterOptions();
 }
 

@@ -55,11 +55,14 @@ void COptionsDlg::DoDataExchange(CDataExchange* dx) {
   DDX_CBIndex(dx, IDC_OPT_CARD, values.cardSelected);
   DDX_Check(dx, IDC_OPT_FORCE_ROUTE_DIALER, values.forceRouteDialer);
   DDX_Check(dx, IDC_OPT_ROUTE_LOCAL, values.routeLocal);
+  DDX_Check(dx, IDC_OPT_LAUNCH_AT_LOGIN, values.launchAtLogin);
   if (outer) exchanging_ = false;
 }
 
 BOOL COptionsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
+  CWnd* place = GetDlgItem(IDC_OPT_PASSWORDS_PLACE);
+  if (place && values.passwordsInKeyring) place->SetWindowText(kPasswordsInKeyringText);
   FillAdapterList();
   UpdateData(false);
   OnPhoneModeClicked();

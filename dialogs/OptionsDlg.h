@@ -22,6 +22,8 @@
 #include "settings/Settings.h"
 
 inline constexpr const char* kAolFolderBrowserTitle = "AOL 5.0/6.0 PATH";
+// Said in place of the template's text (no keyring, the store keeps them).
+inline constexpr const char* kPasswordsInKeyringText = "Mots de passe gardés dans le trousseau de la session";
 
 // What the dialog reads of the main window and the services it uses; all
 // must outlive it.

@@ -37,6 +37,10 @@ struct OptionsValues {
   int forceRouteDialer = 0; // 1065
   int routeLocal = 0;       // 1066
   int savePassword = 0;     // 1014
+  // Not settings: the desktop's autostart entry (1069), and whether the
+  // keyring keeps the passwords (said by 1070).
+  int launchAtLogin = 0;
+  bool passwordsInKeyring = false;
   int cardSelected = -1;    // 1004, the index of the entry chosen
 
   bool operator==(const OptionsValues&) const = default;

@@ -12,10 +12,12 @@
 
 namespace {
 
-std::optional<uint32_t> LookUpFirstIpv4(const std::string& host) {
+// `flags` AI_NUMERICHOST reads a numeric address and asks nobody.
+std::optional<uint32_t> LookUpFirstIpv4(const std::string& host, int flags = 0) {
   addrinfo hints{};
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = flags;
   addrinfo* found = nullptr;
   if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || found == nullptr) {
     return std::nullopt;
@@ -38,6 +40,8 @@ struct PendingLookup {
 
 std::optional<uint32_t> ResolveHostAddress(const std::string& host,
                                            std::chrono::milliseconds timeout) {
+  // A numeric address is read as the full look-up would read it, at once.
+  if (std::optional<uint32_t> numeric = LookUpFirstIpv4(host, AI_NUMERICHOST)) return numeric;
   // getaddrinfo has no time-out of its own: it runs on a thread of its own,
   // and a caller that stops waiting simply leaves it to finish.
   auto pending = std::make_shared<PendingLookup>();

@@ -12,7 +12,8 @@ using HostResolver = std::function<std::optional<uint32_t>(const std::string& ho
 
 inline constexpr std::chrono::milliseconds kDefaultLookupTimeout{10000};
 
-// The system resolver (hosts file, DNS, numeric addresses), IPv4 only. Gives
-// up after `timeout`; a look-up still running then finishes on its own.
+// The system resolver (hosts file, DNS, numeric addresses), IPv4 only. A
+// numeric address is read on the calling thread; a name is looked up on a
+// thread of its own, given up after `timeout` and left to finish on its own.
 std::optional<uint32_t> ResolveHostAddress(const std::string& host,
                                            std::chrono::milliseconds timeout = kDefaultLookupTimeout);

@@ -123,6 +123,8 @@ constexpr int IDC_OPT_CHAT_ACCOUNT = 1017;
 constexpr int IDC_OPT_HALTWICK = 1020;
 constexpr int IDC_OPT_FORCE_ROUTE_DIALER = 1065;  // "AOL 7.0"
 constexpr int IDC_OPT_ROUTE_LOCAL = 1066;
+constexpr int IDC_OPT_LAUNCH_AT_LOGIN = 1069;  // the desktop's autostart entry
+constexpr int IDC_OPT_PASSWORDS_PLACE = 1070;  // where the passwords are kept
 
 // Chat window (template 161).
 constexpr int IDC_CHAT_SEND = 1020;

@@ -3,11 +3,13 @@
 #include <poll.h>
 
 #include <chrono>
+#include <utility>
 #include <cstdlib>
 
 X11ServerClock::X11ServerClock(xcb_connection_t* connection, xcb_window_t root,
-                               xcb_atom_t property)
-    : connection_(connection), window_(xcb_generate_id(connection)), property_(property) {
+                               xcb_atom_t property, EventSink others)
+    : connection_(connection), others_(std::move(others)), window_(xcb_generate_id(connection)),
+      property_(property) {
   const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
   // Never mapped: only its property changes matter.
   xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, root, -1, -1, 1, 1, 0,
@@ -32,6 +34,7 @@ xcb_timestamp_t X11ServerClock::Now() {
         const auto* change = reinterpret_cast<xcb_property_notify_event_t*>(event);
         if (change->window == window_ && change->atom == property_) time = change->time;
       }
+      if (time == XCB_CURRENT_TIME && others_) others_(*event);
       std::free(event);
       if (time != XCB_CURRENT_TIME) return time;
     }

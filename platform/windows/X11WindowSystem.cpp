@@ -5,6 +5,7 @@
 #include "platform/windows/X11CompoundText.h"
 #include "platform/windows/X11TypingWorker.h"
 #include "platform/windows/X11ServerClock.h"
+#include "platform/windows/X11TopLevelCache.h"
 #include "platform/windows/X11WindowTree.h"
 
 #include <xcb/res.h>
@@ -17,6 +18,8 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -38,59 +41,58 @@ class X11WindowSystem final : public WindowSystem {
   X11WindowSystem(xcb_connection_t* connection, xcb_screen_t* screen, const std::string& display)
       : owned_(connection), connection_(connection), root_(screen->root),
         atoms_(InternX11Atoms(connection)), tree_(connection, screen->root, atoms_),
-        typing_(display), clock_(connection, screen->root, atoms_.clock) {}
+        topLevels_(connection, screen->root, atoms_, tree_), typing_(display),
+        clock_(connection, screen->root, atoms_.clock, [this](const xcb_generic_event_t& event) { Take(event); }) {}
   X11WindowSystem(const X11WindowSystem&) = delete;
   X11WindowSystem& operator=(const X11WindowSystem&) = delete;
 
   WindowHandle FindWindow(const std::optional<std::string>& className,
                           const std::optional<std::string>& caption) override {
-    for (WindowHandle window : TopLevelWindows()) {
-      if (className && ClassName(window) != *className) continue;
-      if (caption && Caption(window) != *caption) continue;
+    const std::vector<WindowHandle> windows = TopLevelWindows();
+    // Kept from one call to the next until the windows' properties change.
+    if (className) KeepClasses(windows);
+    if (caption) KeepCaptions(windows);
+    for (WindowHandle window : windows) {
+      const X11TopLevelCache::Texts& kept = topLevels_.TextsOf(window);
+      if (className && kept.className != *className) continue;
+      if (caption && kept.caption != *caption) continue;
       return window;
     }
     return kNoWindow;
   }
 
   std::vector<WindowHandle> TopLevelWindows() override {
-    Discard();
-    return tree_.TopLevelWindows();
+    Sync();
+    return topLevels_.TopLevelWindows([this] { Sync(); });
   }
 
   std::vector<WindowHandle> Descendants(WindowHandle window) override {
     Discard();
+    // Asked a level of the tree at a time, then put in tree order.
+    std::unordered_map<xcb_window_t, std::vector<xcb_window_t>> below;
+    for (std::vector<xcb_window_t> level{window}; !level.empty();) {
+      const std::vector<std::vector<xcb_window_t>> children = tree_.ChildrenOf(level);
+      std::vector<xcb_window_t> next;
+      for (std::size_t i = 0; i < level.size(); ++i) {
+        next.insert(next.end(), children[i].begin(), children[i].end());
+        below[level[i]] = children[i];
+      }
+      level = std::move(next);
+    }
     std::vector<WindowHandle> out;
-    AppendDescendants(window, out);
+    AppendDescendants(window, below, out);
     return out;
   }
 
   std::string Caption(WindowHandle window) override {
-    std::string text;
-    if (ReadProperty(window, atoms_.netWmName, atoms_.utf8String, &text)) {
-      return TruncateUtf8(text, kMaxCaptionBytes);
-    }
-    xcb_atom_t type = XCB_ATOM_NONE;
-    if (ReadProperty(window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, &text, &type)) {
-      if (type == XCB_ATOM_STRING) text = Latin1ToUtf8(text);
-      if (type == atoms_.compoundText) text = CompoundTextToUtf8(text);
-      return TruncateUtf8(text, kMaxCaptionBytes);
-    }
-    return std::string();
+    const CaptionCookies cookies = AskCaption(window);
+    return CaptionFrom(cookies);
   }
 
-  std::string ClassName(WindowHandle window) override {
-    std::string value;
-    if (!ReadProperty(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, &value)) return std::string();
-    // "instance\0class\0": the class is the second part.
-    const std::size_t split = value.find('\0');
-    if (split == std::string::npos) return std::string();
-    std::string name = value.substr(split + 1);
-    if (const std::size_t end = name.find('\0'); end != std::string::npos) name.resize(end);
-    return TruncateUtf8(Latin1ToUtf8(name), kMaxCaptionBytes);
-  }
+  std::string ClassName(WindowHandle window) override { return ClassFrom(AskClass(window)); }
 
   WindowHandle Parent(WindowHandle window) override {
-    if (tree_.IsTopLevel(window)) return kNoWindow;
+    if (IsTopLevel(window)) return kNoWindow;
     const xcb_window_t parent = tree_.ParentOf(window);
     return parent == XCB_WINDOW_NONE ? kNoWindow : parent;
   }
@@ -105,7 +107,7 @@ class X11WindowSystem final : public WindowSystem {
 
   void Show(WindowHandle window) override {
     if (!IsWindow(window)) return;
-    const bool topLevel = tree_.IsTopLevel(window);
+    const bool topLevel = IsTopLevel(window);
     xcb_map_window(connection_, window);
     Sync();
     if (!topLevel) return;
@@ -119,7 +121,7 @@ class X11WindowSystem final : public WindowSystem {
 
   void Hide(WindowHandle window) override {
     if (!IsWindow(window)) return;
-    if (tree_.IsTopLevel(window)) {
+    if (IsTopLevel(window)) {
       // Marked first: the manager takes WM_STATE away before it gives the
       // window back to the root, and the window must be found all along.
       const uint32_t hidden = 1;
@@ -222,10 +224,24 @@ class X11WindowSystem final : public WindowSystem {
   }
 
  private:
-  // Errors of requests whose outcome nobody waits for land in the event
-  // queue; nothing here reads events, so they are dropped.
+  // The events read so far go to the kept top-level windows. Errors of
+  // requests whose outcome nobody waits for land there too, and are dropped.
   void Discard() {
-    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) std::free(event);
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+      Take(*event);
+      std::free(event);
+    }
+  }
+
+  // A window a walk of the tree finds at the top (a client the manager is
+  // still taking in among them), or a child of the root.
+  bool IsTopLevel(WindowHandle window) {
+    const std::vector<WindowHandle> top = TopLevelWindows();
+    return std::find(top.begin(), top.end(), window) != top.end() || tree_.IsTopLevel(window);
+  }
+
+  void Take(const xcb_generic_event_t& event) {
+    if (event.response_type != 0) topLevels_.Handle(event);
   }
 
   void Sync() {
@@ -262,22 +278,84 @@ class X11WindowSystem final : public WindowSystem {
         connection_, xcb_get_property(connection_, 0, window, property, type, 0, 1024), nullptr);
   }
 
-  bool ReadProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, std::string* out,
-                    xcb_atom_t* typeOut = nullptr) {
-    Reply<xcb_get_property_reply_t> reply(GetProperty(window, property, type));
-    if (!reply || reply->type == XCB_ATOM_NONE || reply->format != 8) return false;
-    // A property of another type comes back with its type and no value.
-    if (type != XCB_ATOM_ANY && reply->type != type) return false;
-    const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
-    out->assign(bytes, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
-    if (typeOut) *typeOut = reply->type;
-    return true;
+  xcb_get_property_cookie_t AskProperty(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) {
+    return xcb_get_property(connection_, 0, window, property, type, 0, 1024);
   }
 
-  void AppendDescendants(xcb_window_t window, std::vector<WindowHandle>& out) {
-    for (xcb_window_t child : tree_.Children(window)) {
+  // The text of a property's reply, with its type; none when it has no text
+  // of the type asked for.
+  std::optional<std::string> TextOf(xcb_get_property_cookie_t cookie, xcb_atom_t type,
+                                    xcb_atom_t* typeOut = nullptr) {
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection_, cookie, nullptr));
+    if (!reply || reply->type == XCB_ATOM_NONE || reply->format != 8) return std::nullopt;
+    // A property of another type comes back with its type and no value.
+    if (type != XCB_ATOM_ANY && reply->type != type) return std::nullopt;
+    const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
+    if (typeOut) *typeOut = reply->type;
+    return std::string(bytes, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+  }
+
+  // A caption is _NET_WM_NAME, else WM_NAME: both are asked at once.
+  struct CaptionCookies {
+    xcb_get_property_cookie_t netWmName;
+    xcb_get_property_cookie_t wmName;
+  };
+  CaptionCookies AskCaption(xcb_window_t window) {
+    return {AskProperty(window, atoms_.netWmName, atoms_.utf8String),
+            AskProperty(window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY)};
+  }
+  std::string CaptionFrom(const CaptionCookies& cookies) {
+    std::optional<std::string> text = TextOf(cookies.netWmName, atoms_.utf8String);
+    if (text) {
+      xcb_discard_reply(connection_, cookies.wmName.sequence);
+      return TruncateUtf8(*text, kMaxCaptionBytes);
+    }
+    xcb_atom_t type = XCB_ATOM_NONE;
+    text = TextOf(cookies.wmName, XCB_ATOM_ANY, &type);
+    if (!text) return std::string();
+    if (type == XCB_ATOM_STRING) *text = Latin1ToUtf8(*text);
+    if (type == atoms_.compoundText) *text = CompoundTextToUtf8(*text);
+    return TruncateUtf8(*text, kMaxCaptionBytes);
+  }
+
+  xcb_get_property_cookie_t AskClass(xcb_window_t window) {
+    return AskProperty(window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+  }
+  std::string ClassFrom(xcb_get_property_cookie_t cookie) {
+    const std::optional<std::string> value = TextOf(cookie, XCB_ATOM_STRING);
+    if (!value) return std::string();
+    // "instance\0class\0": the class is the second part.
+    const std::size_t split = value->find('\0');
+    if (split == std::string::npos) return std::string();
+    std::string name = value->substr(split + 1);
+    if (const std::size_t end = name.find('\0'); end != std::string::npos) name.resize(end);
+    return TruncateUtf8(Latin1ToUtf8(name), kMaxCaptionBytes);
+  }
+
+  // The texts not kept yet, asked all at once.
+  void KeepClasses(const std::vector<WindowHandle>& windows) {
+    std::vector<std::pair<WindowHandle, xcb_get_property_cookie_t>> asked;
+    for (WindowHandle window : windows) {
+      if (!topLevels_.TextsOf(window).className) asked.emplace_back(window, AskClass(window));
+    }
+    for (const auto& [window, cookie] : asked) topLevels_.TextsOf(window).className = ClassFrom(cookie);
+  }
+  void KeepCaptions(const std::vector<WindowHandle>& windows) {
+    std::vector<std::pair<WindowHandle, CaptionCookies>> asked;
+    for (WindowHandle window : windows) {
+      if (!topLevels_.TextsOf(window).caption) asked.emplace_back(window, AskCaption(window));
+    }
+    for (const auto& [window, cookies] : asked) topLevels_.TextsOf(window).caption = CaptionFrom(cookies);
+  }
+
+  static void AppendDescendants(xcb_window_t window,
+                                const std::unordered_map<xcb_window_t, std::vector<xcb_window_t>>& below,
+                                std::vector<WindowHandle>& out) {
+    const auto children = below.find(window);
+    if (children == below.end()) return;
+    for (xcb_window_t child : children->second) {
       out.push_back(child);
-      AppendDescendants(child, out);
+      AppendDescendants(child, below, out);
     }
   }
 
@@ -303,6 +381,7 @@ class X11WindowSystem final : public WindowSystem {
   xcb_window_t root_;
   X11Atoms atoms_;
   X11WindowTree tree_;
+  X11TopLevelCache topLevels_;
   X11TypingWorker typing_;  // its thread speaks over a connection of its own
   X11ServerClock clock_;
 };

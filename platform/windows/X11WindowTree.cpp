@@ -3,29 +3,30 @@
 #include <algorithm>
 #include <cstdlib>
 
-std::vector<xcb_window_t> X11WindowTree::TopLevelWindows() {
-  // The walk is not one request: a window the manager moves between its
-  // frame and the root meanwhile would be missed in both places. The root's
-  // children show such a move, so the walk is done again when they changed.
-  std::vector<xcb_window_t> children = Children(root_);
-  for (int attempt = 0;; ++attempt) {
-    std::vector<xcb_window_t> found = WalkTopLevels(children);
-    std::vector<xcb_window_t> after = Children(root_);
-    if (after == children || attempt == 4) return found;
-    children = std::move(after);
-  }
-}
-
-std::vector<xcb_window_t> X11WindowTree::WalkTopLevels(const std::vector<xcb_window_t>& children) {
+std::vector<xcb_window_t> X11WindowTree::TopLevelOf(const std::vector<xcb_window_t>& children,
+                                                   const Reading& reading) {
   const std::vector<bool> clients = AreClients(children);
   const std::vector<bool> named = HaveAnyOf(children, {XCB_ATOM_WM_CLASS});
   std::vector<xcb_window_t> found(children.size(), XCB_WINDOW_NONE);
-  std::vector<std::size_t> others;
+  std::vector<xcb_window_t> frames;
+  std::vector<bool> orNamed;
+  std::vector<std::size_t> framed;
   for (std::size_t i = 0; i < children.size(); ++i) {
+    if (clients[i]) {
+      found[i] = children[i];
+      continue;
+    }
     // A manager's frame has no class of its own; while the manager takes a
     // window in, the window sits in it before it gets WM_STATE.
-    found[i] = clients[i] ? children[i] : FindClient(children[i], !named[i]);
-    if (found[i] == XCB_WINDOW_NONE) others.push_back(i);
+    frames.push_back(children[i]);
+    orNamed.push_back(!named[i]);
+    framed.push_back(i);
+  }
+  const std::vector<xcb_window_t> inside = FindClients(frames, orNamed, framed, reading);
+  std::vector<std::size_t> others;
+  for (std::size_t k = 0; k < framed.size(); ++k) {
+    found[framed[k]] = inside[k];
+    if (inside[k] == XCB_WINDOW_NONE) others.push_back(framed[k]);
   }
   // The rest: windows no manager has taken (any window when none runs, a
   // window just mapped, menus). A window that is its own client leader and
@@ -37,11 +38,7 @@ std::vector<xcb_window_t> X11WindowTree::WalkTopLevels(const std::vector<xcb_win
   for (std::size_t k = 0; k < others.size(); ++k) {
     if (shown[k] || !leaders[k]) found[others[k]] = children[others[k]];
   }
-  std::vector<xcb_window_t> out;
-  for (auto it = found.rbegin(); it != found.rend(); ++it) {
-    if (*it != XCB_WINDOW_NONE) out.push_back(*it);
-  }
-  return out;
+  return found;
 }
 
 std::vector<xcb_window_t> X11WindowTree::Children(xcb_window_t window) {
@@ -133,24 +130,72 @@ std::vector<bool> X11WindowTree::AreOwnLeaders(const std::vector<xcb_window_t>& 
   return out;
 }
 
-xcb_window_t X11WindowTree::FindClient(xcb_window_t frame, bool orNamed) {
-  xcb_window_t named = XCB_WINDOW_NONE;
-  std::vector<xcb_window_t> level = Children(frame);
-  for (int depth = 0; depth < 4 && !level.empty(); ++depth) {
-    const std::vector<bool> clients = AreClients(level);
-    const auto client = std::find(clients.begin(), clients.end(), true);
-    if (client != clients.end()) return level[static_cast<std::size_t>(client - clients.begin())];
-    if (orNamed && named == XCB_WINDOW_NONE) {
-      const std::vector<bool> classes = HaveAnyOf(level, {XCB_ATOM_WM_CLASS});
-      const auto first = std::find(classes.begin(), classes.end(), true);
-      if (first != classes.end()) named = level[static_cast<std::size_t>(first - classes.begin())];
-    }
-    std::vector<xcb_window_t> next;
-    for (xcb_window_t window : level) {
-      const std::vector<xcb_window_t> below = Children(window);
-      next.insert(next.end(), below.begin(), below.end());
-    }
-    level = std::move(next);
+std::vector<std::vector<xcb_window_t>> X11WindowTree::ChildrenOf(const std::vector<xcb_window_t>& windows) {
+  std::vector<xcb_query_tree_cookie_t> cookies;
+  for (xcb_window_t window : windows) cookies.push_back(xcb_query_tree(connection_, window));
+  std::vector<std::vector<xcb_window_t>> out;
+  for (xcb_query_tree_cookie_t cookie : cookies) {
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection_, cookie, nullptr);
+    out.emplace_back();
+    if (!tree) continue;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    out.back().assign(children, children + xcb_query_tree_children_length(tree));
+    std::free(tree);
   }
-  return named;
+  return out;
+}
+
+std::vector<xcb_window_t> X11WindowTree::FindClients(const std::vector<xcb_window_t>& frames,
+                                                    const std::vector<bool>& orNamed,
+                                                    const std::vector<std::size_t>& childIndex,
+                                                    const Reading& reading) {
+  // Every frame is searched one level at a time, all frames together.
+  const std::size_t count = frames.size();
+  std::vector<xcb_window_t> client(count, XCB_WINDOW_NONE);
+  std::vector<xcb_window_t> named(count, XCB_WINDOW_NONE);
+  std::vector<std::vector<xcb_window_t>> level = ChildrenOf(frames);
+  std::vector<std::size_t> searching;
+  for (std::size_t k = 0; k < count; ++k) searching.push_back(k);
+  for (int depth = 0; depth < 4; ++depth) {
+    std::erase_if(searching, [&](std::size_t k) { return level[k].empty(); });
+    if (searching.empty()) break;
+    std::vector<xcb_window_t> windows;
+    std::vector<std::size_t> frameOf;
+    for (std::size_t k : searching) {
+      if (reading) reading(childIndex[k], level[k]);
+      windows.insert(windows.end(), level[k].begin(), level[k].end());
+      frameOf.insert(frameOf.end(), level[k].size(), k);
+    }
+    const std::vector<bool> clients = AreClients(windows);
+    for (std::size_t j = 0; j < windows.size(); ++j) {
+      if (clients[j] && client[frameOf[j]] == XCB_WINDOW_NONE) client[frameOf[j]] = windows[j];
+    }
+    std::erase_if(searching, [&](std::size_t k) { return client[k] != XCB_WINDOW_NONE; });
+    // Where no client is found at this level, its first window with a class stands in.
+    std::vector<xcb_window_t> classless;
+    std::vector<std::size_t> classlessFrameOf;
+    for (std::size_t k : searching) {
+      if (!orNamed[k] || named[k] != XCB_WINDOW_NONE) continue;
+      classless.insert(classless.end(), level[k].begin(), level[k].end());
+      classlessFrameOf.insert(classlessFrameOf.end(), level[k].size(), k);
+    }
+    const std::vector<bool> classes = HaveAnyOf(classless, {XCB_ATOM_WM_CLASS});
+    for (std::size_t j = 0; j < classless.size(); ++j) {
+      if (classes[j] && named[classlessFrameOf[j]] == XCB_WINDOW_NONE) named[classlessFrameOf[j]] = classless[j];
+    }
+    if (depth == 3 || searching.empty()) break;
+    std::vector<xcb_window_t> parents;
+    for (std::size_t k : searching) parents.insert(parents.end(), level[k].begin(), level[k].end());
+    std::vector<std::vector<xcb_window_t>> below = ChildrenOf(parents);
+    std::size_t at = 0;
+    for (std::size_t k : searching) {
+      std::vector<xcb_window_t> next;
+      for (std::size_t n = 0; n < level[k].size(); ++n, ++at) next.insert(next.end(), below[at].begin(), below[at].end());
+      level[k] = std::move(next);
+    }
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    if (client[k] == XCB_WINDOW_NONE) client[k] = named[k];
+  }
+  return client;
 }

@@ -10,6 +10,8 @@
 
 #include <xcb/xcb.h>
 
+#include <cstddef>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -18,10 +20,19 @@ class X11WindowTree {
   X11WindowTree(xcb_connection_t* connection, xcb_window_t root, const X11Atoms& atoms)
       : connection_(connection), root_(root), atoms_(atoms) {}
 
-  // Client windows and other shown windows at the top, topmost first.
-  std::vector<xcb_window_t> TopLevelWindows();
+  // Told the windows below the i-th child of the root that are about to be
+  // read, so that the caller can ask for their changes first.
+  using Reading = std::function<void(std::size_t child, const std::vector<xcb_window_t>& windows)>;
+
+  // For each child of the root: the user's window it stands for (the client
+  // inside a frame, or the child itself), XCB_WINDOW_NONE for none. Every
+  // child's windows are read together, one round trip a level of the tree.
+  std::vector<xcb_window_t> TopLevelOf(const std::vector<xcb_window_t>& rootChildren,
+                                       const Reading& reading = {});
   // The children of a window, bottom of the stack first; none for a gone one.
   std::vector<xcb_window_t> Children(xcb_window_t window);
+  // The children of each window, asked all at once.
+  std::vector<std::vector<xcb_window_t>> ChildrenOf(const std::vector<xcb_window_t>& windows);
   // A client window, or a child of the root.
   bool IsTopLevel(xcb_window_t window);
   // The window's parent as the server has it; XCB_WINDOW_NONE when it is gone.
@@ -30,7 +41,6 @@ class X11WindowTree {
   bool IsViewable(xcb_window_t window);
 
  private:
-  std::vector<xcb_window_t> WalkTopLevels(const std::vector<xcb_window_t>& rootChildren);
   bool HasProperty(xcb_window_t window, xcb_atom_t property);
   // For each window: whether it carries WM_STATE or our mark. Asked all at
   // once, so that a long list costs one round trip.
@@ -41,9 +51,12 @@ class X11WindowTree {
   // For each window: whether it has any of the properties.
   std::vector<bool> HaveAnyOf(const std::vector<xcb_window_t>& windows,
                               std::initializer_list<xcb_atom_t> properties);
-  // The client inside a frame, breadth first, or else (when asked) the first
-  // window with a class; XCB_WINDOW_NONE when none.
-  xcb_window_t FindClient(xcb_window_t frame, bool orNamed);
+  // For each frame: the client inside it, breadth first, or else (when
+  // orNamed) the first window with a class; XCB_WINDOW_NONE when none.
+  std::vector<xcb_window_t> FindClients(const std::vector<xcb_window_t>& frames,
+                                        const std::vector<bool>& orNamed,
+                                        const std::vector<std::size_t>& childIndex,
+                                        const Reading& reading);
 
   xcb_connection_t* connection_;
   xcb_window_t root_;

@@ -29,7 +29,7 @@ TEST(TemplateContent, CaptionsSizesAndControlCounts) {
       {132, "Orvandile - Personnaliser", 238, 271, 18},
       {133, "", 406, 273, 20},
       {136, "Orvandile - T\xc3\xa2" "ches d'arri\xc3\xa8re-plan anti-d\xc3\xa9" "connexion", 377, 279, 14},
-      {137, "Orvandile - Options", 286, 255, 31},
+      {137, "Orvandile - Options", 286, 277, 33},  // the autostart box and the passwords' place added
       {161, "Chat ...", 349, 255, 5},
       {162, "Options du chat ", 157, 128, 12},
   };
@@ -77,8 +77,9 @@ TEST(TemplateContent, TextsAndRectanglesByteForByte) {
       {136, 4, 1018, "30Min", {155, 31, 30, 8}},
       {137, 12, 1066, "Routage les adresses locale quand on est connect\xc3\xa9", {17, 90, 180, 10}},
       {137, 19, 1020, "Autoriser la fermeture de Windows grace \xc3\xa0 Haltwick", {17, 160, 176, 10}},
-      {137, 25, 1004, "", {14, 182, 258, 162}},
-      {137, 28, 1007, "...", {245, 206, 26, 14}},
+      {137, 27, 1004, "", {14, 204, 258, 162}},
+      {137, 30, 1007, "...", {245, 228, 26, 14}},
+      {137, 20, 1069, "Lancer Orvandile \xc3\xa0 l'ouverture de la session", {17, 172, 170, 10}},
       {161, 3, 1020, "&SEND", {135, 234, 50, 14}},
       {162, 9, 1014, "", {78, 77, 72, 14}},
       {162, 11, 2, "Annuler", {86, 107, 50, 14}},
@@ -124,7 +125,8 @@ TEST(TemplateContent, StylesThatChangeBehaviour) {
   }
   EXPECT_EQ(Get(102).Find(1011)->kind, ControlKind::DefPushButton);
   EXPECT_EQ(Get(137).controls[3].style & ctl::Disabled, ctl::Disabled);
-  EXPECT_EQ(Get(137).controls[20].kind, ControlKind::EtchedVertical);
+  EXPECT_EQ(Get(137).controls[22].kind, ControlKind::EtchedVertical);
+  EXPECT_EQ(Get(137).Find(1070)->style & ctl::Disabled, ctl::Disabled);
   EXPECT_EQ(Get(102).controls[31].imageId, IDB_LOGO);
   EXPECT_EQ(Get(100).Find(1005)->imageId, IDI_MAKERS);
 }

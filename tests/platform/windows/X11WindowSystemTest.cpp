@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,55 @@ TEST_F(X11WindowSystemTest, FindsTopLevelWindowsByClassCaptionOrBoth) {
   const auto secondAt = std::find(top.begin(), top.end(), second);
   ASSERT_NE(secondAt, top.end());
   EXPECT_LT(secondAt, firstAt);  // topmost first
+}
+
+// What is kept of the desktop between two look-ups follows every change
+// made in between: each step changes the windows, then the look-ups must
+// see the desktop as it is now.
+TEST_F(X11WindowSystemTest, EachChangeBetweenTwoLookUpsIsSeenByTheNext) {
+  const xcb_window_t first = other->Make();
+  other->SetClass(first, "AOL Frame25");
+  other->SetText(first, "_NET_WM_NAME", "UTF8_STRING", "Un");
+  xcb_window_t second = XCB_WINDOW_NONE;
+  const auto found = [&](const char* className, const char* caption) {
+    return windows->FindWindow(className ? std::optional<std::string>(className) : std::nullopt,
+                               caption ? std::optional<std::string>(caption) : std::nullopt);
+  };
+  ASSERT_EQ(found("AOL Frame25", "Un"), first);
+  const struct Step {
+    const char* change;
+    std::function<void()> make;
+    const char* className;
+    const char* caption;
+    std::function<xcb_window_t()> expected;
+  } steps[] = {
+      {"a new caption", [&] { other->SetText(first, "_NET_WM_NAME", "UTF8_STRING", "Deux"); }, nullptr, "Deux",
+       [&] { return first; }},
+      {"the old caption gone", [] {}, nullptr, "Un", [] { return xcb_window_t{XCB_WINDOW_NONE}; }},
+      {"a caption in WM_NAME only", [&] { other->SetText(first, "_NET_WM_NAME", "STRING", "");
+                                          other->SetText(first, "WM_NAME", "STRING", "Trois"); },
+       nullptr, "Trois", [&] { return first; }},
+      {"a new class", [&] { other->SetClass(first, "AOL Modal"); }, "AOL Modal", nullptr, [&] { return first; }},
+      {"the old class gone", [] {}, "AOL Frame25", nullptr, [] { return xcb_window_t{XCB_WINDOW_NONE}; }},
+      {"a window of the same class above it",
+       [&] {
+         second = other->Make();
+         other->SetClass(second, "AOL Modal");
+       },
+       "AOL Modal", nullptr, [&] { return second; }},
+      {"that window gone", [&] { other->Destroy(second); }, "AOL Modal", nullptr, [&] { return first; }},
+      {"a child window is no top-level window",
+       [&] {
+         second = other->Make(first);
+         other->SetClass(second, "AOL Child");
+       },
+       "AOL Child", nullptr, [] { return xcb_window_t{XCB_WINDOW_NONE}; }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.make();
+    EXPECT_EQ(found(step.className, step.caption), step.expected());
+  }
 }
 
 TEST_F(X11WindowSystemTest, CaptionsComeAsUtf8WhateverTheirType) {

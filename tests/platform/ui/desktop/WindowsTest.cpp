@@ -213,7 +213,7 @@ TEST_F(Windows, DialogsHaveTheirTemplatesSizesAtWindowsBaseUnits) {
       {132, {357, 440}},  // 238 x 271
       {133, {609, 444}},  // 406 x 273
       {136, {566, 453}},  // 377 x 279
-      {137, {429, 414}},  // 286 x 255
+      {137, {429, 450}},  // 286 x 277
       {161, {528, 418}},  // 349 x 255 and the client edge
       {162, {240, 212}},  // 157 x 128 and the client edge
   };
