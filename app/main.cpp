@@ -12,6 +12,7 @@
 #include "app/EndOfSession.h"
 #include "app/MainDlg.h"
 #include "app/MonitorApp.h"
+#include "app/QtPlatformChoice.h"
 #include "app/ProgramPowers.h"
 #include "keepalive/Pinger.h"
 #include "app/SingleCopy.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   if (const std::optional<int> answered = AnswerCommandLine({argv + 1, argv + argc}, std::cout, std::cerr)) {
     return *answered;
   }
+  ChooseXcbWhereWaylandWouldBeTaken();
   if (const std::optional<std::string> missing = MissingDisplayMessage()) {
     std::cerr << *missing << "\n";
     return kNoDisplayExit;
