@@ -29,8 +29,16 @@ struct AddressRow {
   uint32_t broadcast = 0;  // network byte order
 };
 
-// A route of the main table, with what identifies it to the kernel: read
-// from it, or one to make.
+// One path of a route: a gateway, or the link alone.
+struct RouteNextHop {
+  uint32_t gateway = 0;  // network byte order; 0 for a path on the link
+  int32_t interfaceIndex = 0;
+  uint8_t weight = 0;  // rtnh_hops: the path's weight less one
+  uint8_t flags = 0;   // RTNH_F_ONLINK and the like, as the kernel has them
+};
+
+// An IPv4 route, with what identifies it to the kernel: read from it, or one
+// to make.
 struct RouteRow {
   uint32_t destination = 0;  // network byte order
   uint32_t prefixLength = 0;
@@ -38,9 +46,14 @@ struct RouteRow {
   uint8_t protocol = 0;
   uint8_t scope = 0;
   uint8_t tos = 0;
-  uint32_t gateway = 0;       // 0 for a route on the link
-  int32_t interfaceIndex = 0;  // 0 in a route to make: the kernel picks it from the gateway
+  uint32_t gateway = 0;       // the first path's; 0 for a route on the link
+  int32_t interfaceIndex = 0;  // the first path's; 0 in a route to make: the kernel picks it
   uint32_t preferredSource = 0;
+  uint8_t type = 1;      // RTN_UNICAST
+  uint32_t table = 254;  // RT_TABLE_MAIN
+  // Every path of a multipath route; empty or one for a plain route, whose
+  // path is gateway and interfaceIndex.
+  std::vector<RouteNextHop> nextHops;
 };
 
 struct TcpRow {

@@ -11,7 +11,6 @@
 #include <netlink/msg.h>
 #include <netlink/netlink.h>
 #include <netlink/route/addr.h>
-#include <netlink/route/route.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,6 +19,7 @@
 #include <cstring>
 
 #include "agent/ProcNet.h"
+#include "agent/RouteNetlink.h"
 #include "platform/UniqueFd.h"
 
 namespace {
@@ -50,28 +50,12 @@ struct CacheDeleter {
 };
 using CachePtr = std::unique_ptr<nl_cache, CacheDeleter>;
 
-struct AddrDeleter {
-  void operator()(nl_addr* address) const { nl_addr_put(address); }
-};
-using AddrPtr = std::unique_ptr<nl_addr, AddrDeleter>;
-
-struct RouteDeleter {
-  void operator()(rtnl_route* route) const { rtnl_route_put(route); }
-};
-using RoutePtr = std::unique_ptr<rtnl_route, RouteDeleter>;
-
 uint32_t Ipv4Of(nl_addr* address) {
   uint32_t networkOrder = 0;
   if (address && nl_addr_get_family(address) == AF_INET && nl_addr_get_len(address) == 4) {
     std::memcpy(&networkOrder, nl_addr_get_binary_addr(address), 4);
   }
   return networkOrder;
-}
-
-AddrPtr MakeIpv4(uint32_t networkOrder, uint32_t prefixLength) {
-  AddrPtr address(nl_addr_build(AF_INET, &networkOrder, 4));
-  if (address) nl_addr_set_prefixlen(address.get(), static_cast<int>(prefixLength));
-  return address;
 }
 
 // A cache of the kernel's objects of one kind, or none when the dump fails.
@@ -157,58 +141,6 @@ AddressRow AddressRowOf(rtnl_addr* address) {
   return row;
 }
 
-RouteRow RouteRowOf(rtnl_route* route) {
-  RouteRow row;
-  nl_addr* destination = rtnl_route_get_dst(route);
-  row.destination = Ipv4Of(destination);
-  row.prefixLength = destination ? static_cast<uint32_t>(nl_addr_get_prefixlen(destination)) : 0;
-  row.priority = rtnl_route_get_priority(route);
-  row.protocol = rtnl_route_get_protocol(route);
-  row.scope = rtnl_route_get_scope(route);
-  row.tos = rtnl_route_get_tos(route);
-  row.preferredSource = Ipv4Of(rtnl_route_get_pref_src(route));
-  if (rtnl_route_get_nnexthops(route) > 0) {
-    rtnl_nexthop* nextHop = rtnl_route_nexthop_n(route, 0);
-    row.gateway = Ipv4Of(rtnl_route_nh_get_gateway(nextHop));
-    row.interfaceIndex = rtnl_route_nh_get_ifindex(nextHop);
-  }
-  return row;
-}
-
-// A unicast route of the main table with the row's identity (destination,
-// priority, protocol, scope, tos), its one next hop and its preferred source.
-// None when libnl cannot build it.
-RoutePtr BuildRoute(const RouteRow& fields) {
-  RoutePtr route(rtnl_route_alloc());
-  AddrPtr destination = MakeIpv4(fields.destination, fields.prefixLength);
-  if (!route || !destination) return nullptr;
-  rtnl_route_set_family(route.get(), AF_INET);
-  rtnl_route_set_table(route.get(), RT_TABLE_MAIN);
-  rtnl_route_set_type(route.get(), RTN_UNICAST);
-  rtnl_route_set_tos(route.get(), fields.tos);
-  rtnl_route_set_protocol(route.get(), fields.protocol);
-  rtnl_route_set_priority(route.get(), fields.priority);
-  rtnl_route_set_scope(route.get(), fields.scope);
-  if (rtnl_route_set_dst(route.get(), destination.get()) != 0) return nullptr;
-  if (fields.preferredSource) {
-    AddrPtr source = MakeIpv4(fields.preferredSource, 32);
-    if (!source || rtnl_route_set_pref_src(route.get(), source.get()) != 0) return nullptr;
-  }
-  rtnl_nexthop* nextHop = rtnl_route_nh_alloc();
-  if (!nextHop) return nullptr;
-  if (fields.interfaceIndex > 0) rtnl_route_nh_set_ifindex(nextHop, fields.interfaceIndex);
-  if (fields.gateway) {
-    AddrPtr gateway = MakeIpv4(fields.gateway, 32);
-    if (!gateway) {
-      rtnl_route_nh_free(nextHop);
-      return nullptr;
-    }
-    rtnl_route_nh_set_gateway(nextHop, gateway.get());
-  }
-  rtnl_route_add_nexthop(route.get(), nextHop);  // the route owns it from here
-  return route;
-}
-
 class LinuxKernel : public Kernel {
  public:
   bool ReadLinks(std::vector<LinkRow>& out) override {
@@ -237,18 +169,8 @@ class LinuxKernel : public Kernel {
   }
 
   bool ReadRoutes(std::vector<RouteRow>& out) override {
-    const RouteSocket socket;
-    const CachePtr cache = DumpCache(socket, [](nl_sock* routeSocket, nl_cache** result) {
-      return rtnl_route_alloc_cache(routeSocket, AF_INET, 0, result);
-    });
-    if (!cache) return false;
-    out.clear();
-    for (nl_object* object = nl_cache_get_first(cache.get()); object; object = nl_cache_get_next(object)) {
-      auto* route = reinterpret_cast<rtnl_route*>(object);
-      if (rtnl_route_get_table(route) == RT_TABLE_MAIN && rtnl_route_get_type(route) == RTN_UNICAST) {
-        out.push_back(RouteRowOf(route));
-      }
-    }
+    if (!ReadKernelRoutes(out, false)) return false;
+    std::erase_if(out, [](const RouteRow& route) { return route.type != RTN_UNICAST; });
     return true;
   }
 
@@ -258,19 +180,9 @@ class LinuxKernel : public Kernel {
     return ReadProcSnmpGroup(group, out);
   }
 
-  bool AddRoute(const RouteRow& row) override {
-    RouteSocket socket;
-    RoutePtr route = BuildRoute(row);
-    if (!socket.get() || !route) return false;
-    return rtnl_route_add(socket.get(), route.get(), NLM_F_REPLACE) == 0;
-  }
+  bool AddRoute(const RouteRow& row) override { return AddKernelRoute(row, true) == 0; }
 
-  bool DeleteRoute(const RouteRow& row) override {
-    RouteSocket socket;
-    RoutePtr route = BuildRoute(row);
-    if (!socket.get() || !route) return false;
-    return rtnl_route_delete(socket.get(), route.get(), 0) == 0;
-  }
+  bool DeleteRoute(const RouteRow& row) override { return DeleteKernelRoute(row) == 0; }
 };
 
 }  // namespace

@@ -154,15 +154,31 @@ std::unique_ptr<TableData> LoadTcp(Kernel& kernel) {
 
 }  // namespace
 
+bool RowRouteBefore(const RouteRow& a, const RouteRow& b) {
+  if (a.prefixLength != b.prefixLength) return a.prefixLength < b.prefixLength;
+  return a.priority < b.priority;
+}
+
 bool FindRouteRow(const std::vector<RouteRow>& routes, uint32_t destination, RouteRow& row) {
-  bool found = false;
+  const RouteRow* best = nullptr;
   for (const auto& route : routes) {
-    if (route.destination == destination && (!found || route.priority < row.priority)) {
-      row = route;
-      found = true;
+    if (route.destination == destination && (!best || RowRouteBefore(route, *best))) best = &route;
+  }
+  if (best) row = *best;
+  return best != nullptr;
+}
+
+bool FindRouteOfPrefix(const std::vector<RouteRow>& routes, uint32_t destination, uint32_t prefixLength,
+                       RouteRow& row) {
+  const RouteRow* best = nullptr;
+  for (const auto& route : routes) {
+    if (route.destination == destination && route.prefixLength == prefixLength &&
+        (!best || route.priority < best->priority)) {
+      best = &route;
     }
   }
-  return found;
+  if (best) row = *best;
+  return best != nullptr;
 }
 
 std::unique_ptr<TableData> MakeInterfaceTable(std::vector<LinkRow> links) {
@@ -175,11 +191,12 @@ std::unique_ptr<TableData> MakeAddressTable(std::vector<AddressRow> addresses) {
 
 std::unique_ptr<TableData> MakeRouteTable(const std::vector<RouteRow>& routes,
                                           const std::vector<AddressRow>& addresses) {
-  // One row per destination: its route of lowest metric, the first of equals.
+  // One row per destination: its widest route (so 0.0.0.0 is the default
+  // route, not a VPN's 0.0.0.0/1), then the lowest metric, the first of equals.
   std::map<uint32_t, const RouteRow*> best;
   for (const auto& route : routes) {
     auto [kept, inserted] = best.try_emplace(route.destination, &route);
-    if (!inserted && route.priority < kept->second->priority) kept->second = &route;
+    if (!inserted && RowRouteBefore(route, *kept->second)) kept->second = &route;
   }
   std::vector<RouteRowView> rows;
   for (const auto& [destination, route] : best) {

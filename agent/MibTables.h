@@ -38,6 +38,13 @@ std::unique_ptr<TableData> MakeRouteTable(const std::vector<RouteRow>& routes,
                                           const std::vector<AddressRow>& addresses);
 std::unique_ptr<TableData> MakeTcpTable(std::vector<TcpRow> connections);
 
-// The ipRouteTable row of one destination: its route of lowest metric.
-// False when the main table has no route to it.
+// The ipRouteTable row of one destination: its widest route (the default
+// route for 0.0.0.0, whatever routes of longer prefixes start there), then
+// the one of lowest metric. False when the main table has no route to it.
 bool FindRouteRow(const std::vector<RouteRow>& routes, uint32_t destination, RouteRow& row);
+// The route of that destination and prefix of lowest metric, as a SET that
+// names the row's mask addresses it.
+bool FindRouteOfPrefix(const std::vector<RouteRow>& routes, uint32_t destination, uint32_t prefixLength,
+                       RouteRow& row);
+// Whether a comes before b as its destination's row.
+bool RowRouteBefore(const RouteRow& a, const RouteRow& b);

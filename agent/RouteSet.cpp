@@ -156,6 +156,8 @@ SetResult PlanRoute(const RowWrite& row, const RouteRow* existing, const std::ve
   const int32_t ifIndex = row.ifIndex.value_or(keepsTarget ? existing->interfaceIndex : 0);
   const uint32_t nextHop = row.nextHop.value_or(existing ? existing->gateway : 0);
   if (!SetRouteTarget(nextHop, ifIndex, addresses, route)) return badValue;
+  // A row shows one path; a write that names none keeps every path it had.
+  if (keepsTarget && !row.ifIndex) route.nextHops = existing->nextHops;
   return {};
 }
 
@@ -176,24 +178,35 @@ RouteChange Deleting(const RouteRow& old, int32_t binding) {
   return {{RouteStep::Kind::kDelete, old}, {RouteStep::Kind::kAdd, old}, binding};
 }
 
-// A row is its destination: once made, its route is the only one there. The
-// made one goes in first, so that the destination is never without a route.
-// The kernel's own route to the network of one of our addresses stays: a
-// gateway on that network is reachable to later changes only through it.
-void PlanRowMaking(const RowWrite& row, const RouteRow& made, const std::vector<RouteRow>& routes,
-                   std::vector<RouteChange>& changes) {
+// The made route takes the row's place: the row's former route goes once
+// the made one is in, so that the destination is never without a route.
+// Other routes that start at the destination (other prefixes, other
+// metrics) are not the row's and stay. The kernel's own route to the network
+// of one of our addresses stays too: a gateway on that network is reachable
+// to later changes only through it.
+void PlanRowMaking(const RowWrite& row, const RouteRow& made, const RouteRow* former,
+                   const std::vector<RouteRow>& routes, std::vector<RouteChange>& changes) {
   changes.push_back(Adding(made, routes, row.firstBinding));
-  for (const auto& old : routes) {
-    if (old.destination != row.destination || ReplacedBy(old, made) || old.protocol == RTPROT_KERNEL) continue;
-    changes.push_back(Deleting(old, row.firstBinding));
+  if (former && !ReplacedBy(*former, made) && former->protocol != RTPROT_KERNEL) {
+    changes.push_back(Deleting(*former, row.firstBinding));
   }
+}
+
+// The row's route: with a mask, the route of that prefix; else the row the
+// table shows for the destination.
+bool FindRowRoute(const RowWrite& row, const std::vector<RouteRow>& routes, RouteRow& route) {
+  if (row.mask) {
+    const int prefix = PrefixOfMask(*row.mask);
+    return prefix >= 0 && FindRouteOfPrefix(routes, row.destination, static_cast<uint32_t>(prefix), route);
+  }
+  return FindRouteRow(routes, row.destination, route);
 }
 
 // What one row's write does: delete the row's route (ipRouteType invalid) or
 // make one. A missing type keeps the row's kind.
 SetResult PlanRow(const RowWrite& row, const RouteTableState& table, std::vector<RouteChange>& changes) {
   RouteRow existing;
-  const bool exists = FindRouteRow(table.routes, row.destination, existing);
+  const bool exists = FindRowRoute(row, table.routes, existing);
   const int32_t type =
       row.type.value_or(exists && !existing.gateway ? kIpRouteTypeDirect : kIpRouteTypeIndirect);
   if (type < kIpRouteTypeOther || type > kIpRouteTypeIndirect) return Fail(kSnmpBadValue, row.firstBinding);
@@ -207,7 +220,7 @@ SetResult PlanRow(const RowWrite& row, const RouteTableState& table, std::vector
       Failed(planned)) {
     return planned;
   }
-  PlanRowMaking(row, made, table.routes, changes);
+  PlanRowMaking(row, made, exists ? &existing : nullptr, table.routes, changes);
   return {};
 }
 

@@ -25,6 +25,7 @@
 #include "platform/shell/ShellOpen.h"
 #include "resources/ResourceIds.h"
 #include "session/MainDeps.h"
+#include "app/RouteWatchOnUiThread.h"
 #include "session/ProgramSession.h"
 #include "session/ProgramWindow.h"
 
@@ -155,5 +156,7 @@ class CMainDlg final : public CDialog, private ProgramWindow {
   // The logic, its workers inside; then the chat window, last so that it
   // stops first: it joins its threads as it goes.
   ProgramSession session_;
+  // The kernel's route notifications, for the session's routes.
+  RouteWatchOnUiThread routeWatch_{session_.Routes()};
   std::unique_ptr<CChatDlg> chat;
 };

@@ -109,6 +109,7 @@ void CMainDlg::ChatCommand() {
 void CMainDlg::OptionsCommand() {
   ::OptionsCommand({.presenters = GetPresenters(),
                     .mib = deps_.mib,
+                    .routes = session_.Routes(),
                     .settings = session_.CurrentSettings(),
                     .supervisor = session_.Supervisor(),
                     .discovery = session_.Discovery(),

@@ -30,6 +30,12 @@ ProgramServices StartProgramServices(MibAgent& agent, UserNotices& notices) {
           notices.Tell("routes", RouteRefusedNotice(change, reason));
         });
   }
+  if (helper != nullptr) {
+    services.routeWriter = std::make_unique<HelperRouteWriter>(
+        *helper, [&notices](const std::string& change, const std::string& reason) {
+          notices.Tell("routes", RouteRefusedNotice(change, reason));
+        });
+  }
 
   const char* recording = secure_getenv(kClockRecordVariable);
   powers.routes = services.routeMib ? helper->Has(kPowerRoutes) : HasEffectiveCapability(CAP_NET_ADMIN);

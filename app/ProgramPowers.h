@@ -9,6 +9,7 @@
 
 #include "keepalive/EchoChannel.h"
 #include "netinfo/MibAgent.h"
+#include "netinfo/RouteWriter.h"
 #include "platform/clock/SystemClock.h"
 #include "platform/ui/UserNotices.h"
 #include "privileged/HelperClient.h"
@@ -22,6 +23,8 @@ struct ProgramServices {
   // itself makes them (no helper, or an agent that a variable chose, which
   // the helper would not be the one to load).
   std::unique_ptr<MibAccess> routeMib;
+  // The session's route changes through the helper; null without one.
+  std::unique_ptr<RouteWriter> routeWriter;
   ProgramPowers powers;
 };
 

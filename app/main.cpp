@@ -12,9 +12,12 @@
 #include "app/EndOfSession.h"
 #include "app/MainDlg.h"
 #include "app/MonitorApp.h"
+#include "app/QtPlatformChoice.h"
 #include "app/ProgramPowers.h"
 #include "keepalive/Pinger.h"
 #include "app/SingleCopy.h"
+#include "netinfo/RouteReader.h"
+#include "netinfo/RouteWriter.h"
 #include "platform/haltwick/Haltwick.h"
 #include "platform/keyring/SecretStore.h"
 #include "platform/process/PrivilegedProcess.h"
@@ -33,6 +36,7 @@ int main(int argc, char** argv) {
   if (const std::optional<int> answered = AnswerCommandLine({argv + 1, argv + argc}, std::cout, std::cerr)) {
     return *answered;
   }
+  ChooseXcbWhereWaylandWouldBeTaken();
   if (const std::optional<std::string> missing = MissingDisplayMessage()) {
     std::cerr << *missing << "\n";
     return kNoDisplayExit;
@@ -75,8 +79,12 @@ int main(int argc, char** argv) {
   static auto* const waiter = new StoppableWaiter;
   static auto* const haltwick = new HaltwickModule(HaltwickPath());
   MibAccess& mib = powers->routeMib ? *powers->routeMib : static_cast<MibAccess&>(*agent);
-  static auto* const deps = new MainDeps(*desktop, SystemProcessControl(), *powers->clock, *waiter, mib,
-                                         presenters->Get(), *haltwick, SystemCalendar(), notices);
+  // The session's route changes through the helper when one runs; reads in the program.
+  static auto* const routeReader = new KernelRouteReader;
+  static auto* const ownRouteWriter = new KernelRouteWriter;
+  RouteWriter& routeWriter = powers->routeWriter ? *powers->routeWriter : static_cast<RouteWriter&>(*ownRouteWriter);
+  static auto* const deps = new MainDeps(*desktop, SystemProcessControl(), *powers->clock, *waiter, mib, *routeReader,
+                                         routeWriter, presenters->Get(), *haltwick, SystemCalendar(), notices);
   // The bursts go out through the program's own sockets, else the helper.
   deps->pingBurst = [channels = powers->echoChannels.get()](const std::string& host, int requests) {
     return PingHost(host, requests, *waiter, *channels);

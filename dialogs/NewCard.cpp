@@ -2,6 +2,7 @@
 
 #include "netinfo/RoutePlans.h"
 #include "session/PlanOptions.h"
+#include "session/SessionSetup.h"
 
 uint32_t NewCardGateway(const std::vector<InterfaceEntry>& readNow, const std::vector<InterfaceEntry>& kept,
                         int32_t card) {
@@ -12,8 +13,13 @@ uint32_t NewCardGateway(const std::vector<InterfaceEntry>& readNow, const std::v
 void ApplyNewCard(const NewCardParts& parts, uint32_t gateway) {
   const Settings& s = parts.settings;
   DiscoveryResults& d = parts.discovery;
-  d.adapters.cardGateway = gateway;
   const int32_t card = s.cardSelected;
+  if (card >= 0 && static_cast<std::size_t>(card) < d.interfaces.size()) {
+    if (const uint32_t own = parts.routes.CardOwnGateway(d.interfaces[static_cast<std::size_t>(card)].interfaceIndex)) {
+      gateway = own;
+    }
+  }
+  d.adapters.cardGateway = gateway;
   if (gateway != 0 && card >= 0 && static_cast<std::size_t>(card) < d.interfaces.size()) {
     d.interfaces[static_cast<std::size_t>(card)].address.defaultGateway = gateway;
   }
@@ -21,5 +27,5 @@ void ApplyNewCard(const NewCardParts& parts, uint32_t gateway) {
   // would leave the machine with none.
   const bool sessionUp = parts.state.sessionSeen != 0 && parts.state.sessionActive != 0;
   if (!sessionUp || s.rtc != 0 || gateway == 0) return;
-  ApplyNewCardPlan(parts.mib, d.serverAddress, gateway, d.adapters.adapterAddress, PlanOptionsOf(s));
+  parts.routes.ApplySessionUpPlan(SessionRouteInputsOf(d, card, PlanOptionsOf(s)));
 }

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "netinfo/InterfaceEntry.h"
-#include "netinfo/MibAccess.h"
+#include "session/SessionRoutes.h"
 #include "session/DiscoveryResults.h"
 #include "session/SessionState.h"
 #include "settings/Settings.h"
 
 struct NewCardParts {
-  MibAccess& mib;
+  SessionRoutes& routes;
   const Settings& settings;  // CardSelected (the new card), RTC, RouteLocal
   const SessionState& state;
   DiscoveryResults& discovery;  // the card's gateway is written; the server and adapter addresses read
@@ -24,10 +24,10 @@ struct NewCardParts {
 uint32_t NewCardGateway(const std::vector<InterfaceEntry>& readNow, const std::vector<InterfaceEntry>& kept,
                         int32_t card);
 
-// The gateway becomes the cable gateway, and the card's record keeps it for
-// the session's tear-down. While a session's routes are up over the cable,
-// the old server route and the default route go and the session-up plan runs
-// through the new gateway, the default route to the AOL adapter's own
-// address. Without a session up, or without a gateway for the new card, the
-// routes stay as they are.
+// The gateway (the new card's own default route's first, when it has one)
+// becomes the cable gateway, and the card's record keeps it. While a
+// session's routes are up over the cable, they follow the new card: its
+// server and local routes go in through the new gateway, the old card's go,
+// the lead stays on the AOL adapter. Without a session up, or without a
+// gateway for the new card, the routes stay as they are.
 void ApplyNewCard(const NewCardParts& parts, uint32_t gateway);

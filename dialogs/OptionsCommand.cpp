@@ -31,7 +31,7 @@ void OptionsCommand(const OptionsCommandParts& parts) {
   parts.settings.cardSelected = card;
   if (card != dialog.CardChosenAtOpening()) {
     const uint32_t gateway = NewCardGateway(dialog.ListedInterfaces(), parts.discovery.interfaces, card);
-    ApplyNewCard(NewCardParts{parts.mib, parts.settings, parts.supervisor.State(), parts.discovery}, gateway);
+    ApplyNewCard(NewCardParts{parts.routes, parts.settings, parts.supervisor.State(), parts.discovery}, gateway);
   }
   if (parts.saveSettings) parts.saveSettings();
 }

@@ -8,6 +8,7 @@
 
 #include "dialogs/OptionsDlg.h"
 #include "netinfo/MibAccess.h"
+#include "session/SessionRoutes.h"
 #include "session/DiscoveryResults.h"
 #include "session/SessionSupervisor.h"
 #include "settings/Settings.h"
@@ -16,6 +17,7 @@
 struct OptionsCommandParts {
   Presenters presenters;
   MibAccess& mib;
+  SessionRoutes& routes;
   Settings& settings;
   SessionSupervisor& supervisor;  // its state read; the launch may be armed
   DiscoveryResults& discovery;

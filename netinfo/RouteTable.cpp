@@ -31,6 +31,15 @@ int FindDefaultRow(int row, const SnmpVarBind* b, void* context) {
   return 1;
 }
 
+// The 0.0.0.0 row is the default route only with mask 0.0.0.0: a VPN's
+// 0.0.0.0/1 starts there too.
+int CheckDefaultMask(int row, const SnmpVarBind* b, void* context) {
+  auto* search = static_cast<DefaultRouteSearch*>(context);
+  if (row != search->row) return 0;
+  if (FirstFourBytes(b) != 0) search->row = -1;
+  return 1;
+}
+
 int TakeNextHop(int row, const SnmpVarBind* b, void* context) {
   auto* search = static_cast<DefaultRouteSearch*>(context);
   if (row != search->row) return 0;
@@ -67,6 +76,8 @@ int MibWalkRouteColumn(MibAccess& mib, uint32_t column, void* context, MibRouteR
 int MibFindDefaultGateway(MibAccess& mib, InterfaceEntry* interfaces, int count) {
   DefaultRouteSearch search{-1, 0, -1, interfaces};
   MibWalkRouteColumn(mib, kIpRouteDest, &search, FindDefaultRow);
+  if (search.row != -1) MibWalkRouteColumn(mib, kIpRouteMask, &search, CheckDefaultMask);
+  if (search.row == -1) return 0;
   MibWalkRouteColumn(mib, kIpRouteNextHop, &search, TakeNextHop);
   MibWalkRouteColumn(mib, kIpRouteIfIndex, &search, TakeInterfaceIndex);
   if (search.interfaceIndex == -1) return 0;

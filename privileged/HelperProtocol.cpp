@@ -156,6 +156,25 @@ ReadMessage<HelperRequest> ReadHelperRequest(const uint8_t* data, std::size_t si
         }
       }
       break;
+    case HelperType::kSessionRoute:
+      if (SizeIs(header, 22, read.fault)) {
+        SessionRouteChange route;
+        route.kind = body.U8();
+        route.destination = body.Address();
+        route.prefixLength = body.U8();
+        route.gateway = body.Address();
+        route.interfaceIndex = body.U32();
+        route.metric = body.U32();
+        route.preferredSource = body.Address();
+        if (route.kind != SessionRouteChange::kAdd && route.kind != SessionRouteChange::kRemove) {
+          read.fault = "session route of kind " + std::to_string(route.kind);
+        } else if (route.prefixLength > 32 || route.interfaceIndex > INT32_MAX) {
+          read.fault = "session route of prefix " + std::to_string(route.prefixLength);
+        } else {
+          read.body = route;
+        }
+      }
+      break;
     default:
       read.fault = "type " + std::to_string(static_cast<int>(header.type)) + " is no request";
   }
@@ -244,6 +263,15 @@ std::vector<uint8_t> EncodeRequest(uint16_t tag, const HelperRequest& request) {
     body.Address(route->destination);
     body.Address(route->mask);
     body.Address(route->nextHop);
+  } else if (const auto* session = std::get_if<SessionRouteChange>(&request)) {
+    type = HelperType::kSessionRoute;
+    body.U8(session->kind);
+    body.Address(session->destination);
+    body.U8(session->prefixLength);
+    body.Address(session->gateway);
+    body.U32(session->interfaceIndex);
+    body.U32(session->metric);
+    body.Address(session->preferredSource);
   }
   return Message(type, tag, body.bytes);
 }

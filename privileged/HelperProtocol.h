@@ -35,6 +35,7 @@ enum class HelperType : uint8_t {
   kEchoReply = 6,
   kRouteSet = 7,
   kRouteReply = 8,
+  kSessionRoute = 9,
   kRefused = 0x7F,
 };
 
@@ -66,7 +67,20 @@ struct RouteRequest {
   uint32_t mask = 0;
   uint32_t nextHop = 0;
 };
-using HelperRequest = std::variant<HelloRequest, ClockRequest, EchoRequest, RouteRequest>;
+// One route the session's plans make or remove whole (netinfo/RouteWriter.h):
+// an IPv4 unicast route of the main table with the session's protocol.
+// Answered with a RouteReply whose errorStatus is the kernel's errno.
+struct SessionRouteChange {
+  enum Kind : uint8_t { kAdd = 1, kRemove = 2 };
+  uint8_t kind = kAdd;
+  uint32_t destination = 0;
+  uint8_t prefixLength = 0;
+  uint32_t gateway = 0;
+  uint32_t interfaceIndex = 0;
+  uint32_t metric = 0;
+  uint32_t preferredSource = 0;
+};
+using HelperRequest = std::variant<HelloRequest, ClockRequest, EchoRequest, RouteRequest, SessionRouteChange>;
 
 // How an echo went: the datagram received, or the step that failed.
 enum class EchoStage : uint8_t { kReceived = 0, kSendFailed = 1, kReceiveFailed = 2 };

@@ -197,6 +197,38 @@ bool HelperRouteMib::Query(uint8_t requestType, SnmpVarBindList* bindings) {
   return false;
 }
 
+int HelperRouteWriter::Write(const RouteWriteRequest& request) {
+  const SessionRoute& r = request.route;
+  const SessionRouteChange change{
+      static_cast<uint8_t>(request.kind == RouteWriteKind::kRemove ? SessionRouteChange::kRemove
+                                                                   : SessionRouteChange::kAdd),
+      r.destination, r.prefixLength, r.gateway, static_cast<uint32_t>(r.interfaceIndex < 0 ? 0 : r.interfaceIndex),
+      r.metric, r.preferredSource};
+  const std::string what = std::string(request.kind == RouteWriteKind::kRemove ? "retrait de " : "ajout de ") +
+                           RouteText(r);
+  std::string why;
+  const std::optional<HelperReply> reply = helper_.Call(change, kClockWait, why);
+  int error = ETIMEDOUT;
+  std::string reason;
+  if (!reply) {
+    reason = why;
+  } else if (const auto* refusal = std::get_if<Refusal>(&*reply)) {
+    error = EPERM;
+    reason = std::string("refusée par le programme d'aide (") + RefusalText(refusal->reason) + ")";
+  } else if (const auto* made = std::get_if<RouteReply>(&*reply)) {
+    // The kernel's own answer: the session's routes judge it (a route gone
+    // with its interface is no failure) and tell the user what matters.
+    if (made->errorStatus != 0) LogInfo(LogChannel::kRoutes, what + ": " + made->reason);
+    return made->errorStatus;
+  } else {
+    error = EPROTO;
+    reason = "réponse inattendue du programme d'aide";
+  }
+  LogWarning(LogChannel::kRoutes, what + " not made: " + reason);
+  if (onFailure_) onFailure_(what, reason);
+  return error;
+}
+
 bool HelperSystemClock::SetSystemTime(const SystemTime& utc) {
   const std::optional<timespec> target = RealtimeOf(utc);
   if (!target || target->tv_nsec != 0 || target->tv_sec + kTimeEpochOffset > 0xFFFFFFFF) {

@@ -9,6 +9,7 @@
 
 #include "keepalive/EchoChannel.h"
 #include "netinfo/MibAccess.h"
+#include "netinfo/RouteWriter.h"
 #include "platform/clock/SystemClock.h"
 #include "privileged/HelperClient.h"
 
@@ -55,6 +56,21 @@ class HelperRouteMib final : public MibAccess {
 
  private:
   MibAccess& reads_;
+  HelperClient& helper_;
+  FailureNote onFailure_;
+};
+
+// The session's route changes made by the helper (netinfo/RouteWriter.h):
+// its answer is the kernel's errno, which the session's routes judge; a
+// refusal, or no answer, is EPERM and ETIMEDOUT, logged and told to
+// `onFailure` with its reason.
+class HelperRouteWriter final : public RouteWriter {
+ public:
+  using FailureNote = std::function<void(const std::string& change, const std::string& reason)>;
+  HelperRouteWriter(HelperClient& helper, FailureNote onFailure) : helper_(helper), onFailure_(std::move(onFailure)) {}
+  int Write(const RouteWriteRequest& request) override;
+
+ private:
   HelperClient& helper_;
   FailureNote onFailure_;
 };

@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "netinfo/RoutePlans.h"
-#include "session/PlanOptions.h"
 #include "session/AolTexts.h"
 
 namespace {
@@ -17,9 +15,8 @@ bool HasSpaceOrControl(const std::string& text) {
 
 }  // namespace
 
-MainCommands::MainCommands(const SessionContext& session, SessionSupervisor& supervisor, MibAccess& mib,
-                           CableGateway& gateway)
-    : session_(session), supervisor_(supervisor), automation_(supervisor.Automation()), mib_(mib), gateway_(gateway) {}
+MainCommands::MainCommands(const SessionContext& session, SessionSupervisor& supervisor, SessionRoutes& routes)
+    : session_(session), supervisor_(supervisor), automation_(supervisor.Automation()), routes_(routes) {}
 
 bool MainCommands::QuitNeedsQuestion() const {
   return supervisor_.State().connectedCaptionSeen != 0 && session_.settings.rtc == 0 && userKilledAol_ == 0;
@@ -39,12 +36,12 @@ void MainCommands::KillAol() {
   const WindowHandle aol = RunningAol();
   if (aol == kNoWindow) return;
   automation_.KillAolProcess(aol);
-  ApplyKillAolPlan(mib_, gateway_.ForRepair());
+  routes_.GiveRoutesBack();
   userKilledAol_ = 1;
 }
 
 void MainCommands::Reset() {
-  ApplyResetPlan(mib_, gateway_.ForRepair(), PlanOptionsOf(session_.settings));
+  if (session_.settings.rtc == 0) routes_.GiveRoutesBack();
   supervisor_.Reset();
 }
 
@@ -52,12 +49,12 @@ void MainCommands::EndOfUserSession() {
   const WindowHandle aol = RunningAol();
   if (aol == kNoWindow) return;
   automation_.KillAolProcess(aol);
-  ApplyEndOfUserSessionPlan(mib_, gateway_.ForRepair());
+  routes_.GiveRoutesBack();
 }
 
 void MainCommands::EndWithoutDisplay() {
   // In telephone-modem mode the session never moved it.
-  if (supervisor_.State().sessionActive && session_.settings.rtc == 0) ApplyEndOfUserSessionPlan(mib_, gateway_.ForRepair());
+  if (supervisor_.State().sessionActive && session_.settings.rtc == 0) routes_.GiveRoutesBack();
 }
 
 std::string MakersHomeUrl(const Settings& settings) { return "http://" + settings.siteHost + kMakersHomePath; }

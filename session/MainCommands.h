@@ -10,7 +10,7 @@
 
 #include "netinfo/MibAccess.h"
 #include "session/AolAutomation.h"
-#include "session/CableGateway.h"
+#include "session/SessionRoutes.h"
 #include "session/SessionContext.h"
 #include "session/SessionSupervisor.h"
 
@@ -38,23 +38,22 @@ inline constexpr const char* kSupportAddress = "support@kovra.com";
 
 class MainCommands {
  public:
-  MainCommands(const SessionContext& session, SessionSupervisor& supervisor, MibAccess& mib, CableGateway& gateway);
+  MainCommands(const SessionContext& session, SessionSupervisor& supervisor, SessionRoutes& routes);
 
   // True when AOL showed its connected caption at the last watching tick,
   // over the cable, and was not killed in this run: quitting then asks.
   bool QuitNeedsQuestion() const;
-  // AOL ended, and the default route given back to the cable gateway (in
-  // telephone-modem mode too). Nothing when AOL is not running.
+  // AOL ended, and the routes given back as they were (in telephone-modem
+  // mode too). Nothing when AOL is not running.
   void KillAol();
-  // The default route given back to the cable gateway (not in telephone-modem
-  // mode), and the supervisor back to watching.
+  // The routes given back (not in telephone-modem mode), and the supervisor
+  // back to watching.
   void Reset();
-  // The user's session is ending: AOL ended and the default route given back,
-  // as by Kill AOL. The session may always end.
+  // The user's session is ending: AOL ended and the routes given back, as by
+  // Kill AOL. The session may always end.
   void EndOfUserSession();
-  // The display went away, and AOL's windows with it: the default route
-  // given back when a session over the cable had moved it, since AOL's
-  // adapter is going.
+  // The display went away, and AOL's windows with it: the routes given back
+  // when a session over the cable had moved them, since AOL's adapter is going.
   void EndWithoutDisplay();
 
   bool UserKilledAol() const { return userKilledAol_ != 0; }
@@ -70,8 +69,7 @@ class MainCommands {
   const SessionContext session_;
   SessionSupervisor& supervisor_;
   AolAutomation& automation_;
-  MibAccess& mib_;
-  CableGateway& gateway_;
+  SessionRoutes& routes_;
   int32_t userKilledAol_ = 0;  // spares the question when quitting
 };
 

@@ -1,13 +1,16 @@
 #include "session/MainDeps.h"
 
 MainDeps::MainDeps(WindowSystem& windowSystem, ProcessControl& processControl, SystemClock& systemClock,
-                   Waiter& pauses, MibAccess& mibAccess, const Presenters& uiPresenters, ShutdownHook& hook,
-                   const LocalCalendar& today, UserNotices* runNotices)
+                   Waiter& pauses, MibAccess& mibAccess, RouteTableReader& routeTables, RouteWriter& routeWrites,
+                   const Presenters& uiPresenters, ShutdownHook& hook, const LocalCalendar& today,
+                   UserNotices* runNotices)
     : windows(windowSystem),
       processes(processControl),
       clock(systemClock),
       waiter(pauses),
       mib(mibAccess),
+      routeReader(routeTables),
+      routeWriter(routeWrites),
       shutdownHook(hook),
       presenters(uiPresenters),
       notices(runNotices != nullptr ? *runNotices : ownNotices),

@@ -13,6 +13,8 @@
 #include "http/HostAddressCache.h"
 #include "http/HttpGet.h"
 #include "netinfo/MibAccess.h"
+#include "netinfo/RouteReader.h"
+#include "netinfo/RouteWriter.h"
 #include "platform/clock/SystemClock.h"
 #include "platform/clock/Waiter.h"
 #include "platform/haltwick/Haltwick.h"
@@ -33,8 +35,9 @@ class MainDeps {
  public:
   // The services must outlive the bundle.
   MainDeps(WindowSystem& windows, ProcessControl& processes, SystemClock& clock, Waiter& waiter,
-           MibAccess& mib, const Presenters& presenters, ShutdownHook& shutdownHook = BuiltInShutdownHook(),
-           const LocalCalendar& calendar = SystemCalendar(), UserNotices* notices = nullptr);
+           MibAccess& mib, RouteTableReader& routeReader, RouteWriter& routeWriter, const Presenters& presenters,
+           ShutdownHook& shutdownHook = BuiltInShutdownHook(), const LocalCalendar& calendar = SystemCalendar(),
+           UserNotices* notices = nullptr);
   MainDeps(const MainDeps&) = delete;
   MainDeps& operator=(const MainDeps&) = delete;
 
@@ -51,6 +54,10 @@ class MainDeps {
   // program ends, before the main window goes; a test's need not wait.
   Waiter& waiter;
   MibAccess& mib;  // the MIB-II agent, opened by main and closed at exit
+  // The kernel's routes read whole, and the session's route changes: the
+  // one way a route is written.
+  RouteTableReader& routeReader;
+  RouteWriter& routeWriter;
   // The Haltwick module's HookAol, or its built-in replacement; called from a worker too.
   ShutdownHook& shutdownHook;
   const Presenters presenters;

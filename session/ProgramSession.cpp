@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/ui/MessageBox.h"
 #include "session/AdapterChoice.h"
+#include "session/CableCardChoice.h"
 #include "session/InterfaceArray.h"
 #include "session/UserAgentText.h"
 #include "settings/SettingsStore.h"
@@ -11,6 +13,8 @@ ProgramSession::ProgramSession(MainDeps& deps, ProgramWindow& window)
     : deps_(deps),
       window_(window),
       loadFault_(LoadSettings(settings_)),
+      routeNotices_(window, deps.presenters.messageBoxes),
+      routes_(deps.routeReader, deps.routeWriter, cableGateway_, routeNotices_),
       programWindows_(deps.windows),
       dailyCounters_(
           deps.calendar, [this] { return programWindows_.CountProgramWindows(); },
@@ -19,7 +23,7 @@ ProgramSession::ProgramSession(MainDeps& deps, ProgramWindow& window)
       hooks_(MakeHooks()),
       supervisor_(Context(), hooks_),
       readouts_(deps.mib, window, dailyCounters_, supervisor_.State(), discovery_, settings_),
-      commands_(Context(), supervisor_, deps.mib, cableGateway_),
+      commands_(Context(), supervisor_, routes_),
       setup_(SetupParts(), deps.discoveryBounds, deps.reverseNames),
       hookSwitch_(deps.shutdownHook, deps.waiter),
       periodic_(PeriodicTaskParts{.settings = settings_,
@@ -52,6 +56,7 @@ SessionSetupParts ProgramSession::SetupParts() {
                            .banner = banner_,
                            .readouts = readouts_,
                            .bannerDisplay = window_,
+                           .routes = routes_,
                            .userAgentText = userAgentText_,
                            // On the banner thread: the title is taken on the UI thread.
                            .bannerTitleReady = [this] { window_.PostToWindow([this] { setup_.TakeBannerTitle(); }); }};
@@ -79,6 +84,8 @@ void ProgramSession::Open() {
   // The stored card, before the adapter choice makes the index valid.
   userAgentText_ = MakeUserAgentText(kBuildDate, CardPhysicalAddress());
   ChooseAdapters();
+  // Routes an earlier run left behind, unless its session goes on.
+  routes_.RecoverAtStart();
   banner_.bannerLink = std::string("mail:") + kSupportAddress;
   supervisor_.Open();
   if (loadFault_ != StoreFault::kNone) window_.ReportStoreFault(loadFault_, true);
@@ -91,6 +98,12 @@ void ProgramSession::Close() {
 }
 
 void ProgramSession::ChooseAdapters() {
+  if (settings_.cardSelected == -1 && !ReadCardMacSelected()) {
+    std::vector<RouteRow> table;
+    deps_.routeReader.ReadMainRoutes(table);
+    settings_.cardSelected =
+        FirstRunCableCard(deps_.mib, discovery_.interfaces, table, settings_.AolString(kAolAdapterName));
+  }
   SelectAdapters(deps_.mib, discovery_.interfaces, settings_.AolString(kAolAdapterName), settings_.cardSelected,
                  discovery_.adapters);
   cableGateway_.Learn(discovery_.adapters.cardGateway);
@@ -149,4 +162,9 @@ void ProgramSession::WaitForWorkers() {
   setup_.WaitForWorkers();
   periodic_.WaitForWorkers();
   hookSwitch_.WaitIdle();
+}
+
+void ProgramSession::WindowNotices::Tell(const std::string& text) {
+  // The routes say each text once a session themselves.
+  window_.PostToWindow([this, text] { AfxMessageBox(boxes_, text, MB_ICONEXCLAMATION); });
 }

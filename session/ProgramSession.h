@@ -27,6 +27,7 @@
 #include "session/PeriodicTasks.h"
 #include "session/ProgramWindow.h"
 #include "session/SessionHooks.h"
+#include "session/SessionRoutes.h"
 #include "session/SessionSetup.h"
 #include "session/SessionState.h"
 #include "session/SessionSupervisor.h"
@@ -89,6 +90,9 @@ class ProgramSession {
   SessionSupervisor& Supervisor() { return supervisor_; }
   StatusReadouts& Readouts() { return readouts_; }
   SessionSetup& Setup() { return setup_; }
+  // The session's routes: the options' new card and the kernel's
+  // notifications reach them here.
+  SessionRoutes& Routes() { return routes_; }
   HookSwitch& Hook() { return hookSwitch_; }
   // The supervisor's four hooks; a test may wrap them before it ticks.
   SessionHooks& Hooks() { return hooks_; }
@@ -117,6 +121,17 @@ class ProgramSession {
   // travels with the options dialog's copy.
   std::string timeServerLabel_;
   CableGateway cableGateway_;
+  // The user is told of the routes from the message loop, after the change.
+  class WindowNotices final : public RouteNotices {
+   public:
+    WindowNotices(ProgramWindow& window, MessageBoxPresenter& boxes) : window_(window), boxes_(boxes) {}
+    void Tell(const std::string& text) override;
+
+   private:
+    ProgramWindow& window_;
+    MessageBoxPresenter& boxes_;
+  } routeNotices_;
+  SessionRoutes routes_;
 
   ProgramWindowCounter programWindows_;
   DailyCounters dailyCounters_;

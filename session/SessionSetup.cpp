@@ -3,6 +3,25 @@
 #include "session/AddressText.h"
 #include "session/PlanOptions.h"
 
+SessionRouteInputs SessionRouteInputsOf(const DiscoveryResults& d, int32_t cardSelected,
+                                        const RoutePlanOptions& options) {
+  SessionRouteInputs in;
+  in.serverAddress = d.serverAddress;
+  in.cableGateway = d.adapters.cardGateway;
+  if (cardSelected >= 0 && static_cast<std::size_t>(cardSelected) < d.interfaces.size()) {
+    in.cableInterface = d.interfaces[static_cast<std::size_t>(cardSelected)].interfaceIndex;
+  }
+  const int32_t aol = d.adapters.aolAdapterIndex;
+  if (aol >= 0 && static_cast<std::size_t>(aol) < d.interfaces.size()) {
+    in.adapterInterface = d.interfaces[static_cast<std::size_t>(aol)].interfaceIndex;
+  }
+  // The lead goes to the adapter's own address: the kernel takes no next hop
+  // that is not on a link of this machine.
+  in.adapterAddress = d.adapters.adapterAddress;
+  in.routeLocal = options.routeLocal != 0;
+  return in;
+}
+
 SessionSetup::SessionSetup(SessionSetupParts parts, DiscoveryBounds bounds, ReverseNameLookup lookup)
     : parts_(std::move(parts)),
       discovery_(parts_.mib, parts_.waiter, parts_.discoveryDone, bounds, std::move(lookup)),
@@ -27,10 +46,8 @@ void SessionSetup::OnSessionEnded() {
   discovery_.GiveUp();
   publicAddress_.GiveUp();
   if (parts_.settings.rtc) return;
-  DiscoveryResults& d = parts_.discovery;
-  d.adapters.cardGateway =
-      CardGatewayOf(d.interfaces.data(), static_cast<int>(d.interfaces.size()), parts_.settings.cardSelected);
-  ApplySessionDownPlan(parts_.mib, d.serverAddress, d.adapters.cardGateway, PlanOptionsOf(parts_.settings));
+  // What the session added goes, whatever the interface table says now.
+  parts_.routes.ApplySessionDownPlan();
   parts_.readouts.ResetAddressReadouts();
 }
 
@@ -40,9 +57,9 @@ void SessionSetup::OnAddressesKnown() {
   DiscoveryResults& d = parts_.discovery;
   AdoptDiscovery(d, parts_.settings.cardSelected, std::move(*found));
   parts_.readouts.ShowServerAddress(d.serverAddressText);
-  // The default route goes to the adapter's own address: the kernel takes no
-  // next hop that is not on a link of this machine.
-  ApplySessionUpPlan(parts_.mib, d.serverAddress, d.adapters.cardGateway, d.adapters.adapterAddress, PlanOptionsOf(parts_.settings));
+  if (!parts_.settings.rtc) {
+    parts_.routes.ApplySessionUpPlan(SessionRouteInputsOf(d, parts_.settings.cardSelected, PlanOptionsOf(parts_.settings)));
+  }
   publicAddress_.StartPublicAddressLookup(parts_.settings.siteHost, parts_.userAgentText);
 }
 

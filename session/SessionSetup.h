@@ -16,6 +16,7 @@
 #include "session/ConnectionDiscovery.h"
 #include "session/DiscoveryResults.h"
 #include "session/SessionHooks.h"
+#include "session/SessionRoutes.h"
 #include "session/SessionState.h"
 #include "session/SiteLookups.h"
 #include "session/StatusReadouts.h"
@@ -49,11 +50,17 @@ struct SessionSetupParts {
   BannerState& banner;
   StatusReadouts& readouts;  // the address readouts
   BannerDisplay& bannerDisplay;
+  SessionRoutes& routes;  // the session's routes, and the journal of them
   const std::string& userAgentText;  // written once at window start, before any thread
   // Runs on the banner thread once a title can be taken: post a call of
   // TakeBannerTitle to the UI thread.
   std::function<void()> bannerTitleReady;
 };
+
+// What the session's route plans need of the discovery: the server, the
+// cable card and its gateway, the AOL adapter and its own address.
+SessionRouteInputs SessionRouteInputsOf(const DiscoveryResults& discovery, int32_t cardSelected,
+                                        const RoutePlanOptions& options);
 
 class SessionSetup {
  public:

@@ -31,5 +31,5 @@ class Helper {
   EchoSender echo_;
   // Loaded at the first route change: a helper that never changes a route
   // never loads the agent.
-  std::unique_ptr<RouteWriter> routes_;
+  std::unique_ptr<AgentRouteWriter> routes_;
 };

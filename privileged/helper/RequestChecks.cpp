@@ -80,3 +80,15 @@ std::optional<std::string> RouteRefusal(const RouteRequest& request) {
   }
   return std::nullopt;
 }
+
+RouteWriteRequest SessionRouteRequestOf(const SessionRouteChange& change) {
+  RouteWriteRequest request;
+  request.kind = change.kind == SessionRouteChange::kRemove ? RouteWriteKind::kRemove : RouteWriteKind::kAdd;
+  request.route = SessionRoute{change.destination,
+                               change.prefixLength,
+                               change.gateway,
+                               static_cast<int32_t>(change.interfaceIndex),
+                               change.metric,
+                               change.preferredSource};
+  return request;
+}

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "netinfo/RouteWriter.h"
 #include "privileged/HelperProtocol.h"
 
 // The TIME exchange sets the clock only to a time in the same hour of the
@@ -27,3 +28,7 @@ std::optional<std::string> RouteRefusal(const RouteRequest& request);
 
 // At most one echo every kEchoSpacingMs: the pinger sends one a second.
 inline constexpr int64_t kEchoSpacingMs = 500;
+
+// A session route's request as the program's writer made it; whether the
+// plans make it is RouteWriteRefusal's to say.
+RouteWriteRequest SessionRouteRequestOf(const SessionRouteChange& change);

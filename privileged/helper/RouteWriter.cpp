@@ -4,15 +4,15 @@
 #include "platform/process/PrivateFiles.h"
 #include "privileged/helper/HelperLog.h"
 
-RouteWriter::RouteWriter() {
+AgentRouteWriter::AgentRouteWriter() {
   const std::string path = ExecutableFolder() + "/" + kMibAgentFileName;
   opened_ = MibOpen(agent_, path) == 1;
   if (!opened_) HelperLog("no route changes: the agent did not load: %s", agent_.openFailure.c_str());
 }
 
-RouteWriter::~RouteWriter() { MibClose(agent_); }
+AgentRouteWriter::~AgentRouteWriter() { MibClose(agent_); }
 
-RouteReply RouteWriter::Apply(const RouteRequest& request) {
+RouteReply AgentRouteWriter::Apply(const RouteRequest& request) {
   RouteReply reply;
   if (!opened_) {
     reply.errorStatus = kSnmpGenErr;

@@ -8,12 +8,12 @@
 #include "netinfo/MibAgent.h"
 #include "privileged/HelperProtocol.h"
 
-class RouteWriter {
+class AgentRouteWriter {
  public:
-  RouteWriter();
-  ~RouteWriter();
-  RouteWriter(const RouteWriter&) = delete;
-  RouteWriter& operator=(const RouteWriter&) = delete;
+  AgentRouteWriter();
+  ~AgentRouteWriter();
+  AgentRouteWriter(const AgentRouteWriter&) = delete;
+  AgentRouteWriter& operator=(const AgentRouteWriter&) = delete;
 
   RouteReply Apply(const RouteRequest& request);
 

@@ -112,8 +112,17 @@ int main(int argc, char** argv) {
   HookSwitch hookSwitch(BuiltInShutdownHook(), waiter);
   ShownTexts shown;
   std::string timeServerLabel;
+  // The world's own routes: the shots change no card.
+  KernelRouteReader routeReader;
+  KernelRouteWriter routeWriter;
+  CableGateway gateway;
+  class NoNotices final : public RouteNotices {
+    void Tell(const std::string&) override {}
+  } notices;
+  SessionRoutes routes(routeReader, routeWriter, gateway, notices);
   OptionsCommand(OptionsCommandParts{.presenters = presenters,
                                      .mib = agent,
+                                     .routes = routes,
                                      .settings = settings,
                                      .supervisor = supervisor,
                                      .discovery = discovery,

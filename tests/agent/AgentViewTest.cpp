@@ -18,6 +18,20 @@ namespace {
 
 uint32_t Ip(const char* dotted) { return inet_addr(dotted); }
 
+RouteRow Route(uint32_t destination, uint32_t prefix, uint32_t metric, uint8_t protocol, uint8_t scope,
+               uint32_t gateway, int32_t device, uint32_t source) {
+  RouteRow row;
+  row.destination = destination;
+  row.prefixLength = prefix;
+  row.priority = metric;
+  row.protocol = protocol;
+  row.scope = scope;
+  row.gateway = gateway;
+  row.interfaceIndex = device;
+  row.preferredSource = source;
+  return row;
+}
+
 class FakeKernel : public Kernel {
  public:
   std::vector<LinkRow> links;
@@ -95,9 +109,9 @@ class AgentViewTest : public ::testing::Test {
     kernel.links[0].rxBytes = (1ull << 32) + 7;  // beyond 32 bits
     kernel.addresses = {{Ip("10.12.34.5"), 2, 16, true, Ip("10.12.255.255")}, {Ip("127.0.0.1"), 1, 8, false, 0},
                         {Ip("172.20.1.2"), 5, 32, false, 0}};
-    kernel.routes = {{Ip("0.0.0.0"), 0, 100, RTPROT_DHCP, RT_SCOPE_UNIVERSE, 0, Ip("10.12.0.1"), 2, 0},
-                     {Ip("0.0.0.0"), 0, 5, RTPROT_BOOT, RT_SCOPE_UNIVERSE, 0, Ip("10.12.0.9"), 2, 0},
-                     {Ip("10.12.0.0"), 16, 0, RTPROT_KERNEL, RT_SCOPE_LINK, 0, 0, 2, Ip("10.12.34.5")}};
+    kernel.routes = {Route(Ip("0.0.0.0"), 0, 100, RTPROT_DHCP, RT_SCOPE_UNIVERSE, Ip("10.12.0.1"), 2, 0),
+                     Route(Ip("0.0.0.0"), 0, 5, RTPROT_BOOT, RT_SCOPE_UNIVERSE, Ip("10.12.0.9"), 2, 0),
+                     Route(Ip("10.12.0.0"), 16, 0, RTPROT_KERNEL, RT_SCOPE_LINK, 0, 2, Ip("10.12.34.5"))};
     kernel.tcp = {{Ip("10.12.34.5"), 40000, Ip("64.12.1.1"), 5190, TCP_ESTABLISHED},
                   {Ip("0.0.0.0"), 22, Ip("0.0.0.0"), 0, TCP_LISTEN}};
   }
@@ -313,16 +327,36 @@ TEST_F(AgentViewTest, SetRefusesBadRowsAndChangesNothing) {
   EXPECT_EQ(ApplyRouteSet(kernel, RouteRow6("5.5.5.5", "255.255.255.255", "10.12.0.1")).errorStatus, kSnmpGenErr);
 }
 
-TEST_F(AgentViewTest, MadeRowIsTheOnlyRouteToItsDestinationButTheKernelsOwn) {
-  kernel.routes.push_back({Ip("10.12.0.0"), 16, 20, RTPROT_STATIC, RT_SCOPE_UNIVERSE, 0, Ip("10.12.0.9"), 2, 0});
+// A row is its destination's widest route of lowest metric: writing it
+// replaces that route alone. Another card's default route of a higher
+// metric, a VPN's 0.0.0.0/1 and the kernel's route to our own network stay.
+TEST_F(AgentViewTest, MadeRowTakesTheRowsRouteAndNoOther) {
+  kernel.routes.push_back(Route(Ip("10.12.0.0"), 16, 20, RTPROT_STATIC, RT_SCOPE_UNIVERSE, Ip("10.12.0.9"), 2, 0));
+  kernel.routes.push_back(Route(Ip("0.0.0.0"), 1, 0, RTPROT_BOOT, RT_SCOPE_LINK, 0, 5, 0));
   ASSERT_EQ(ApplyRouteSet(kernel, RouteRow6("0.0.0.0", "0.0.0.0", "10.12.0.1")).errorStatus, kSnmpNoError);
   ASSERT_EQ(ApplyRouteSet(kernel, RouteRow6("10.12.0.0", "255.255.0.0", "10.12.0.1")).errorStatus, kSnmpNoError);
   EXPECT_EQ(Routes(kernel), (std::vector<std::tuple<uint32_t, uint32_t, uint32_t, uint32_t, int32_t>>{
                                 {Ip("0.0.0.0"), 0, 1, Ip("10.12.0.1"), 0},
+                                {Ip("0.0.0.0"), 0, 100, Ip("10.12.0.1"), 2},
+                                {Ip("0.0.0.0"), 1, 0, 0, 5},
                                 {Ip("10.12.0.0"), 16, 0, 0, 2},
-                                {Ip("10.12.0.0"), 16, 1, Ip("10.12.0.1"), 0}}))
-      << "both default routes and the metric-20 one gone; the network route of our address kept";
+                                {Ip("10.12.0.0"), 16, 1, Ip("10.12.0.1"), 0},
+                                {Ip("10.12.0.0"), 16, 20, Ip("10.12.0.9"), 2}}))
+      << "the metric-5 default route replaced, nothing else";
   EXPECT_EQ(kernel.added.front().interfaceIndex, 0) << "the kernel picks the interface of the new next hop";
+}
+
+// A row whose route has two paths: a write that names no next hop keeps both.
+TEST_F(AgentViewTest, AMetricWrittenToAMultipathRowKeepsEveryPath) {
+  RouteRow multipath = Route(Ip("198.51.100.0"), 24, 7, RTPROT_BOOT, RT_SCOPE_UNIVERSE, Ip("10.12.0.1"), 2, 0);
+  multipath.nextHops = {{Ip("10.12.0.1"), 2, 0, 0}, {Ip("10.12.0.9"), 2, 1, 0}};
+  kernel.routes.push_back(multipath);
+  const uint8_t d[4] = {198, 51, 100, 0};
+  const Bindings metric = {{OidJoin(kIpRouteEntry, {3, d[0], d[1], d[2], d[3]}), MibValue::Integer(9)}};
+  ASSERT_EQ(ApplyRouteSet(kernel, metric).errorStatus, kSnmpNoError);
+  ASSERT_FALSE(kernel.added.empty());
+  EXPECT_EQ(kernel.added.back().priority, 9u);
+  EXPECT_EQ(kernel.added.back().nextHops.size(), 2u);
 }
 
 TEST_F(AgentViewTest, SetRefusedOnALaterRowTakesBackTheEarlierRows) {
@@ -335,7 +369,7 @@ TEST_F(AgentViewTest, SetRefusedOnALaterRowTakesBackTheEarlierRows) {
   EXPECT_EQ(r.errorStatus, kSnmpGenErr);
   EXPECT_EQ(r.errorIndex, 7) << "the refused row's first binding";
   EXPECT_EQ(Routes(kernel), before);
-  EXPECT_EQ(kernel.deleted.size(), 3u) << "two default routes replaced, then the made one taken back";
+  EXPECT_EQ(kernel.deleted.size(), 2u) << "the row's default route replaced, then the made one taken back";
 }
 
 }  // namespace

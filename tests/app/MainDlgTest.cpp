@@ -167,12 +167,11 @@ TEST_F(MainDlgTest, KillAolEndsAolGivesTheRouteToTheLearntGatewayAndSparesTheQue
   services.mib.state.objects = CableMachine().Cells();
   services.windows.Add(kNoWindow, "AOL Frame25", "America Online", 777);
   Run([this](CMainDlg& dialog) {
-    services.mib.state.requests.clear();
+    services.routes.TakeRequests();
     SupervisorTestAccess::StateOf(dialog.Session().Supervisor()).connectedCaptionSeen = 1;
     Click(dialog, 1032);
     EXPECT_EQ(services.processes.killed, std::vector<int>{777});
-    EXPECT_EQ(RouteChangesOf(services.mib.state.requests),
-              (std::vector<std::string>{"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 192.168.1.254"}));
+    EXPECT_EQ(services.routes.TakeRequests(), std::vector<std::string>{"add 0.0.0.0/0 via 192.168.1.254 metric 1"});
     Click(dialog, 1010);
     EXPECT_TRUE(dialog.IsEnded());
   });
@@ -308,15 +307,14 @@ TEST_F(MainDlgTest, ACardChosenInTheOptionsIsTheOneKillAolRepairsThrough) {
         machine.defaultRoute = {{Octets{10, 13, 0, 1}, 3}};
         services.mib.state.objects = machine.Cells();
         Click(dialog, 1039);
-        services.mib.state.requests.clear();
+        services.routes.TakeRequests();
         Click(dialog, 1032);
       },
       {[](CDialog& options) {
         Choose(options, 1004, 2);
         Press(options, IDOK);
       }});
-  EXPECT_EQ(RouteChangesOf(services.mib.state.requests),
-            (std::vector<std::string>{"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.13.0.1"}));
+  EXPECT_EQ(services.routes.TakeRequests(), std::vector<std::string>{"add 0.0.0.0/0 via 10.13.0.1 metric 1"});
   EXPECT_EQ(StoredText(kCableGatewayValue), "10.13.0.1");
 }
 
@@ -418,8 +416,8 @@ TEST(MonitorAppTest, RunsTheWindowWithoutAnAgentAndTheSessionsEndKillsAolAndSave
   TempRegistry registry;
   TestMainDeps services;
   MibAgent agent;
-  MainDeps deps(services.windows, services.processes, services.clock, services.waiter, agent,
-                services.presenters.Get());
+  MainDeps deps(services.windows, services.processes, services.clock, services.waiter, agent, services.routes,
+                services.routes, services.presenters.Get());
   services.windows.Add(kNoWindow, "AOL Frame25", "America Online", 777);
   RegKey::Create(kSettingsKey).WriteNumber("PingTime", 7);
   bool stopped = false;

@@ -42,6 +42,7 @@ using namespace std::chrono_literals;
 
 constexpr std::chrono::milliseconds kLookEvery = 200ms;
 constexpr const char* kCableDefault = "default via 10.12.0.1 dev eth0";
+constexpr const char* kOutside = "203.0.113.7";  // the ping host, out in the world
 constexpr const char* kModem = "0042CABLE";  // letters and digits: sent as they are
 constexpr const char* kAccessPublicAddress = "198.51.100.10";
 constexpr long long kDownloadBytes = 4 << 20;
@@ -76,7 +77,7 @@ class ProgramWorldTest : public ProgramOnDesktop {
     ProgramOnDesktop::SetUp();
     if (HasFatalFailure()) return;
     std::string why;
-    ASSERT_TRUE(world_.Up(&why)) << why;
+    ASSERT_TRUE(world_.Up(&why, WorldOptions())) << why;
     setenv("AOLSIM_TUNNEL", "ac1.proxy.aol.com:5190", 1);
   }
   void TearDown() override {
@@ -84,6 +85,8 @@ class ProgramWorldTest : public ProgramOnDesktop {
     unsetenv("AOLSIM_TUNNEL");
     world_.Down();
   }
+
+  virtual std::vector<std::string> WorldOptions() const { return {}; }
 
   static Settings WorldSettings() {
     Settings settings = AolsimSettings();
@@ -96,6 +99,7 @@ class ProgramWorldTest : public ProgramOnDesktop {
   }
   // The program started on a fresh store and its AOL session up over the tunnel.
   void StartInPcSignedOn() {
+    before_ = Tables();
     stored_ = WorldSettings();
     StartProgram(stored_, InPcWithoutClock());
     if (HasFatalFailure()) return;
@@ -104,14 +108,36 @@ class ProgramWorldTest : public ProgramOnDesktop {
         << "the AOL adapter did not come up";
   }
   std::string DefaultRoute() { return Trimmed(world_.RunInPc({"ip", "-4", "route", "show", "default"})); }
-  bool DefaultRouteThroughAol() { return DefaultRoute().find("dev " + adapter_) != std::string::npos; }
+  // Where the kernel sends a packet for that address.
+  std::string RouteTo(const std::string& address) { return Trimmed(world_.RunInPc({"ip", "-4", "route", "get", address})); }
+  bool DefaultRouteThroughAol() { return RouteTo(kOutside).find("dev " + adapter_) != std::string::npos; }
   bool DefaultRouteThroughCable() { return DefaultRoute().rfind(kCableDefault, 0) == 0; }
-  // The session recognised, its addresses found and its routes set.
+  // The PC's routes of every table, v4 and v6, but the kernel's own (those of
+  // each link's addresses, which come and go with the AOL adapter).
+  std::string Tables() {
+    std::string kept;
+    for (const char* family : {"-4", "-6"}) {
+      std::istringstream lines(world_.RunInPc({"ip", family, "route", "show", "table", "all"}));
+      for (std::string line; std::getline(lines, line);) {
+        if (line.find("proto kernel") == std::string::npos && line.find("table local") == std::string::npos) {
+          kept += line + "\n";
+        }
+      }
+    }
+    return kept;
+  }
+  // The session recognised, its addresses found and its routes set: the
+  // world through the AOL adapter, the access server through the cable.
   void AwaitSessionRoutes() {
     ASSERT_TRUE(WaitFor([&] { return DefaultRouteThroughAol(); }, 40s, kLookEvery))
-        << "the session's routes were not set: " << DefaultRoute();
-    EXPECT_NE(world_.RunInPc({"ip", "-4", "route", "show", "192.0.2.10"}).find("via 10.12.0.1"), std::string::npos)
-        << "the access server stays on the cable";
+        << "the session's routes were not set: " << RouteTo(kOutside) << "\n" << Tables();
+    EXPECT_NE(RouteTo("192.0.2.10").find("via 10.12.0.1 dev eth0"), std::string::npos)
+        << "the access server stays on the cable: " << RouteTo("192.0.2.10");
+  }
+  // After the session: every table as it was before.
+  void ExpectTablesAsBefore(const std::string& before) {
+    EXPECT_TRUE(WaitFor([&] { return Tables() == before; }, 20s, kLookEvery))
+        << "before:\n" << before << "after:\n" << Tables();
   }
   int AolsimPid() { return windows_->OwnerProcessId(AolFrame()); }
 
@@ -181,10 +207,12 @@ class ProgramWorldTest : public ProgramOnDesktop {
   World world_;
   std::string adapter_;
   Settings stored_;
+  std::string before_;  // the tables as the program found them
 };
 
 TEST_F(ProgramWorldTest, ASessionFromAFreshStoreSeenFromOutside) {
   ASSERT_TRUE(DefaultRouteThroughCable()) << DefaultRoute();
+  const std::string tablesBefore = Tables();
   StartInPcSignedOn();
   AwaitSessionRoutes();
   if (HasFatalFailure()) return;
@@ -223,20 +251,27 @@ TEST_F(ProgramWorldTest, ASessionFromAFreshStoreSeenFromOutside) {
   EXPECT_GT(StoredDailyBytes().sent, before.sent);
   EXPECT_TRUE(WindowPictureShowsSomething(MainWindow()));
 
-  // AOL signs off: the default route goes back to the cable gateway.
+  // AOL signs off: the tables are as they were.
   kill(AolsimPid(), SIGUSR1);
-  EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughCable(); }, 20s, kLookEvery)) << DefaultRoute();
+  ExpectTablesAsBefore(tablesBefore);
   ClickControl(1010);  // Quitter: signed off, no question
   EXPECT_EQ(ProgramExit(), 0);
   ExpectStoreWhole();
   EXPECT_GE(StoredDailyBytes().received, kDownloadBytes) << "the counters kept";
 }
 
-// A PC with a second card whose own default route stands behind the cable's
-// (a wireless card, metric 600), the cable card chosen in the settings.
-TEST_F(ProgramWorldTest, BesideASecondDefaultRouteTheSessionMovesItsOwnAndGivesTheCableOneBack) {
+// The commonest laptop, on a first run (no card chosen): the cable's default
+// route at metric 100 and a second card's (a wireless card) at 600, as
+// NetworkManager sets them. The session runs over the tunnel with the
+// access server on the cable, and after the sign-off the tables are as they
+// were; also when the program was killed and started again mid-session.
+class ProgramBesideASecondCardTest : public ProgramWorldTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ProgramBesideASecondCardTest, OnAFirstRunTheSessionLeadsAndLeavesTheTablesAsTheyWere) {
   const std::string gateway = std::string(std::getenv("ORV_WORLD")) + "-gw";
   for (const std::vector<std::string>& argv : std::vector<std::vector<std::string>>{
+           {"ip", "route", "add", "default", "via", "10.12.0.1", "dev", "eth0", "metric", "100"},
+           {"ip", "route", "del", "default", "via", "10.12.0.1", "dev", "eth0", "metric", "0"},
            {"ip", "link", "add", "wlan0", "type", "veth", "peer", "name", "wlan0p", "netns", gateway},
            {"ip", "addr", "add", "10.99.0.2/24", "dev", "wlan0"},
            {"ip", "link", "set", "wlan0", "up"},
@@ -245,16 +280,64 @@ TEST_F(ProgramWorldTest, BesideASecondDefaultRouteTheSessionMovesItsOwnAndGivesT
     world_.RunInPc(argv, &exitCode);
     ASSERT_EQ(exitCode, 0) << argv[1] << " " << argv[2];
   }
-  stored_ = WorldSettings();
-  stored_.cardSelected = 1;  // lo, eth0, wlan0: the cable card
-  StartProgram(stored_, InPcWithoutClock());
-  ASSERT_TRUE(WaitFor([&] { return !(adapter_ = world_.InterfaceWithAlias("AOL Adapter")).empty(); }, 30s,
-                      kLookEvery));
+  const std::string before = Tables();
+  StartInPcSignedOn();
   AwaitSessionRoutes();
   if (HasFatalFailure()) return;
-  EXPECT_EQ(DefaultRoute().find("via 10.12.0.1"), std::string::npos) << "the cable's default moved";
+  EXPECT_NE(RouteTo("198.51.100.7").find("dev " + adapter_), std::string::npos) << "the world's other half too";
+  // The makers' site answered through the tunnel: the session works.
+  EXPECT_TRUE(WaitFor([] { return !LinesWith(LogLines("site"), "/myip.php").empty(); }, 20s, kLookEvery));
+  if (GetParam()) {
+    kill(program_.pid(), SIGKILL);
+    ASSERT_TRUE(program_.WaitForExit(10s).has_value());
+    ASSERT_TRUE(DefaultRouteThroughAol()) << "the routes stay as the killed program left them";
+    LaunchProgram(InPcWithoutClock());
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(DefaultRouteThroughAol()) << "the new run keeps the session that goes on";
+  }
   kill(AolsimPid(), SIGUSR1);
-  EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughCable(); }, 20s, kLookEvery)) << DefaultRoute();
+  ExpectTablesAsBefore(before);
+  EXPECT_NE(RouteTo(kOutside).find("via 10.12.0.1 dev eth0"), std::string::npos) << RouteTo(kOutside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ProgramBesideASecondCardTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& killed) {
+                           return std::string(killed.param ? "KilledAndStartedMidSession" : "OneRun");
+                         });
+
+// The cable's DHCP client renews its lease every few seconds during the
+// session and sets its default route again each time, as network managers
+// do: the session's lead holds through every renewal, and after the
+// sign-off the table is the client's own again.
+class ProgramWithADhcpClientTest : public ProgramWorldTest {
+ protected:
+  std::vector<std::string> WorldOptions() const override { return {"--dhcp"}; }
+  int Renewals() {
+    std::ifstream log(std::string(std::getenv("ORV_WORLD_DIR")) + "/logs/dhcp-client.out");
+    int acks = 0;
+    for (std::string line; std::getline(log, line);) acks += line.rfind("DHCPACK", 0) == 0;
+    return acks;
+  }
+};
+
+TEST_F(ProgramWithADhcpClientTest, TheLeadHoldsThroughTheRenewalsAndTheClientsRouteStays) {
+  ASSERT_NE(DefaultRoute().find("default via 10.12.0.1 dev eth0 metric 100"), std::string::npos) << DefaultRoute();
+  const std::string clientsOwn = Tables();
+  StartInPcSignedOn();
+  AwaitSessionRoutes();
+  if (HasFatalFailure()) return;
+  const int atSessionUp = Renewals();
+  for (int renewal = 1; renewal <= 2; ++renewal) {
+    ASSERT_TRUE(WaitFor([&] { return Renewals() >= atSessionUp + renewal; }, 30s, kLookEvery)) << "no renewal";
+    EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughAol(); }, 5s, kLookEvery)) << RouteTo(kOutside);
+    EXPECT_NE(RouteTo("192.0.2.10").find("via 10.12.0.1 dev eth0"), std::string::npos) << RouteTo("192.0.2.10");
+    EXPECT_NE(DefaultRoute().find("default via 10.12.0.1 dev eth0 metric 100"), std::string::npos)
+        << "the client's own route stays beside the session's: " << DefaultRoute();
+  }
+  // The makers' site answered through the tunnel all along.
+  EXPECT_TRUE(WaitFor([] { return !LinesWith(LogLines("site"), "/display_title.php").empty(); }, 20s, kLookEvery));
+  kill(AolsimPid(), SIGUSR1);
+  ExpectTablesAsBefore(clientsOwn);
 }
 
 // The password "sésame" typed on a French keyboard map, where "é" has a key
@@ -272,7 +355,7 @@ TEST_F(ProgramWorldTest, KillAolEndsAolAndGivesTheDefaultRouteBackToTheCable) {
   ASSERT_GT(aolsim, 0);
   ClickControl(1032);  // Kill AOL
   EXPECT_TRUE(WaitFor([&] { return !ProcessExists(aolsim) && AolFrame() == kNoWindow; }, 10s));
-  EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughCable(); }, 10s, kLookEvery)) << DefaultRoute();
+  ExpectTablesAsBefore(before_);
   ClickControl(1010);  // Quitter: AOL was killed, no question
   EXPECT_EQ(ProgramExit(), 0);
   ExpectStoreWhole();
@@ -282,16 +365,16 @@ TEST_F(ProgramWorldTest, ResetGivesTheRouteBackAndTheSupervisorRecognisesTheSess
   StartInPcSignedOn();
   AwaitSessionRoutes();
   ClickControl(1022);  // Reset
-  EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughCable(); }, 10s, kLookEvery)) << DefaultRoute();
+  ExpectTablesAsBefore(before_);
   // AOL is still connected: watched again from the start, the session is
   // recognised once more and set up again.
-  EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughAol(); }, 40s, kLookEvery)) << DefaultRoute();
+  EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughAol(); }, 40s, kLookEvery)) << RouteTo(kOutside);
   EXPECT_NE(AolFrame(), kNoWindow) << "AOL runs on";
 }
 
 // The other ways a session ends, each in the middle of a session set up by
-// the program: afterwards the default route is the cable's again, and
-// "Quitter" asks its question only while AOL is still connected.
+// the program: afterwards the tables are as they were, and "Quitter" asks
+// its question only while AOL is still connected.
 class ProgramWorldEndTest;
 enum class QuitAfter {
   kNoQuestion,  // AOL no longer connected: "Quitter" ends the program at once
@@ -356,14 +439,14 @@ TEST_P(ProgramWorldEndTest, GivesTheDefaultRouteBackToTheCableAndKeepsTheStore) 
   if (HasFatalFailure()) return;
   GetParam().end(*this);
   if (HasFatalFailure()) return;
-  EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughCable(); }, 20s, kLookEvery)) << DefaultRoute();
+  ExpectTablesAsBefore(before_);
   switch (GetParam().quit) {
     case QuitAfter::kNoQuestion:
       EXPECT_FALSE(QuitAsked()) << "AOL's end ends the question too";
       break;
     case QuitAfter::kQuestion:
       // Watched anew, its connected caption recognised again.
-      EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughAol(); }, 40s, kLookEvery)) << DefaultRoute();
+      EXPECT_TRUE(WaitFor([&] { return DefaultRouteThroughAol(); }, 40s, kLookEvery)) << RouteTo(kOutside);
       EXPECT_TRUE(QuitAsked()) << "AOL is connected still";
       break;
     case QuitAfter::kGone:
@@ -648,8 +731,15 @@ TEST_P(ProgramStallTest, TheWindowAnswersWhileAPeerIsSilent) {
   StartProgram(settings, world_.InPc({"setpriv", "--bounding-set", "-sys_time", "--"}));
   ASSERT_TRUE(WaitFor([&] { return !(adapter_ = world_.InterfaceWithAlias("AOL Adapter")).empty(); }, 30s,
                       kLookEvery));
-  // The session's look-ups, fetches and timers run into the silence.
-  ASSERT_TRUE(WaitFor([&] { return DefaultRouteThroughAol(); }, 60s, kLookEvery)) << DefaultRoute();
+  // The session's look-ups, fetches and timers run into the silence. Without
+  // its reverse name the access server is never found: the session keeps
+  // the cable's routes, and says so, while its look-ups wait on.
+  if (peer.silentResolver) {
+    ASSERT_TRUE(WaitFor([&] { return ProgramWindow("Orvandile") != kNoWindow; }, 60s, kLookEvery))
+        << "no word of the server that could not be kept on the cable";
+  } else {
+    ASSERT_TRUE(WaitFor([&] { return DefaultRouteThroughAol(); }, 60s, kLookEvery)) << RouteTo(kOutside);
+  }
   // Calls made before the user's action are not the action's.
   std::set<std::string> before;
   if (peer.click != 0 && !peer.calls.empty()) before = PeerCalls(peer.calls);

@@ -43,15 +43,15 @@ chmod 755 "$root/usr/local/bin/browser-stand-in"
 user_env=(env -i HOME=/home/orvuser PATH=/usr/local/bin:/usr/bin:/bin DISPLAY="$DISPLAY" LANG=C.UTF-8
           XDG_CONFIG_HOME=/home/orvuser/.config-elsewhere BROWSER=/usr/local/bin/browser-stand-in)
 
-# The program's network: lo and a cable card whose default route is marked
-# "dhcp", so that the route the helper makes tells itself apart.
+# The program's network: lo and a cable card whose table has lost its
+# default route (as an earlier version's tear-down could leave it): Reset's
+# repair puts one back through the helper, marked as the session's own.
 unshare --net -- sh -c '
   ip link set lo up
   ip link add cable0 type veth peer name modem0
   ip link set modem0 up
   ip addr add 10.12.0.2/24 dev cable0
   ip link set cable0 up
-  ip route add default via 10.12.0.1 dev cable0 proto dhcp metric 5
   exec chroot --userspec=orvuser:orvuser "$0" "$@"' "$root" "${user_env[@]}" /usr/bin/orvandile \
   >/dev/null 2>"$root/tmp/program-errors" &
 program=$!
@@ -77,10 +77,11 @@ if [ -n "$window" ]; then
   [ -n "$helper" ] && echo "helper effective: $(grep CapEff "/proc/$helper/status" | cut -f2)"
   grep -o "$private/orvandile-mib.so" "/proc/$program/maps" | head -n 1 | sed 's/^/agent: /'
 
-  click 217 103  # Reset: the default route to the cable's gateway, through the helper
+  click 217 103  # Reset: a default route to the cable's gateway, through the helper
   for _ in $(seq 100); do
     route=$(nsenter --net="/proc/$program/ns/net" ip -4 route show default)
-    case "$route" in *dhcp*) sleep 0.1 ;; *) break ;; esac
+    [ -n "$route" ] && break
+    sleep 0.1
   done
   echo "route: $route"
 

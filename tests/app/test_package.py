@@ -2,7 +2,7 @@
 appstreamcli and desktop-file-validate say of it, and that it installs in a
 clean Debian 12 root where the program starts as a user who is not root,
 without capabilities, its helper alone holding the three, in a network of its
-own: "Reset" sets the default route through the helper, "Aide" opens the help
+own: "Reset" repairs the default route through the helper, "Aide" opens the help
 page in the user's browser, the about box shows, the report reads the store,
 and dpkg -r removes it.
 
@@ -154,8 +154,7 @@ class PackageTest(unittest.TestCase):
             self.assertTrue(effective >> bit & 1, "%s not effective in the helper: %s" % (cap, report))
         self.assertEqual(seen.get("agent"), [PRIVATE + "/orvandile-mib.so"], report)
         route = seen.get("route", [""])[0]
-        self.assertIn("default via 10.12.0.1 dev cable0", route, report)
-        self.assertNotIn("dhcp", route, "Reset did not reach the kernel: " + report)
+        self.assertIn("default via 10.12.0.1 dev cable0 proto 79", route, "Reset did not reach the kernel: " + report)
         self.assertEqual(seen.get("opened"), ["/usr/share/orvandile/noticedoc.htm"], report)
         self.assertEqual(seen.get("about"), ["shown"], report)
         self.assertNotIn("notice", seen, report)

@@ -3,8 +3,9 @@
 // 10.13.0.1 on the cable gateway's host), aolsim signs on over eth0, and
 // once the session is up eth1 gets its lease and its default route, as a
 // card plugged in late does. The dialog, rendered offscreen, picks eth1; the
-// kernel's routes afterwards are the session-up plan through 10.13.0.1, and
-// the sign-off gives the default route back to it.
+// session's routes to the access server and the local networks then go
+// through 10.13.0.1, the lead stays on the AOL adapter, and the sign-off
+// takes them all away.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -71,10 +72,11 @@ TEST_F(NewCardWorldTest, TheSessionsRoutesFollowTheCardChosenInTheOptions) {
   ASSERT_FALSE(adapter.empty());
   ASSERT_TRUE(HasRouteStarting(Routes(), "192.0.2.10 via 10.12.0.1 dev eth0")) << Join(Routes());
 
-  // eth1's lease comes: its default route, ahead of the adapter's.
-  ASSERT_TRUE(RunProgram({"ip", "route", "add", "default", "via", "10.13.0.1", "dev", "eth1", "metric", "0"}));
+  // eth1's lease comes: its default route, behind the cable's (which the
+  // session left in place) as a network manager sets a second card's.
+  ASSERT_TRUE(RunProgram({"ip", "route", "add", "default", "via", "10.13.0.1", "dev", "eth1", "metric", "100"}));
 
-  OptionsRig options(agent_, Config(), session_->Supervisor(), session_->Discovery());
+  OptionsRig options(agent_, Config(), session_->Supervisor(), session_->Discovery(), &session_->Routes());
   options.Run({[](CDialog& d) {
     auto* list = ControlWidget<QComboBox>(d, 1004);
     ASSERT_GT(list->count(), kEth1);
@@ -87,20 +89,21 @@ TEST_F(NewCardWorldTest, TheSessionsRoutesFollowTheCardChosenInTheOptions) {
   EXPECT_EQ(options.saves, 1);
 
   const std::vector<std::string> moved = Routes();
-  EXPECT_TRUE(HasRouteStarting(moved, "default dev " + adapter)) << Join(moved);
-  EXPECT_FALSE(HasRouteStarting(moved, "default via")) << Join(moved);
+  EXPECT_TRUE(HasRouteStarting(moved, "0.0.0.0/1 dev " + adapter)) << Join(moved);
+  EXPECT_TRUE(HasRouteStarting(moved, "default via 10.13.0.1 dev eth1")) << "eth1's own stays: " << Join(moved);
   EXPECT_TRUE(HasRouteStarting(moved, "192.0.2.10 via 10.13.0.1 dev eth1")) << Join(moved);
   EXPECT_TRUE(HasRouteStarting(moved, "193.0.0.0/16 via 10.13.0.1 dev eth1")) << Join(moved);
   EXPECT_TRUE(HasRouteStarting(moved, "10.13.0.0/16 via 10.13.0.1 dev eth1")) << Join(moved);
   EXPECT_FALSE(HasRouteStarting(moved, "192.0.2.10 via 10.12.0.1")) << Join(moved);
 
-  // The sign-off gives the default route back through the new card.
+  // The sign-off takes the session's routes away: eth1's own default route stays.
   ASSERT_FALSE(processes_.started.empty());
   kill(processes_.started.back(), SIGUSR1);
   ASSERT_TRUE(TickUntil([&] { return session_->State().sessionActive == 0; }, 30s)) << AolsimLog();
   const std::vector<std::string> down = Routes();
   EXPECT_TRUE(HasRouteStarting(down, "default via 10.13.0.1 dev eth1")) << Join(down);
   EXPECT_FALSE(HasRouteStarting(down, "192.0.2.10")) << Join(down);
+  EXPECT_FALSE(HasRouteStarting(down, "0.0.0.0/1")) << Join(down);
 }
 
 }  // namespace

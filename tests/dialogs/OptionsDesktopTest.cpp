@@ -106,6 +106,7 @@ class OptionsDesktop : public ::testing::Test {
     const OptionsCommandParts scripted = rig.Parts();
     const OptionsCommandParts parts{.presenters = qt.Get(),
                                     .mib = scripted.mib,
+                                    .routes = scripted.routes,
                                     .settings = scripted.settings,
                                     .supervisor = scripted.supervisor,
                                     .discovery = scripted.discovery,

@@ -17,6 +17,8 @@
 #include "resources/ProgramResources.h"
 #include "session/AdapterChoice.h"
 #include "session/InterfaceArray.h"
+#include "netinfo/RoutePlans.h"
+#include "session/SessionSetup.h"
 #include "tests/dialogs/OptionsRig.h"
 #include "tests/platform/registry/TempRegistry.h"
 #include "tests/platform/ui/DriveControls.h"
@@ -60,7 +62,7 @@ class OptionsTest : public ::testing::Test {
   void Publish() { mib.state.objects = machine.Cells(); }
 
   OptionsValues Values() const { return CopyOptionsIn(settings, rig.timeServerLabel); }
-  std::vector<std::string> RouteChanges() const { return RouteChangesOf(mib.state.requests); }
+  std::vector<std::string> RouteChanges() { return rig.sessionRoutes.kernel.TakeRequests(); }
 
   TempRegistry registry;
   ScriptedMachine machine;
@@ -347,13 +349,14 @@ struct NewCardCase {
 };
 
 TEST_F(OptionsTest, ANewCardMovesTheSessionsRoutesToItsGateway) {
-  const std::vector<std::string> plan = {"delete 192.0.2.10",
-                                         "delete 0.0.0.0",
-                                         "add 192.0.2.10/255.255.255.255 via 10.13.0.1",
-                                         "add 193.0.0.0/255.255.0.0 via 10.13.0.1",
-                                         "add 10.13.0.0/255.255.0.0 via 10.13.0.1",
-                                         "delete 0.0.0.0",
-                                         "add 0.0.0.0/0.0.0.0 via 10.200.0.5"};
+  // The new card's routes in, then the old card's out; the lead on the AOL
+  // adapter stays as it is.
+  const std::vector<std::string> plan = {"add 192.0.2.10/32 via 10.13.0.1 dev 3 metric 1",
+                                         "add 193.0.0.0/16 via 10.13.0.1 dev 3 metric 1",
+                                         "add 10.13.0.0/16 via 10.13.0.1 dev 3 metric 1",
+                                         "remove 192.0.2.10/32 via 10.12.0.1 dev 2 metric 1",
+                                         "remove 193.0.0.0/16 via 10.12.0.1 dev 2 metric 1",
+                                         "remove 10.12.0.0/16 via 10.12.0.1 dev 2 metric 1"};
   const uint32_t gw1 = Ipv4Address(10, 13, 0, 1);
   const uint32_t gw0 = Ipv4Address(10, 12, 0, 1);
   const std::vector<NewCardCase> cases = {
@@ -375,13 +378,21 @@ TEST_F(OptionsTest, ANewCardMovesTheSessionsRoutesToItsGateway) {
     discovery.interfaces[kEth1].address.defaultGateway = c.eth1GatewayKept;
     if (c.eth1RouteNow) machine.defaultRoute = {{{10, 13, 0, 1}, 3}};
     Publish();
-    mib.state.requests.clear();
     OptionsRig rigOfCase{mib, settings, supervised.supervisor, discovery};
+    FakeRouteKernel& kernel = rigOfCase.sessionRoutes.kernel;
+    if (c.sessionUp && c.rtc == 0) {
+      discovery.adapters.cardGateway = gw0;
+      discovery.adapters.aolAdapterIndex = 3;
+      RoutePlanOptions options;
+      options.routeLocal = 1;
+      ASSERT_TRUE(rigOfCase.sessionRoutes.routes.ApplySessionUpPlan(SessionRouteInputsOf(discovery, kEth0, options)));
+      kernel.TakeRequests();
+    }
     rigOfCase.Run({[&](CDialog& d) {
       Choose(d, 1004, c.chosen);
       Press(d, IDOK);
     }});
-    EXPECT_EQ(RouteChanges(), c.changes) << c.what;
+    EXPECT_EQ(kernel.TakeRequests(), c.changes) << c.what;
     EXPECT_EQ(settings.cardSelected, c.chosen) << c.what;
     EXPECT_EQ(rigOfCase.saves, 1) << c.what;
     if (c.chosen != kEth0) {

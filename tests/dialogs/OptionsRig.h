@@ -42,8 +42,14 @@ class OptionsRig {
  public:
   using Script = std::function<void(CDialog&)>;
 
-  OptionsRig(MibAccess& mib, Settings& settings, SessionSupervisor& supervisor, DiscoveryResults& discovery)
-      : mib_(mib), settings_(settings), supervisor_(supervisor), discovery_(discovery) {}
+  // The session's routes are the rig's own in memory, unless routes are given.
+  OptionsRig(MibAccess& mib, Settings& settings, SessionSupervisor& supervisor, DiscoveryResults& discovery,
+             SessionRoutes* routes = nullptr)
+      : mib_(mib),
+        settings_(settings),
+        supervisor_(supervisor),
+        discovery_(discovery),
+        routes_(routes ? *routes : sessionRoutes.routes) {}
   ~OptionsRig() { hookSwitch.WaitIdle(); }
 
   // Runs the command; each modal run it makes takes the next script, the
@@ -58,6 +64,7 @@ class OptionsRig {
     return OptionsCommandParts{
         .presenters = presenters.Get(),
         .mib = mib_,
+        .routes = routes_,
         .settings = settings_,
         .supervisor = supervisor_,
         .discovery = discovery_,
@@ -77,6 +84,7 @@ class OptionsRig {
   }
 
   TestPresenters presenters;
+  MemorySessionRoutes sessionRoutes;
   MemoryWindowSystem windows;
   FakeProcesses processes;
   FakeSurface surface;
@@ -106,6 +114,7 @@ class OptionsRig {
   Settings& settings_;
   SessionSupervisor& supervisor_;
   DiscoveryResults& discovery_;
+  SessionRoutes& routes_;
 
  public:
   AolAutomation automation{SessionContext{windows, processes, surface, settings_, aol}};

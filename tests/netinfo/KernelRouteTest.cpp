@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "agent/RouteColumns.h"
-#include "netinfo/RoutePlans.h"
 #include "netinfo/RouteWrite.h"
 #include "tests/netinfo/KernelTestFixture.h"
 
@@ -67,147 +66,111 @@ const std::vector<std::string> kStart = {"0.0.0.0/0 via 10.12.0.1 dev veth0", "1
 
 TEST_F(KernelTest, WorldStartsWithTheDefaultRouteThroughTheCable) { EXPECT_EQ(MainRoutes(), kStart); }
 
-struct PlanCase {
+struct SetCase {
   const char* what;
   std::function<void(KernelWorld&, MibAccess&)> apply;
   std::vector<std::string> routes;
 };
 
-RoutePlanOptions With(int routeLocal, int rtc = 0) {
-  RoutePlanOptions o;
-  o.routeLocal = routeLocal;
-  o.rtc = rtc;
-  return o;
-}
+void PrintTo(const SetCase& c, std::ostream* out) { *out << c.what; }
 
 const uint32_t kOtherGateway = Ipv4Address(10, 12, 0, 254);
 
-void PrintTo(const PlanCase& c, std::ostream* out) { *out << c.what; }
+class RouteSetTest : public KernelTest, public ::testing::WithParamInterface<SetCase> {};
 
-class RoutePlanTest : public KernelTest, public ::testing::WithParamInterface<PlanCase> {};
-
-TEST_P(RoutePlanTest, LeavesExactlyTheDocumentedRoutes) {
+TEST_P(RouteSetTest, LeavesExactlyTheseRoutes) {
   GetParam().apply(world, mib);
   EXPECT_EQ(MainRoutes(), GetParam().routes);
 }
 
-void Up(MibAccess& mib, const RoutePlanOptions& o) {
-  ApplySessionUpPlan(mib, kServerAddress, kCableGateway, kClientAddress, o);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Plans, RoutePlanTest,
+    Sets, RouteSetTest,
     ::testing::Values(
-        PlanCase{"SessionUp", [](KernelWorld&, MibAccess& mib) { Up(mib, With(0)); },
-                 {"0.0.0.0/0 dev aol0", "10.12.0.0/16 dev veth0", "64.12.1.1/32 via 10.12.0.1 dev veth0"}},
-        PlanCase{"SessionUpRouteLocal", [](KernelWorld&, MibAccess& mib) { Up(mib, With(1)); },
-                 {"0.0.0.0/0 dev aol0", "10.12.0.0/16 dev veth0", "10.12.0.0/16 via 10.12.0.1 dev veth0",
-                  "193.0.0.0/16 via 10.12.0.1 dev veth0", "64.12.1.1/32 via 10.12.0.1 dev veth0"}},
-        PlanCase{"SessionDown",
-                 [](KernelWorld&, MibAccess& mib) {
-                   Up(mib, With(0));
-                   ApplySessionDownPlan(mib, kServerAddress, kCableGateway, With(0));
-                 },
-                 kStart},
-        PlanCase{"SessionDownAfterTheAolAdapterWentAway",
-                 [](KernelWorld&, MibAccess& mib) {
-                   Up(mib, With(0));
-                   MustRun({"ip", "link", "del", "aol0"});  // its routes go with it
-                   ApplySessionDownPlan(mib, kServerAddress, kCableGateway, With(0));
-                 },
-                 kStart},
-        PlanCase{"NewCard",
-                 [](KernelWorld& w, MibAccess& mib) {
-                   w.AddSecondCard();
-                   Up(mib, With(0));
-                   ApplyNewCardPlan(mib, kServerAddress, Ipv4Address(192, 168, 5, 1), kClientAddress, With(0));
-                 },
-                 {"0.0.0.0/0 dev aol0", "10.12.0.0/16 dev veth0", "192.168.5.0/24 dev veth2",
-                  "64.12.1.1/32 via 192.168.5.1 dev veth2"}},
-        PlanCase{"Reset",
-                 [](KernelWorld&, MibAccess& mib) {
-                   Up(mib, With(0));
-                   ApplyResetPlan(mib, kOtherGateway, With(0));
-                 },
-                 {"0.0.0.0/0 via 10.12.0.254 dev veth0", "10.12.0.0/16 dev veth0",
-                  "64.12.1.1/32 via 10.12.0.1 dev veth0"}},
-        PlanCase{"ResetInPhoneModemMode",
-                 [](KernelWorld&, MibAccess& mib) { ApplyResetPlan(mib, kOtherGateway, With(0, 1)); }, kStart},
-        PlanCase{"KillAol",
-                 [](KernelWorld&, MibAccess& mib) {
-                   Up(mib, With(0));
-                   ApplyKillAolPlan(mib, kBuiltInGateway);
-                 },
-                 {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0",
-                  "64.12.1.1/32 via 10.12.0.1 dev veth0"}},
-        PlanCase{"EndOfUserSession",
-                 [](KernelWorld&, MibAccess& mib) {
-                   Up(mib, With(0));
-                   ApplyEndOfUserSessionPlan(mib, kBuiltInGateway);
-                 },
-                 {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0",
-                  "64.12.1.1/32 via 10.12.0.1 dev veth0"}},
-        PlanCase{"SessionUpAndDownWithRouteLocalKeepTheCardsOwnNetworkRoute",
-                 [](KernelWorld&, MibAccess& mib) {
-                   Up(mib, With(1));
-                   ApplySessionDownPlan(mib, kServerAddress, kCableGateway, With(1));
-                 },
-                 {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0",
-                  "10.12.0.0/16 via 10.12.0.1 dev veth0", "193.0.0.0/16 via 10.12.0.1 dev veth0"}},
-        // A second card with a default route of its own at a higher metric, as
-        // NetworkManager sets them: the cable gateway still gets the default route back.
-        PlanCase{"SessionDownWithASecondDefaultRoute",
-                 [](KernelWorld& w, MibAccess& mib) {
-                   w.AddSecondCard();
-                   MustRun({"ip", "route", "add", "default", "via", "192.168.5.1", "metric", "600"});
-                   Up(mib, With(0));
-                   ApplySessionDownPlan(mib, kServerAddress, kCableGateway, With(0));
-                 },
-                 {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0", "192.168.5.0/24 dev veth2"}},
-        PlanCase{"NextHopOnAnotherInterfaceMovesTheRow",
-                 [](KernelWorld& w, MibAccess& mib) {
-                   w.AddSecondCard();
-                   MustRun({"ip", "route", "add", "198.51.100.60", "via", "10.12.0.1", "metric", "1"});
-                   EXPECT_EQ(MibAddRoute(mib, Ipv4Address(198, 51, 100, 60), kHost, kSecondGateway), 1);
-                 },
-                 {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0", "192.168.5.0/24 dev veth2",
-                  "198.51.100.60/32 via 192.168.5.1 dev veth2"}},
-        PlanCase{"OverwriteOfARouteOfAnotherMetricLeavesTheOneWritten",
-                 [](KernelWorld&, MibAccess& mib) {
-                   const uint32_t destination = Ipv4Address(198, 51, 100, 61);
-                   MustRun({"ip", "route", "add", "198.51.100.61", "via", "10.12.0.1", "metric", "5"});
-                   EXPECT_EQ(MibAddRoute(mib, destination, kHost, kOtherGateway), 1);
-                   std::string nextHop;
-                   EXPECT_TRUE(Request(mib, kSnmpGet, {{kIpRouteNextHop, destination, {}}}, &nextHop));
-                   EXPECT_EQ(nextHop, Octets(kOtherGateway)) << "the row reads as written";
-                 },
-                 {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0",
-                  "198.51.100.61/32 via 10.12.0.254 dev veth0"}},
-        PlanCase{"IpAddressOfFiveBytesIsRefused",
-                 [](KernelWorld&, MibAccess& mib) {
-                   const uint32_t destination = Ipv4Address(198, 51, 100, 62);
-                   MustRun({"ip", "route", "add", "198.51.100.62", "via", "10.12.0.1"});
-                   EXPECT_FALSE(Request(mib, kSnmpSet, {{kIpRouteNextHop, destination, std::string("\x0a\x0c\x00\xfe\x09", 5)}}));
-                 },
-                 {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0",
-                  "198.51.100.62/32 via 10.12.0.1 dev veth0"}},
+        // A row is its destination's widest route: a VPN's 0.0.0.0/1 is not
+        // the default route, and writing the 0.0.0.0 row leaves it alone.
+        SetCase{"DefaultRowBesideAVpnsHalves",
+                [](KernelWorld&, MibAccess& mib) {
+                  MustRun({"ip", "route", "add", "0.0.0.0/1", "dev", "aol0"});
+                  MustRun({"ip", "route", "add", "128.0.0.0/1", "dev", "aol0"});
+                  EXPECT_EQ(MibAddRoute(mib, 0, 0, kOtherGateway), 1);
+                },
+                {"0.0.0.0/0 via 10.12.0.254 dev veth0", "0.0.0.0/1 dev aol0", "10.12.0.0/16 dev veth0",
+                 "128.0.0.0/1 dev aol0"}},
+        SetCase{"DeletingTheDefaultRowLeavesTheHalves",
+                [](KernelWorld&, MibAccess& mib) {
+                  MustRun({"ip", "route", "add", "0.0.0.0/1", "dev", "aol0"});
+                  EXPECT_EQ(MibDeleteRoute(mib, 0), 1);
+                },
+                {"0.0.0.0/1 dev aol0", "10.12.0.0/16 dev veth0"}},
+        // Another card's default route behind the cable's: the row is the
+        // cable's, and writing it replaces that one only.
+        SetCase{"DefaultRowLeavesASecondCardsDefaultRoute",
+                [](KernelWorld& w, MibAccess& mib) {
+                  w.AddSecondCard();
+                  MustRun({"ip", "route", "add", "default", "via", "192.168.5.1", "metric", "600"});
+                  EXPECT_EQ(MibAddRoute(mib, 0, 0, kClientAddress), 1);
+                },
+                {"0.0.0.0/0 dev aol0", "0.0.0.0/0 via 192.168.5.1 dev veth2", "10.12.0.0/16 dev veth0",
+                 "192.168.5.0/24 dev veth2"}},
+        SetCase{"NextHopOnAnotherInterfaceMovesTheRow",
+                [](KernelWorld& w, MibAccess& mib) {
+                  w.AddSecondCard();
+                  MustRun({"ip", "route", "add", "198.51.100.60", "via", "10.12.0.1", "metric", "1"});
+                  EXPECT_EQ(MibAddRoute(mib, Ipv4Address(198, 51, 100, 60), kHost, kSecondGateway), 1);
+                },
+                {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0", "192.168.5.0/24 dev veth2",
+                 "198.51.100.60/32 via 192.168.5.1 dev veth2"}},
+        SetCase{"OverwriteOfARouteOfAnotherMetricLeavesTheOneWritten",
+                [](KernelWorld&, MibAccess& mib) {
+                  const uint32_t destination = Ipv4Address(198, 51, 100, 61);
+                  MustRun({"ip", "route", "add", "198.51.100.61", "via", "10.12.0.1", "metric", "5"});
+                  EXPECT_EQ(MibAddRoute(mib, destination, kHost, kOtherGateway), 1);
+                  std::string nextHop;
+                  EXPECT_TRUE(Request(mib, kSnmpGet, {{kIpRouteNextHop, destination, {}}}, &nextHop));
+                  EXPECT_EQ(nextHop, Octets(kOtherGateway)) << "the row reads as written";
+                },
+                {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0",
+                 "198.51.100.61/32 via 10.12.0.254 dev veth0"}},
+        SetCase{"IpAddressOfFiveBytesIsRefused",
+                [](KernelWorld&, MibAccess& mib) {
+                  const uint32_t destination = Ipv4Address(198, 51, 100, 62);
+                  MustRun({"ip", "route", "add", "198.51.100.62", "via", "10.12.0.1"});
+                  EXPECT_FALSE(Request(mib, kSnmpSet, {{kIpRouteNextHop, destination, std::string("\x0a\x0c\x00\xfe\x09", 5)}}));
+                },
+                {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0",
+                 "198.51.100.62/32 via 10.12.0.1 dev veth0"}},
         // The second row's gateway is on no link: the first row's changes, the
         // removed route among them, are taken back.
-        PlanCase{"SetOfSeveralRowsThatFailsChangesNothing",
-                 [](KernelWorld&, MibAccess& mib) {
-                   MustRun({"ip", "route", "add", "198.51.100.63", "via", "10.12.0.1", "metric", "7"});
-                   std::vector<RouteCell> cells = WholeRow(Ipv4Address(198, 51, 100, 63), kHost, kOtherGateway);
-                   for (const RouteCell& c : WholeRow(0, 0, Ipv4Address(99, 0, 0, 1))) cells.push_back(c);
-                   EXPECT_FALSE(Request(mib, kSnmpSet, cells));
-                 },
-                 {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0",
-                  "198.51.100.63/32 via 10.12.0.1 dev veth0"}},
-        PlanCase{"DeletingTheServerRouteLeavesTheDefaultRoute",
-                 [](KernelWorld&, MibAccess& mib) {
-                   Up(mib, With(0));
-                   EXPECT_EQ(MibDeleteRoute(mib, kServerAddress), 1);
-                 },
-                 {"0.0.0.0/0 dev aol0", "10.12.0.0/16 dev veth0"}}),
+        SetCase{"SetOfSeveralRowsThatFailsChangesNothing",
+                [](KernelWorld&, MibAccess& mib) {
+                  MustRun({"ip", "route", "add", "198.51.100.63", "via", "10.12.0.1", "metric", "7"});
+                  std::vector<RouteCell> cells = WholeRow(Ipv4Address(198, 51, 100, 63), kHost, kOtherGateway);
+                  for (const RouteCell& c : WholeRow(0, 0, Ipv4Address(99, 0, 0, 1))) cells.push_back(c);
+                  EXPECT_FALSE(Request(mib, kSnmpSet, cells));
+                },
+                {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0",
+                 "198.51.100.63/32 via 10.12.0.1 dev veth0"}},
+        // A multipath default route: a refused SET puts back both of its paths.
+        SetCase{"RefusedSetPutsBackEveryPathOfAMultipathRoute",
+                [](KernelWorld& w, MibAccess& mib) {
+                  w.AddSecondCard();
+                  MustRun({"ip", "route", "replace", "default", "nexthop", "via", "10.12.0.1", "dev", "veth0",
+                           "nexthop", "via", "192.168.5.1", "dev", "veth2"});
+                  std::vector<RouteCell> cells = WholeRow(0, 0, kOtherGateway);
+                  for (const RouteCell& c : WholeRow(Ipv4Address(5, 5, 5, 5), kHost, Ipv4Address(99, 0, 0, 1))) {
+                    cells.push_back(c);
+                  }
+                  EXPECT_FALSE(Request(mib, kSnmpSet, cells));
+                  EXPECT_NE(MustRun({"ip", "route", "show", "default"}).find("nexthop via 192.168.5.1"),
+                            std::string::npos);
+                },
+                {"0.0.0.0/0 via 10.12.0.1 dev veth0", "10.12.0.0/16 dev veth0", "192.168.5.0/24 dev veth2"}},
+        SetCase{"DeletingAHostRouteLeavesTheDefaultRoute",
+                [](KernelWorld&, MibAccess& mib) {
+                  MustRun({"ip", "route", "add", "64.12.1.1", "via", "10.12.0.1"});
+                  EXPECT_EQ(MibDeleteRoute(mib, kServerAddress), 1);
+                },
+                kStart}),
     [](const auto& testCase) { return std::string(testCase.param.what); });
 
 TEST_F(KernelTest, RouteWritesReportTheKernelsAnswer) {

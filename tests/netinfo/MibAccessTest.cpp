@@ -127,14 +127,6 @@ void ExpectEverythingFails(MibAgent& mib) {
   EXPECT_TRUE(list.Empty());
   EXPECT_EQ(MibAddRoute(mib, 0, 0, Ipv4Address(10, 0, 0, 1)), 0);
   EXPECT_EQ(MibDeleteRoute(mib, 0), 0);
-  // The plans skip every change.
-  const RoutePlanOptions options;
-  ApplySessionUpPlan(mib, Ipv4Address(64, 12, 1, 1), Ipv4Address(10, 0, 0, 1), Ipv4Address(172, 20, 1, 2), options);
-  ApplySessionDownPlan(mib, Ipv4Address(64, 12, 1, 1), Ipv4Address(10, 0, 0, 1), options);
-  ApplyNewCardPlan(mib, Ipv4Address(64, 12, 1, 1), Ipv4Address(10, 0, 0, 1), Ipv4Address(172, 20, 1, 2), options);
-  ApplyResetPlan(mib, kBuiltInGateway, options);
-  ApplyKillAolPlan(mib, kBuiltInGateway);
-  ApplyEndOfUserSessionPlan(mib, kBuiltInGateway);
 }
 
 TEST(MibWithoutAgent, MissingFileFailsEveryOperation) {

@@ -1,13 +1,10 @@
-// Route writes and route plans, as the requests the agent receives.
+// Route writes, as the requests the agent receives.
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 #include "netinfo/Ipv4.h"
 #include "netinfo/RoutePlans.h"
 #include "netinfo/RouteWrite.h"
-#include "netinfo/testing/RouteChanges.h"
 #include "tests/netinfo/ScriptedFixture.h"
 
 namespace {
@@ -52,61 +49,7 @@ TEST_F(ScriptedAgentTest, DeleteRouteReadsTheTypeThenSetsItInvalid) {
   EXPECT_EQ(agent->requests.size(), 1u) << "and nothing is set";
 }
 
-const uint32_t kServer = Ipv4Address(64, 12, 1, 1);
 const uint32_t kGateway = Ipv4Address(10, 12, 0, 1);
-const uint32_t kClient = Ipv4Address(172, 20, 1, 2);
-
-struct PlanCase {
-  const char* what;
-  std::function<void()> apply;
-  std::vector<std::string> changes;
-};
-
-TEST_F(ScriptedAgentTest, RoutePlansMakeTheirChangesInOrder) {
-  const RoutePlanOptions plain;
-  RoutePlanOptions local;
-  local.routeLocal = 1;
-  RoutePlanOptions rtc;
-  rtc.rtc = 1;
-  const std::vector<PlanCase> cases = {
-      {"session up", [&] { ApplySessionUpPlan(mib, kServer, kGateway, kClient, plain); },
-       {"add 64.12.1.1/255.255.255.255 via 10.12.0.1", "delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 172.20.1.2"}},
-      {"session up, RouteLocal", [&] { ApplySessionUpPlan(mib, kServer, kGateway, kClient, local); },
-       {"add 64.12.1.1/255.255.255.255 via 10.12.0.1", "add 193.0.0.0/255.255.0.0 via 10.12.0.1",
-        "add 10.12.0.0/255.255.0.0 via 10.12.0.1", "delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 172.20.1.2"}},
-      {"session up, no server known", [&] { ApplySessionUpPlan(mib, 0, kGateway, kClient, plain); },
-       {"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 172.20.1.2"}},
-      {"session up, RTC", [&] { ApplySessionUpPlan(mib, kServer, kGateway, kClient, rtc); }, {}},
-      {"session down", [&] { ApplySessionDownPlan(mib, kServer, kGateway, plain); },
-       {"delete 64.12.1.1", "delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.12.0.1"}},
-      {"session down, RTC", [&] { ApplySessionDownPlan(mib, kServer, kGateway, rtc); }, {}},
-      {"new card", [&] { ApplyNewCardPlan(mib, kServer, Ipv4Address(192, 168, 5, 1), kClient, plain); },
-       {"delete 64.12.1.1", "delete 0.0.0.0", "add 64.12.1.1/255.255.255.255 via 192.168.5.1", "delete 0.0.0.0",
-        "add 0.0.0.0/0.0.0.0 via 172.20.1.2"}},
-      {"reset", [&] { ApplyResetPlan(mib, kBuiltInGateway, plain); },
-       {"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.12.0.1"}},
-      {"reset, RTC", [&] { ApplyResetPlan(mib, kBuiltInGateway, rtc); }, {}},
-      {"kill AOL", [&] { ApplyKillAolPlan(mib, kBuiltInGateway); },
-       {"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.12.0.1"}},
-      {"end of the user's session", [&] { ApplyEndOfUserSessionPlan(mib, kBuiltInGateway); },
-       {"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.12.0.1"}},
-  };
-  Open({});
-  agent->answerAnyGet = true;
-  for (const auto& c : cases) {
-    agent->requests.clear();
-    c.apply();
-    EXPECT_EQ(RouteChangesOf(agent->requests), c.changes) << c.what;
-  }
-}
-
-TEST_F(ScriptedAgentTest, PlanGoesOnAfterAFailedChange) {
-  Open({});
-  agent->answerAnyGet = true;
-  agent->setResult = false;
-  ApplySessionUpPlan(mib, kServer, kGateway, kClient, RoutePlanOptions{});
-  EXPECT_EQ(RouteChangesOf(agent->requests).size(), 3u);
-}
 
 TEST(CardGateway, ComesFromTheSelectedCardsRecord) {
   InterfaceEntry interfaces[2] = {};

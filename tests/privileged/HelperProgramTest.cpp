@@ -22,6 +22,7 @@
 #include <grp.h>
 
 #include "privileged/HelperClient.h"
+#include "privileged/HelperServices.h"
 #include "privileged/HelperProtocol.h"
 #include "tests/keepalive/PeerNetwork.h"
 #include "tests/privileged/HelperRun.h"
@@ -229,6 +230,27 @@ TEST_F(HelperProgramTest, MakesThePlansRouteChangesThroughTheAgentAndRefusesOthe
   const HelperReply unreachable = call(RouteRequest{RouteRequest::kAdd, server, 0xFFFFFFFF, inet_addr("203.0.113.1")});
   ASSERT_TRUE(std::holds_alternative<RouteReply>(unreachable));
   EXPECT_NE(std::get<RouteReply>(unreachable).errorStatus, 0);
+}
+
+// The session's own routes, as the program's route writer asks for them:
+// made and removed whole, the kernel's answer back as its errno; a shape no
+// plan makes refused before the kernel sees it.
+TEST_F(HelperProgramTest, MakesAndRemovesTheSessionsOwnRoutes) {
+  std::string why;
+  const std::unique_ptr<HelperClient> helper = HelperClient::Start(HELPER_PATH, why);
+  ASSERT_TRUE(helper) << why;
+  HelperRouteWriter writer(*helper, nullptr);
+  const SessionRoute server{inet_addr("198.51.100.7"), 32, PeerAddress(), 0, 1, 0};
+  EXPECT_EQ(writer.Write({RouteWriteKind::kAdd, server}), 0);
+  EXPECT_NE(RouteOf("198.51.100.7").find("via 10.200.0.2"), std::string::npos) << RouteOf("198.51.100.7");
+  EXPECT_NE(RouteOf("198.51.100.7").find("proto 79"), std::string::npos) << "the session's own protocol";
+  EXPECT_EQ(writer.Write({RouteWriteKind::kAdd, server}), EEXIST) << "that very route is there";
+  EXPECT_EQ(writer.Write({RouteWriteKind::kRemove, server}), 0);
+  EXPECT_EQ(RouteOf("198.51.100.7"), "");
+  EXPECT_EQ(writer.Write({RouteWriteKind::kRemove, server}), ESRCH) << "gone already";
+  const SessionRoute aTwentyFour{inet_addr("198.51.100.0"), 24, PeerAddress(), 0, 1, 0};
+  EXPECT_EQ(writer.Write({RouteWriteKind::kAdd, aTwentyFour}), EPERM);
+  EXPECT_EQ(RouteOf("198.51.100.0/24"), "");
 }
 
 TEST_F(HelperProgramTest, EndsWhenItsParentHasDiedAndAnswersNothingMore) {

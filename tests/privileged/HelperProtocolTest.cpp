@@ -46,6 +46,24 @@ TEST(HelperProtocol, RequestsAndRepliesReadBackAsWritten) {
   EXPECT_EQ(clock, Bytes({'O', 'h', 1, 3, 1, 0, 4, 0, 0xC0, 0x6D, 0x12, 0xBF}));
 }
 
+TEST(HelperProtocol, ASessionRouteReadsBackAsWrittenAndItsChecksHold) {
+  const SessionRouteChange change{SessionRouteChange::kRemove, Ipv4Address(128, 0, 0, 0), 1, 0, 5, 1,
+                                  Ipv4Address(10, 200, 0, 5)};
+  const std::vector<uint8_t> wire = EncodeRequest(4, change);
+  EXPECT_EQ(wire.size(), kHelperHeaderSize + 22);
+  const auto read = ReadHelperRequest(wire.data(), wire.size());
+  ASSERT_TRUE(read.body) << read.fault;
+  const RouteWriteRequest back = SessionRouteRequestOf(std::get<SessionRouteChange>(*read.body));
+  EXPECT_EQ(back.kind, RouteWriteKind::kRemove);
+  EXPECT_EQ(back.route, (SessionRoute{Ipv4Address(128, 0, 0, 0), 1, 0, 5, 1, Ipv4Address(10, 200, 0, 5)}));
+  EXPECT_FALSE(RouteWriteRefusal(back));
+  for (const auto& [offset, value] : std::vector<std::pair<std::size_t, uint8_t>>{{0, 3}, {5, 33}}) {
+    std::vector<uint8_t> bad = wire;
+    bad[kHelperHeaderSize + offset] = value;  // a kind that is none; a prefix past 32
+    EXPECT_FALSE(ReadHelperRequest(bad.data(), bad.size()).body) << offset;
+  }
+}
+
 TEST(HelperProtocol, MalformedMessagesAreRefusedWithTheirFault) {
   const struct {
     const char* what;

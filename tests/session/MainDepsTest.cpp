@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "netinfo/Ipv4.h"
-#include "netinfo/RoutePlans.h"
+#include "session/SessionRoutes.h"
 #include "tests/quota/QuotaFixture.h"
 #include "tests/session/TestMainDeps.h"
 
@@ -19,16 +19,27 @@ const uint32_t kServer = Ipv4Address(64, 12, 1, 1);
 const uint32_t kGateway = Ipv4Address(10, 12, 0, 1);
 const uint32_t kClient = Ipv4Address(172, 20, 1, 2);
 
-// Session up on a fresh bundle: its agent hears exactly this plan's requests
-// (a host route, then the default route read, removed and set again).
+// Session up on a fresh bundle: its route writer hears exactly this plan's
+// requests (the server's host route, then the lead's pair).
 void RoutePlanTest() {
+  TempRegistry registry;
   TestMainDeps services;
-  ScriptedAgentState& agent = services.mib.state;
-  agent.answerAnyGet = true;
-  ApplySessionUpPlan(services.deps.mib, kServer, kGateway, kClient, RoutePlanOptions{});
-  std::vector<uint8_t> types;
-  for (const ScriptedRequest& request : agent.requests) types.push_back(request.type);
-  EXPECT_EQ(types, (std::vector<uint8_t>{kSnmpSet, kSnmpGet, kSnmpSet, kSnmpSet}));
+  CableGateway gateway;
+  struct : RouteNotices {
+    void Tell(const std::string&) override {}
+  } notices;
+  SessionRoutes routes(services.deps.routeReader, services.deps.routeWriter, gateway, notices);
+  SessionRouteInputs in;
+  in.serverAddress = kServer;
+  in.cableGateway = kGateway;
+  in.cableInterface = 2;
+  in.adapterInterface = 5;
+  in.adapterAddress = kClient;
+  routes.ApplySessionUpPlan(in);
+  EXPECT_EQ(services.routes.TakeRequests(),
+            (std::vector<std::string>{"add 64.12.1.1/32 via 10.12.0.1 dev 2 metric 1",
+                                      "add 0.0.0.0/1 dev 5 metric 1 src 172.20.1.2",
+                                      "add 128.0.0.0/1 dev 5 metric 1 src 172.20.1.2"}));
 }
 
 // A fetch on a fresh bundle whose pages never come: its own box, once for

@@ -2,8 +2,10 @@
 // Stand-ins for the main window and its hooks, recording what the session
 // code asked of them. The process launcher's: session/testing/FakeProcesses.h.
 
+#include "netinfo/testing/FakeRouteKernel.h"
 #include "session/MainWindowSurface.h"
 #include "session/SessionHooks.h"
+#include "session/SessionRoutes.h"
 
 #include <string>
 #include <vector>
@@ -34,4 +36,19 @@ struct HookTrail {
                         [this] { calls.push_back("addresses"); },
                         [this] { calls.push_back("public"); }};
   }
+};
+
+class RecordingNotices final : public RouteNotices {
+ public:
+  void Tell(const std::string& text) override { told.push_back(text); }
+  std::vector<std::string> told;
+};
+
+// The session's routes over a main table in memory; the journal and the
+// remembered gateway in the store of the moment (make it first).
+struct MemorySessionRoutes {
+  FakeRouteKernel kernel;
+  CableGateway gateway;
+  RecordingNotices notices;
+  SessionRoutes routes{kernel, kernel, gateway, notices};
 };

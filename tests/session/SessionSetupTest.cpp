@@ -10,7 +10,7 @@
 #include <mutex>
 
 #include "netinfo/Ipv4.h"
-#include "netinfo/testing/RouteChanges.h"
+#include "netinfo/testing/FakeRouteKernel.h"
 #include "platform/clock/testing/CountingWaiter.h"
 #include "platform/clock/testing/FakeSystemClock.h"
 #include "platform/ui/testing/ScriptedPresenters.h"
@@ -56,11 +56,26 @@ class Gate {
 // starts it, and the first "#" ends the title.
 const std::string kSiteReply = "HTTP/1.0 200 OK\r\n\r\n[198.51.100.10]#http://www.kovra.test/";
 
+// The server and the local networks on the cable, then the lead on the AOL
+// adapter; the cable's own default route stays as it is.
 const std::vector<std::string> kSessionUpChanges = {
-    "add 192.0.2.10/255.255.255.255 via 10.12.0.1", "add 193.0.0.0/255.255.0.0 via 10.12.0.1",
-    "add 10.12.0.0/255.255.0.0 via 10.12.0.1", "delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.200.0.5"};
-const std::vector<std::string> kSessionDownChanges = {"delete 192.0.2.10", "delete 0.0.0.0",
-                                                      "add 0.0.0.0/0.0.0.0 via 10.12.0.1"};
+    "add 192.0.2.10/32 via 10.12.0.1 dev 2 metric 1", "add 193.0.0.0/16 via 10.12.0.1 dev 2 metric 1",
+    "add 10.12.0.0/16 via 10.12.0.1 dev 2 metric 1", "add 0.0.0.0/1 dev 3 metric 1 src 10.200.0.5",
+    "add 128.0.0.0/1 dev 3 metric 1 src 10.200.0.5"};
+const std::vector<std::string> kSessionDownChanges = {
+    "remove 0.0.0.0/1 dev 3 metric 1 src 10.200.0.5", "remove 128.0.0.0/1 dev 3 metric 1 src 10.200.0.5",
+    "remove 192.0.2.10/32 via 10.12.0.1 dev 2 metric 1", "remove 193.0.0.0/16 via 10.12.0.1 dev 2 metric 1",
+    "remove 10.12.0.0/16 via 10.12.0.1 dev 2 metric 1"};
+
+RouteRow KernelRow(uint32_t destination, uint32_t prefix, uint32_t gateway, int32_t device, uint8_t protocol) {
+  RouteRow row;
+  row.destination = destination;
+  row.prefixLength = prefix;
+  row.gateway = gateway;
+  row.interfaceIndex = device;
+  row.protocol = protocol;
+  return row;
+}
 
 class SessionSetupTest : public ::testing::Test {
  protected:
@@ -76,6 +91,7 @@ class SessionSetupTest : public ::testing::Test {
     mib.scripted.state.answerAnyGet = true;
     settings.routeLocal = 1;
     settings.siteHost = "www.kovra.test";
+    routes.table = {KernelRow(Ipv4Address(10, 12, 0, 0), 16, 0, 2, 2), KernelRow(0, 0, Ipv4Address(10, 12, 0, 1), 2, 3)};
     session.Open();
     world.StartAol();
   }
@@ -98,9 +114,7 @@ class SessionSetupTest : public ::testing::Test {
   }
   void Tick() { session.OnTimer(kSupervisorTimer); }
 
-  std::vector<std::string> RouteChanges() {
-    return RouteChangesOf(mib.TakeRequests());
-  }
+  std::vector<std::string> RouteChanges() { return routes.TakeRequests(); }
   // The welcome window shown for six ticks: the session is recognised.
   void Welcome() {
     world.AddWelcome();
@@ -124,11 +138,13 @@ class SessionSetupTest : public ::testing::Test {
   FakeSystemClock clock{SystemTime{2001, 7, 0, 15, 12, 0, 0, 0}};
   FakeCalendar calendar{LocalDate{15, 7, 2001}};
   SerialMib mib;
+  FakeRouteKernel routes;
   CountingWaiter waiter;
   TestPresenters presenters;
   ScriptedResolver resolver{{{"www.kovra.test", "127.0.0.2"}}};
   Gate lookups;
-  MainDeps deps{world.windows, processes, clock, waiter, mib, presenters.Get(), BuiltInShutdownHook(), calendar};
+  MainDeps deps{world.windows, processes,        clock, waiter, mib, routes, routes, presenters.Get(),
+                BuiltInShutdownHook(), calendar};
   RecordingWindow window;
   ProgramSession session{Deps(), window};
   Settings& settings = session.CurrentSettings();
@@ -197,8 +213,7 @@ TEST_F(SessionSetupTest, ASessionThatEndsDuringItsDiscoveryGetsNoSessionRoutes) 
   Welcome();
   world.RemoveChildren();
   Tick();
-  EXPECT_EQ(RouteChanges(), (std::vector<std::string>{"delete 0.0.0.0", "add 0.0.0.0/0.0.0.0 via 10.12.0.1"}))
-      << "no server known yet: only the default route goes back";
+  EXPECT_EQ(RouteChanges(), std::vector<std::string>{}) << "no route was set, none is taken";
   lookups.Open();
   session.WaitForWorkers();
   Tick();

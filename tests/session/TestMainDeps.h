@@ -2,6 +2,7 @@
 // The program's bundle of services made of test doubles, one bundle per
 // test: nothing in it is shared with another bundle of the same process.
 
+#include "netinfo/testing/FakeRouteKernel.h"
 #include "netinfo/testing/ScriptedMib.h"
 #include "platform/clock/testing/CountingWaiter.h"
 #include "platform/clock/testing/FakeSystemClock.h"
@@ -18,6 +19,7 @@ struct TestMainDeps {
   FakeCalendar calendar{LocalDate{15, 7, 2001}};  // the clock's day
   CountingWaiter waiter;
   ScriptedMib mib;
+  FakeRouteKernel routes;
   TestPresenters presenters;
-  MainDeps deps{windows, processes, clock, waiter, mib, presenters.Get(), BuiltInShutdownHook(), calendar};
+  MainDeps deps{windows, processes, clock, waiter, mib, routes, routes, presenters.Get(), BuiltInShutdownHook(), calendar};
 };

@@ -37,8 +37,10 @@ World::~World() {
   std::filesystem::remove_all(std::getenv("ORV_WORLD_DIR"), ignored);
 }
 
-bool World::Up(std::string* why) {
-  const auto result = RunCommand({script_, "up"}, {.timeout = kWorldTimeout});
+bool World::Up(std::string* why, const std::vector<std::string>& options) {
+  std::vector<std::string> argv = {script_, "up"};
+  argv.insert(argv.end(), options.begin(), options.end());
+  const auto result = RunCommand(argv, {.timeout = kWorldTimeout});
   up_ = result.exitCode == 0;
   if (!up_ && why) *why = "world up failed (" + std::to_string(result.exitCode) + "): " + result.output;
   return up_;

@@ -12,8 +12,9 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // Brings the world up; false (with the script's words in why) on failure.
-  bool Up(std::string* why);
+  // Brings the world up, with the script's options ("--dhcp"); false (with
+  // the script's words in why) on failure.
+  bool Up(std::string* why, const std::vector<std::string>& options = {});
   void Down();
 
   // Moves the calling thread, and every thread it starts from then on, into

@@ -134,6 +134,7 @@ class SessionPipelineWorldTest : public SessionWorldTest {
 };
 
 TEST_F(SessionPipelineWorldTest, ASessionOverTheTunnelFromSignOnToSignOff) {
+  const std::vector<std::string> before = RoutesButTheKernels();
   ASSERT_TRUE(TickUntil([&] { return routesSetAt_.has_value(); }, 60s)) << AolsimLog();
   const long long toRoutes = Milliseconds(*routesSetAt_ - *recognisedAt_);
   const long long toDiscovery = Milliseconds(*discoveryDoneAt_ - *recognisedAt_);
@@ -146,11 +147,12 @@ TEST_F(SessionPipelineWorldTest, ASessionOverTheTunnelFromSignOnToSignOff) {
   EXPECT_EQ(session_->Discovery().serverAddress, Ipv4Address(192, 0, 2, 10));
   EXPECT_EQ(Shown(ReadoutDisplay::kUpperAddress), "192.  0.  2. 10");
   const std::vector<std::string> up = Routes();
-  EXPECT_TRUE(HasRouteStarting(up, "default dev " + adapter)) << Join(up);
+  EXPECT_TRUE(HasRouteStarting(up, "0.0.0.0/1 dev " + adapter)) << Join(up);
+  EXPECT_TRUE(HasRouteStarting(up, "128.0.0.0/1 dev " + adapter)) << Join(up);
   EXPECT_TRUE(HasRouteStarting(up, "192.0.2.10 via 10.12.0.1 dev eth0")) << Join(up);
   EXPECT_TRUE(HasRouteStarting(up, "193.0.0.0/16 via 10.12.0.1 dev eth0")) << Join(up);
   EXPECT_TRUE(HasRouteStarting(up, "10.12.0.0/16 via 10.12.0.1 dev eth0")) << Join(up);
-  EXPECT_FALSE(HasRouteStarting(up, "default via 10.12.0.1")) << Join(up);
+  EXPECT_TRUE(HasRouteStarting(up, "default via 10.12.0.1 dev eth0")) << "the cable's own stays: " << Join(up);
 
   // "/myip.php" through the tunnel: the access server's public address.
   ASSERT_TRUE(TickUntil([&] { return session_->State().sessionSeen == 1; }, 60s));
@@ -198,13 +200,11 @@ TEST_F(SessionPipelineWorldTest, ASessionOverTheTunnelFromSignOnToSignOff) {
   EXPECT_LE(losses, (cardHigh - static_cast<double>(last.aolBefore.in + last.aolBefore.out)) / 1024 + 0.005);
   EXPECT_GT(losses, 0) << "the tunnel's own framing crosses the card, not the adapter";
 
-  // aolsim signs off: the default route goes back through the cable gateway.
+  // aolsim signs off: the routes are as they were.
   ASSERT_FALSE(processes_.started.empty());
   kill(processes_.started.back(), SIGUSR1);
   ASSERT_TRUE(TickUntil([&] { return session_->State().sessionActive == 0; }, 30s)) << AolsimLog();
-  const std::vector<std::string> down = Routes();
-  EXPECT_TRUE(HasRouteStarting(down, "default via 10.12.0.1 dev eth0")) << Join(down);
-  EXPECT_FALSE(HasRouteStarting(down, "192.0.2.10")) << Join(down);
+  EXPECT_EQ(RoutesButTheKernels(), before);
   EXPECT_EQ(Shown(ReadoutDisplay::kUpperAddress), "---.---.---.---");
   EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), "---.---.---.---");
 }

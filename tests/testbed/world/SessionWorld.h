@@ -40,6 +40,15 @@ inline std::vector<std::string> Routes() {
   return routes;
 }
 
+// The same without the kernel's own routes, which come and go with the links.
+inline std::vector<std::string> RoutesButTheKernels() {
+  std::vector<std::string> routes;
+  for (const std::string& r : Routes()) {
+    if (r.find("proto kernel") == std::string::npos) routes.push_back(r);
+  }
+  return routes;
+}
+
 inline bool HasRouteStarting(const std::vector<std::string>& routes, const std::string& start) {
   for (const std::string& r : routes) {
     if (r.rfind(start, 0) == 0) return true;
@@ -74,7 +83,8 @@ class SessionWorldTest : public ::testing::Test {
     setenv("AOLSIM_TUNNEL", "ac1.proxy.aol.com:5190", 1);
     setenv("AOLSIM_LOG", aolsimLog_.Path().c_str(), 1);
     http_.cache = &cache_;
-    deps_ = std::make_unique<MainDeps>(*windows_, processes_, clock_, waiter_, agent_, presenters_.Get());
+    deps_ = std::make_unique<MainDeps>(*windows_, processes_, clock_, waiter_, agent_, routeReader_, routeWriter_,
+                                       presenters_.Get());
     session_ = std::make_unique<ProgramSession>(*deps_, window_);
     Settings& settings = session_->CurrentSettings();
     settings.autoStart = 1;
@@ -132,6 +142,8 @@ class SessionWorldTest : public ::testing::Test {
   HttpGetOptions http_;  // the test's own requests through the tunnel
   FakeSystemClock clock_{SystemTime{2001, 7, 0, 15, 12, 0, 0, 0}};
   TestPresenters presenters_;
+  KernelRouteReader routeReader_;
+  KernelRouteWriter routeWriter_;
   std::unique_ptr<MainDeps> deps_;
   RecordingWindow window_;
   std::unique_ptr<ProgramSession> session_;

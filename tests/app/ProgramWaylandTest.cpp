@@ -1,0 +1,164 @@
+// The real program in a Wayland session: weston's headless compositor with
+// Xwayland, WAYLAND_DISPLAY and XDG_SESSION_TYPE set as a GNOME session sets
+// them, QT_QPA_PLATFORM unset. The program takes Qt's xcb platform on
+// Xwayland, aolsim is an X client there too, and what the compositor shows
+// is taken with its own screenshot tool.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <QImage>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "platform/windows/X11WindowSystem.h"
+#include "settings/SettingsStore.h"
+#include "testbed/aolsim/AolsimOptions.h"
+#include "tests/app/ProgramOnDesktop.h"
+#include "tests/platform/registry/TempRegistry.h"
+#include "tests/support/Command.h"
+#include "tests/support/WaitFor.h"
+#include "tests/testbed/aolsim/AolsimHarness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ProgramWaylandTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    runtime_ = registry_.folder() + "/runtime";
+    std::filesystem::create_directories(runtime_);
+    chmod(runtime_.c_str(), 0700);
+    const std::string log = registry_.folder() + "/weston.log";
+    ChildOptions options;
+    options.quiet = true;
+    options.environment = {"XDG_RUNTIME_DIR=" + runtime_};
+    std::string why;
+    // Pixman draws the headless output, so that a screenshot has pixels;
+    // --debug lets weston-screenshooter take one.
+    ASSERT_TRUE(weston_.Start({"weston", "--backend=headless-backend.so", "--use-pixman", "--xwayland", "--debug",
+                               "--socket=wayland-orv", "--idle-time=0", "--width=1024", "--height=768",
+                               "--log=" + log},
+                              options, &why))
+        << why;
+    std::smatch found;
+    const std::regex listening("xserver listening on display (:[0-9]+)");
+    std::string text;
+    ASSERT_TRUE(WaitFor([&] { return std::regex_search(text = ReadFile(log), found, listening); }, 20s))
+        << "no Xwayland: " << text;
+    display_ = found[1];
+    saved_ = {{"DISPLAY", getenv("DISPLAY")}, {"QT_QPA_PLATFORM", getenv("QT_QPA_PLATFORM")}};
+    setenv("DISPLAY", display_.c_str(), 1);
+    setenv("WAYLAND_DISPLAY", "wayland-orv", 1);
+    setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+    setenv("XDG_SESSION_TYPE", "wayland", 1);
+    unsetenv("QT_QPA_PLATFORM");
+    setenv("AOLSIM_LOG", aolsimLog_.Path().c_str(), 1);
+    setenv("ORVANDILE_CLOCK_RECORD", (registry_.folder() + "/clock-sets").c_str(), 1);
+  }
+
+  void TearDown() override {
+    program_.Stop();
+    if (windows_) {
+      const WindowHandle aol = windows_->FindWindow(std::string("AOL Frame25"), std::nullopt);
+      const int pid = aol != kNoWindow ? windows_->OwnerProcessId(aol) : -1;
+      if (pid > 1) kill(pid, SIGKILL);
+    }
+    windows_.reset();
+    weston_.Stop();
+    for (const char* name : {"WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "XDG_SESSION_TYPE", "AOLSIM_LOG",
+                             "ORVANDILE_CLOCK_RECORD"}) {
+      unsetenv(name);
+    }
+    if (saved_[0].second) setenv("DISPLAY", saved_[0].second, 1); else unsetenv("DISPLAY");
+    if (saved_[1].second) setenv("QT_QPA_PLATFORM", saved_[1].second, 1);
+  }
+
+  // What the compositor shows.
+  QImage Screenshot() {
+    const std::string folder = registry_.folder() + "/shots";
+    std::filesystem::create_directories(folder);
+    ChildOptions options;
+    options.folder = folder;
+    options.quiet = true;
+    ChildProgram tool;
+    std::string why;
+    if (!tool.Start({"weston-screenshooter"}, options, &why) || tool.WaitForExit(10s) != 0) return QImage();
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      QImage image(QString::fromStdString(entry.path().string()));
+      if (const char* keep = std::getenv("ORV_WAYLAND_SCREENSHOT")) image.save(keep);
+      std::filesystem::remove(entry.path());
+      return image;
+    }
+    return QImage();
+  }
+
+  TempRegistry registry_;
+  AolsimLogFile aolsimLog_;
+  ChildProgram weston_;
+  ChildProgram program_;
+  std::unique_ptr<WindowSystem> windows_;
+  std::string runtime_;
+  std::string display_;
+  std::vector<std::pair<const char*, const char*>> saved_;
+};
+
+TEST_F(ProgramWaylandTest, TheProgramRunsOnXwaylandSignsAolOnAndDrawsItsWindow) {
+  Settings settings;
+  settings.autoStart = 1;
+  settings.hideAol = 1;  // the main window alone on the screen once AOL is signed on
+  settings.aolPath = AolsimFolder();
+  settings.aolStrings[kAolExeName] = "aolsim";
+  settings.login = "jean";
+  settings.savePassword = 1;
+  settings.password = kDefaultRightPassword;
+  SaveSettings(settings, nullptr);
+
+  ChildOptions options;
+  options.quiet = true;
+  std::string why;
+  ASSERT_TRUE(program_.Start({AolsimFolder() + "/orvandile"}, options, &why)) << why;
+  windows_ = OpenX11WindowSystem(display_, &why);
+  ASSERT_TRUE(windows_) << why;
+  ASSERT_TRUE(WaitFor([&] { return windows_->IsVisible(windows_->FindWindow(std::nullopt, kMainCaption)); }, 20s))
+      << "no main window on Xwayland";
+  ASSERT_TRUE(aolsimLog_.WaitForLine("welcome Bienvenue, jean")) << "AOL signed on with the typed password";
+  ASSERT_TRUE(WaitFor([&] {
+    const WindowHandle aol = windows_->FindWindow(std::string("AOL Frame25"), std::nullopt);
+    return aol != kNoWindow && !windows_->IsVisible(aol);
+  })) << "AOL hidden once signed on";
+
+  // The window as the compositor shows it: its readouts' dark LCD faces and
+  // the graphs' green grid, not the desktop's background alone.
+  QImage shot;
+  int graphGreen = 0;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        shot = Screenshot();
+        graphGreen = 0;
+        for (int y = 0; y < shot.height(); y += 2) {
+          for (int x = 0; x < shot.width(); x += 2) {
+            const QColor pixel = shot.pixelColor(x, y);
+            if (pixel.green() > 120 && pixel.red() < 60 && pixel.blue() < 60) ++graphGreen;
+          }
+        }
+        return graphGreen > 50;
+      },
+      15s, 500ms))
+      << "the main window is not drawn (" << shot.width() << "x" << shot.height() << ", " << graphGreen
+      << " green pixels)";
+}
+
+}  // namespace
