@@ -42,7 +42,7 @@ BOOL CChatDlg::OnInitDialog() {
                             }};
   sendQueue_ = std::make_unique<ChatSendQueue>(request, std::move(outcomes));
   ChatPollListener& listener = *this;
-  pollThread_ = std::make_unique<ChatPollThread>(session, link_.chatHost, request, listener);
+  pollThread_ = std::make_unique<ChatPollThread>(session_, link_.chatHost, request, listener);
   return 1;
 }
 
@@ -58,11 +58,11 @@ LRESULT CChatDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CChatDlg::JoinRoom(int32_t chatId, const std::string& chatPassword) {
-  session.accountId.store(chatId, std::memory_order_release);
+  session_->accountId.store(chatId, std::memory_order_release);
   password = chatPassword;
   if (!inRoom_) {
     inRoom_ = true;
-    ++stay_;
+    session_->cursor.BeginStay();
   }
   ShowWindow(SW_SHOW);
   if (CutInputToRoom(inputBox, PostRoom())) {
@@ -74,7 +74,7 @@ void CChatDlg::JoinRoom(int32_t chatId, const std::string& chatPassword) {
   joinPending_ = true;
   ShowState();
   sendQueue_->Queue(ChatJoinUrl(link_.chatHost, chatId),
-                    [this, stay = stay_, alive = AliveToken()](const HttpResponse* response) {
+                    [this, stay = session_->cursor.Now().stay, alive = AliveToken()](const HttpResponse* response) {
                       std::optional<int32_t> cursor;
                       if (response != nullptr) {
                         cursor = ParseJoinReply(FindReplyBody(*response, kChatReplyLimit).value_or(""));
@@ -83,20 +83,20 @@ void CChatDlg::JoinRoom(int32_t chatId, const std::string& chatPassword) {
                     });
 }
 
-void CChatDlg::OnJoinAnswered(int stay, std::optional<int32_t> cursor) {
-  if (stay != stay_ || !inRoom_) {
+void CChatDlg::OnJoinAnswered(uint32_t stay, std::optional<int32_t> cursor) {
+  if (stay != session_->cursor.Now().stay || !inRoom_) {
     return;  // the user left before the reply came
   }
   joinPending_ = false;
   if (cursor) {
-    session.cursor.store(*cursor, std::memory_order_release);
+    session_->cursor.Set(*cursor);
   }
-  session.running.store(1, std::memory_order_release);
+  session_->running.store(1, std::memory_order_release);
   ShowState();
 }
 
 std::size_t CChatDlg::PostRoom() const {
-  return ChatPostRoom(link_, session.accountId.load(std::memory_order_acquire), password);
+  return ChatPostRoom(link_, session_->accountId.load(std::memory_order_acquire), password);
 }
 
 void CChatDlg::Send() {
@@ -104,7 +104,7 @@ void CChatDlg::Send() {
     return;
   }
   UpdateData(true);
-  const int32_t poster = session.accountId.load(std::memory_order_acquire);
+  const int32_t poster = session_->accountId.load(std::memory_order_acquire);
   // Typing keeps the input within one post; texts that came back together
   // may need more than one.
   const std::vector<std::string> posts = SplitIntoPosts(inputText, PostRoom());
@@ -147,14 +147,14 @@ void CChatDlg::ShowState() {
 }
 
 void CChatDlg::Quit() {
-  session.running.store(0, std::memory_order_release);
+  session_->running.store(0, std::memory_order_release);
   inRoom_ = false;
   joinPending_ = false;
-  ++stay_;
+  session_->cursor.BeginStay();
   ShowState();
   ShowWindow(SW_HIDE);
   if (sendQueue_) {
-    sendQueue_->Queue(ChatLeaveUrl(link_.chatHost, session.accountId.load(std::memory_order_acquire)));
+    sendQueue_->Queue(ChatLeaveUrl(link_.chatHost, session_->accountId.load(std::memory_order_acquire)));
   }
 }
 

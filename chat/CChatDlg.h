@@ -54,7 +54,7 @@ class CChatDlg : public CDialog, private ChatPollListener {
   std::size_t PostRoom() const;
 
   // Shared with the poll thread: the running flag, the account id, the cursor.
-  ChatSessionState session;
+  ChatSessionState& Session() { return *session_; }
   std::string password;  // ChatPass as taken at the join
 
   CEdit inputBox;      // 1059
@@ -74,7 +74,7 @@ class CChatDlg : public CDialog, private ChatPollListener {
  private:
   void Send();
   void Quit();
-  void OnJoinAnswered(int stay, std::optional<int32_t> cursor);
+  void OnJoinAnswered(uint32_t stay, std::optional<int32_t> cursor);
   void OnInputChanged();
   // Posts that got no answer: their texts back in the input box, in the
   // order typed, before what the user has typed since.
@@ -88,9 +88,9 @@ class CChatDlg : public CDialog, private ChatPollListener {
   void AppendLine(const std::string& line) override;
 
   ChatLink link_;
+  const std::shared_ptr<ChatSessionState> session_ = std::make_shared<ChatSessionState>();
   bool inRoom_ = false;
   bool joinPending_ = false;
-  int stay_ = 0;  // counts joins into the room and quits, so a late join reply is known
   bool tooLongBoxPending_ = false;
   bool unsent_ = false;  // a message came back to the input box
 

@@ -1,7 +1,22 @@
 #include "chat/ChatPoller.h"
 
+#include <mutex>
+
 #include "chat/ChatReplies.h"
 #include "chat/ChatUrls.h"
+
+void ChatCursor::BeginStay() { packed_.fetch_add(uint64_t{1} << 32, std::memory_order_acq_rel); }
+
+void ChatCursor::Set(int32_t cursor) {
+  uint64_t now = packed_.load(std::memory_order_acquire);
+  while (!packed_.compare_exchange_weak(now, Pack(Position{Unpack(now).stay, cursor}), std::memory_order_acq_rel)) {
+  }
+}
+
+bool ChatCursor::Advance(const Position& from, int32_t cursor) {
+  uint64_t expected = Pack(from);
+  return packed_.compare_exchange_strong(expected, Pack(Position{from.stay, cursor}), std::memory_order_acq_rel);
+}
 
 ChatRequest MakeChatRequest(std::string userAgentText, HttpGetOptions options) {
   return [userAgent = std::move(userAgentText), options = std::move(options)](const std::string& url) {
@@ -31,14 +46,16 @@ bool ChatPoller::RunCycle() {
 }
 
 void ChatPoller::Poll() {
-  const int32_t depuis = state_.cursor.load(std::memory_order_acquire);
-  const HttpResponsePtr response(request_(ChatPollUrl(chatHost_, depuis)));
+  const ChatCursor::Position from = state_.cursor.Now();
+  const HttpResponsePtr response(request_(ChatPollUrl(chatHost_, from.cursor)));
   if (!response) {
     return;  // nothing changes; the next cycle tries again
   }
   const ChatPollReply reply = ParsePollReply(FindReplyBody(*response, kNoReplyLimit).value_or(""));
-  if (reply.cursor) {
-    state_.cursor.store(*reply.cursor, std::memory_order_release);
+  // A reply that comes after a leave belongs to a stay that is over: its
+  // cursor would set the new stay's back, its lines and nicks are stale.
+  if (!state_.cursor.Advance(from, reply.cursor.value_or(from.cursor))) {
+    return;
   }
   listener_.ReplaceNickList(reply.nickNames);
   for (const ChatMessageRecord& message : reply.messages) {
@@ -46,15 +63,46 @@ void ChatPoller::Poll() {
   }
 }
 
-ChatPollThread::ChatPollThread(ChatSessionState& state, std::string chatHost, ChatRequest request,
+struct ChatPollThread::Run final : ChatPollListener {
+  Run(std::shared_ptr<ChatSessionState> shared, std::string chatHost, ChatRequest request,
+      ChatPollListener& listener)
+      : state(std::move(shared)),
+        target(&listener),
+        poller(*state, std::move(chatHost), std::move(request), *this, sleeper) {}
+
+  // To the owner's listener while it is there.
+  void ReplaceNickList(const std::vector<std::string>& nickNames) override {
+    std::lock_guard guard(lock);
+    if (target != nullptr) target->ReplaceNickList(nickNames);
+  }
+  void AppendLine(const std::string& line) override {
+    std::lock_guard guard(lock);
+    if (target != nullptr) target->AppendLine(line);
+  }
+  void Leave() {
+    std::lock_guard guard(lock);
+    target = nullptr;
+  }
+
+  const std::shared_ptr<ChatSessionState> state;
+  std::mutex lock;
+  ChatPollListener* target;  // guarded by lock
+  StoppableWaiter sleeper;
+  ChatPoller poller;
+};
+
+ChatPollThread::ChatPollThread(std::shared_ptr<ChatSessionState> state, std::string chatHost, ChatRequest request,
                                ChatPollListener& listener)
-    : poller_(state, std::move(chatHost), std::move(request), listener, sleeper_),
-      thread_([this] {
-        while (poller_.RunCycle()) {
-        }
-      }) {}
+    : run_(std::make_shared<Run>(std::move(state), std::move(chatHost), std::move(request), listener)),
+      worker_(kChatStopWait) {
+  worker_.Post([run = run_](const WorkerStop& stop) {
+    while (!stop.Requested() && run->poller.RunCycle()) {
+    }
+  });
+}
 
 ChatPollThread::~ChatPollThread() {
-  sleeper_.Stop();
-  thread_.join();
+  run_->sleeper.Stop();
+  run_->Leave();
+  worker_.Stop();
 }

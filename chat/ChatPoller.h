@@ -7,23 +7,58 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "http/HttpGet.h"
 #include "platform/clock/Waiter.h"
+#include "platform/thread/Worker.h"
 
 inline constexpr std::chrono::milliseconds kChatPollPause{1000};
 inline constexpr int kChatPresenceAfterCycles = 30;  // presence once the counter is above this
+// How long the chat window's end waits for each of its threads: one request
+// within the chat's time-outs (ChatLink.h), its look-up and its exchange.
+inline constexpr std::chrono::milliseconds kChatStopWait{9000};
 
-// What the chat window and the poll thread share. The UI thread writes all
-// three at join and `running` at leave; the poll thread reads them and
-// writes the cursor.
+// "depuis", the id of the last message received, with the stay in the room
+// it belongs to (each join and each leave begins a stay). The chat window
+// writes it when a join reply gives one; the poll thread moves it with each
+// poll reply, but only within the stay the poll began in, so that a reply
+// in flight across a leave and a join cannot set the new stay's cursor back.
+class ChatCursor {
+ public:
+  struct Position {
+    uint32_t stay = 0;
+    int32_t cursor = 0;
+  };
+
+  Position Now() const { return Unpack(packed_.load(std::memory_order_acquire)); }
+  int32_t Value() const { return Now().cursor; }
+  // The chat window (UI thread): a join or a leave.
+  void BeginStay();
+  // The chat window (UI thread): the join reply's cursor, in the stay it began.
+  void Set(int32_t cursor);
+  // The poll thread: moves it from where the poll began to `cursor`; false,
+  // and nothing changed, when a stay has begun since (or it moved otherwise).
+  bool Advance(const Position& from, int32_t cursor);
+
+ private:
+  static uint64_t Pack(const Position& p) { return (uint64_t{p.stay} << 32) | static_cast<uint32_t>(p.cursor); }
+  static Position Unpack(uint64_t packed) {
+    return Position{static_cast<uint32_t>(packed >> 32), static_cast<int32_t>(static_cast<uint32_t>(packed))};
+  }
+
+  std::atomic<uint64_t> packed_{0};
+};
+
+// What the chat window and the poll thread share. The UI thread writes the
+// account id at join, `running` when the join reply is in and at leave, the
+// cursor's stays; the poll thread reads them and moves the cursor.
 struct ChatSessionState {
   std::atomic<int> running{0};
   std::atomic<int32_t> accountId{-1};
-  std::atomic<int32_t> cursor{0};  // "depuis": id of the last message received
+  ChatCursor cursor;
 };
 
 // Where the poll results go; called on the poll thread.
@@ -64,17 +99,20 @@ class ChatPoller {
 };
 
 // The poll thread: cycles from construction until destruction, which cuts
-// the pause short and joins it.
+// the pause short, leaves the listener and stops the thread within
+// kChatStopWait. The thread shares the state and holds its own poller, so a
+// thread left to end alone touches nothing of its owner's.
 class ChatPollThread {
  public:
-  ChatPollThread(ChatSessionState& state, std::string chatHost, ChatRequest request,
+  ChatPollThread(std::shared_ptr<ChatSessionState> state, std::string chatHost, ChatRequest request,
                  ChatPollListener& listener);
   ~ChatPollThread();
   ChatPollThread(const ChatPollThread&) = delete;
   ChatPollThread& operator=(const ChatPollThread&) = delete;
 
  private:
-  StoppableWaiter sleeper_;
-  ChatPoller poller_;
-  std::thread thread_;
+  struct Run;  // the thread's share: the state, the pause, the poller, the way to the listener
+
+  std::shared_ptr<Run> run_;
+  Worker worker_;  // last: it stops first
 };

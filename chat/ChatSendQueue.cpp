@@ -1,93 +1,107 @@
 #include "chat/ChatSendQueue.h"
 
+#include <deque>
+#include <mutex>
 #include <utility>
 
-ChatSendQueue::ChatSendQueue(ChatRequest request, ChatPostOutcomes outcomes, std::size_t postsWaitingLimit)
-    : request_(std::move(request)),
-      outcomes_(std::move(outcomes)),
-      postsWaitingLimit_(postsWaitingLimit),
-      thread_([this] { Run(); }) {}
+struct ChatSendQueue::Shared {
+  struct Request {
+    std::string url;
+    bool post = false;
+    std::string text;  // a post's, as typed
+    ReplyHandler onReply;
+  };
 
-ChatSendQueue::~ChatSendQueue() {
-  {
-    std::lock_guard<std::mutex> guard(lock_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
-  thread_.join();
-}
+  Shared(ChatRequest sender, ChatPostOutcomes told, std::size_t limit)
+      : request(std::move(sender)), outcomes(std::move(told)), postsWaitingLimit(limit) {}
+
+  // The texts of the posts still queued, taken out of the queue.
+  std::vector<std::string> TakeWaitingPosts();
+
+  const ChatRequest request;
+  const ChatPostOutcomes outcomes;
+  const std::size_t postsWaitingLimit;
+  mutable std::mutex lock;
+  std::deque<Request> queued;    // guarded by lock
+  std::size_t postsWaiting = 0;  // guarded by lock
+};
+
+ChatSendQueue::ChatSendQueue(ChatRequest request, ChatPostOutcomes outcomes, std::size_t postsWaitingLimit,
+                             std::chrono::milliseconds stopWait)
+    : shared_(std::make_shared<Shared>(std::move(request), std::move(outcomes), postsWaitingLimit)),
+      worker_(stopWait) {}
+
+ChatSendQueue::~ChatSendQueue() { worker_.Stop(); }
 
 bool ChatSendQueue::QueuePost(std::string url, std::string text) {
   {
-    std::lock_guard<std::mutex> guard(lock_);
-    if (postsWaiting_ >= postsWaitingLimit_) {
+    std::lock_guard guard(shared_->lock);
+    if (shared_->postsWaiting >= shared_->postsWaitingLimit) {
       return false;
     }
-    ++postsWaiting_;
-    jobs_.push_back(Job{std::move(url), true, std::move(text), {}});
+    ++shared_->postsWaiting;
+    shared_->queued.push_back(Shared::Request{std::move(url), true, std::move(text), {}});
   }
-  wake_.notify_one();
+  // One turn of the thread per request queued, each taking the head.
+  worker_.Post([shared = shared_](const WorkerStop&) { SendNext(*shared); });
   return true;
 }
 
 void ChatSendQueue::Queue(std::string url, ReplyHandler onReply) {
   {
-    std::lock_guard<std::mutex> guard(lock_);
-    jobs_.push_back(Job{std::move(url), false, {}, std::move(onReply)});
+    std::lock_guard guard(shared_->lock);
+    shared_->queued.push_back(Shared::Request{std::move(url), false, {}, std::move(onReply)});
   }
-  wake_.notify_one();
+  worker_.Post([shared = shared_](const WorkerStop&) { SendNext(*shared); });
 }
 
 std::size_t ChatSendQueue::PostsWaiting() const {
-  std::lock_guard<std::mutex> guard(lock_);
-  return postsWaiting_;
+  std::lock_guard guard(shared_->lock);
+  return shared_->postsWaiting;
 }
 
-std::vector<std::string> ChatSendQueue::TakeWaitingPosts() {
-  std::lock_guard<std::mutex> guard(lock_);
+std::vector<std::string> ChatSendQueue::Shared::TakeWaitingPosts() {
+  std::lock_guard guard(lock);
   std::vector<std::string> texts;
-  std::deque<Job> kept;
-  for (Job& job : jobs_) {
-    if (job.post) {
-      texts.push_back(std::move(job.text));
+  std::deque<Request> kept;
+  for (Request& request : queued) {
+    if (request.post) {
+      texts.push_back(std::move(request.text));
     } else {
-      kept.push_back(std::move(job));
+      kept.push_back(std::move(request));
     }
   }
-  jobs_ = std::move(kept);
-  postsWaiting_ = 0;
+  queued = std::move(kept);
+  postsWaiting = 0;
   return texts;
 }
 
-void ChatSendQueue::Run() {
-  for (;;) {
-    Job job;
-    {
-      std::unique_lock<std::mutex> guard(lock_);
-      wake_.wait(guard, [this] { return stopping_ || !jobs_.empty(); });
-      if (stopping_) {
-        return;
-      }
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
-      if (job.post) {
-        --postsWaiting_;
-      }
+void ChatSendQueue::SendNext(Shared& shared) {
+  Shared::Request next;
+  {
+    std::lock_guard guard(shared.lock);
+    if (shared.queued.empty()) {
+      return;  // a post taken back with a lost one before its turn came
     }
-    const HttpResponsePtr response(request_(job.url));
-    if (job.onReply) {
-      job.onReply(response.get());
+    next = std::move(shared.queued.front());
+    shared.queued.pop_front();
+    if (next.post) {
+      --shared.postsWaiting;
     }
-    if (!job.post) {
-      continue;
-    }
-    // An empty reply is no answer either: no server, or one that closed without a word.
-    if (response != nullptr && response->length > 0) {
-      if (outcomes_.answered) outcomes_.answered();
-      continue;
-    }
-    std::vector<std::string> lost{std::move(job.text)};
-    for (std::string& text : TakeWaitingPosts()) lost.push_back(std::move(text));
-    if (outcomes_.lost) outcomes_.lost(std::move(lost));
   }
+  const HttpResponsePtr response(shared.request(next.url));
+  if (next.onReply) {
+    next.onReply(response.get());
+  }
+  if (!next.post) {
+    return;
+  }
+  // An empty reply is no answer either: no server, or one that closed without a word.
+  if (response != nullptr && response->length > 0) {
+    if (shared.outcomes.answered) shared.outcomes.answered();
+    return;
+  }
+  std::vector<std::string> lost{std::move(next.text)};
+  for (std::string& text : shared.TakeWaitingPosts()) lost.push_back(std::move(text));
+  if (shared.outcomes.lost) shared.outcomes.lost(std::move(lost));
 }

@@ -7,17 +7,16 @@
 // then not sent, so that no message is lost without a word and none arrives
 // before one typed earlier.
 
-#include <condition_variable>
+#include <chrono>
 #include <cstddef>
-#include <deque>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "chat/ChatPoller.h"
 #include "http/HttpGet.h"
+#include "platform/thread/Worker.h"
 
 // Posts that may wait behind the one under way; a silent server holds each
 // for its time-outs, so a longer queue would only hold the user's words longer.
@@ -39,10 +38,14 @@ class ChatSendQueue {
   // the response is released after the call.
   using ReplyHandler = std::function<void(const HttpResponse* response)>;
 
+  // The request, the outcomes and the reply handlers go to the sending
+  // thread, which keeps them as long as it runs.
   explicit ChatSendQueue(ChatRequest request, ChatPostOutcomes outcomes = {},
-                         std::size_t postsWaitingLimit = kChatPostsWaitingLimit);
-  // Lets the request under way end (its time-outs bound it), drops the ones
-  // still waiting and joins the thread.
+                         std::size_t postsWaitingLimit = kChatPostsWaitingLimit,
+                         std::chrono::milliseconds stopWait = kChatStopWait);
+  // Drops the requests still waiting and waits for the one under way, at
+  // most stopWait (its time-outs bound it): a thread still inside it then
+  // ends alone.
   ~ChatSendQueue();
   ChatSendQueue(const ChatSendQueue&) = delete;
   ChatSendQueue& operator=(const ChatSendQueue&) = delete;
@@ -55,23 +58,10 @@ class ChatSendQueue {
   std::size_t PostsWaiting() const;
 
  private:
-  struct Job {
-    std::string url;
-    bool post = false;
-    std::string text;  // a post's, as typed
-    ReplyHandler onReply;
-  };
-  void Run();
-  // The texts of the posts still queued, taken out of the queue.
-  std::vector<std::string> TakeWaitingPosts();
+  struct Shared;  // the queue, the request and the outcomes, shared with the thread
+  // Sends the request at the head of the queue, on the sending thread.
+  static void SendNext(Shared& shared);
 
-  ChatRequest request_;
-  ChatPostOutcomes outcomes_;
-  const std::size_t postsWaitingLimit_;
-  mutable std::mutex lock_;
-  std::condition_variable wake_;
-  std::deque<Job> jobs_;
-  std::size_t postsWaiting_ = 0;
-  bool stopping_ = false;
-  std::thread thread_;  // last: it starts once the rest is made
+  std::shared_ptr<Shared> shared_;
+  Worker worker_;  // last: it stops first
 };

@@ -12,16 +12,17 @@
 //                         quotas en cours"), disable the button, call this,
 //                         and set timer 5 again.
 //
-// At most one fetch thread runs at a time. The destructor tells the thread to
-// stop and waits for it a short while; a thread still inside a request, a
-// pause or a message box then ends on its own, holding only the job's parts,
-// which last the whole run. The program stops its pauses as it ends, before
+// At most one fetch runs at a time, on a worker of its own
+// (platform/thread/Worker.h). The destructor tells it to stop and waits for
+// it a short while; a thread still inside a request, a pause or a message
+// box then ends on its own, holding only the job's parts, which last the
+// whole run. The program stops its pauses as it ends, before
 // the starter goes, so that no pause keeps the thread.
 
 #include <chrono>
 #include <memory>
-#include <thread>
 
+#include "platform/thread/Worker.h"
 #include "quota/QuotaFetch.h"
 
 inline constexpr std::chrono::milliseconds kFetchStopWait{2000};
@@ -37,13 +38,10 @@ class QuotaFetchStarter {
   bool TickFindsQuotasReady(bool sessionSeen);
   void OnReset();
 
-  // Waits for the fetch thread of the last start, if any, to end.
+  // Waits for the fetch of the last start, if any, to end.
   void WaitForFetch();
 
  private:
-  struct Run;  // what the thread of one start shares with the starter
-
   QuotaFetchJob job_;
-  std::shared_ptr<Run> run_;
-  std::thread fetchThread_;
+  std::unique_ptr<Worker> fetch_;  // the last start's
 };

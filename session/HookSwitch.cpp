@@ -1,21 +1,6 @@
 #include "session/HookSwitch.h"
 
-#include <condition_variable>
-#include <deque>
 #include <mutex>
-
-struct HookSwitch::Shared {
-  Shared(ShutdownHook& h, Waiter& w) : hook(h), waiter(w) {}
-
-  ShutdownHook& hook;
-  Waiter& waiter;
-  std::mutex lock;
-  std::condition_variable changed;
-  std::deque<bool> asked;  // guarded by lock
-  bool running = false;    // a switch is under way; guarded by lock
-  bool stopping = false;   // guarded by lock
-  bool exited = false;     // guarded by lock
-};
 
 namespace {
 
@@ -32,48 +17,14 @@ void CarryOut(ShutdownHook& hook, Waiter& waiter, bool on) {
 
 }  // namespace
 
-HookSwitch::HookSwitch(ShutdownHook& hook, Waiter& waiter) : shared_(std::make_shared<Shared>(hook, waiter)) {
-  thread_ = std::thread(Run, shared_);
-}
+HookSwitch::HookSwitch(ShutdownHook& hook, Waiter& waiter)
+    : hook_(hook), waiter_(waiter), worker_(kHookSwitchStopWait, Worker::AtStop::kFinishWaiting) {}
 
-HookSwitch::~HookSwitch() {
-  std::unique_lock guard(shared_->lock);
-  shared_->stopping = true;
-  shared_->changed.notify_all();
-  const bool exited = shared_->changed.wait_for(guard, kHookSwitchStopWait, [this] { return shared_->exited; });
-  guard.unlock();
-  if (exited) {
-    thread_.join();
-  } else {
-    thread_.detach();  // it holds its own share of the state
-  }
-}
+HookSwitch::~HookSwitch() { worker_.Stop(); }
 
+// The hook and the waiter last the run: the job may hold them.
 void HookSwitch::Switch(bool on) {
-  std::lock_guard guard(shared_->lock);
-  shared_->asked.push_back(on);
-  shared_->changed.notify_all();
+  worker_.Post([&hook = hook_, &waiter = waiter_, on](const WorkerStop&) { CarryOut(hook, waiter, on); });
 }
 
-void HookSwitch::WaitIdle() {
-  std::unique_lock guard(shared_->lock);
-  shared_->changed.wait(guard, [this] { return (shared_->asked.empty() && !shared_->running) || shared_->exited; });
-}
-
-void HookSwitch::Run(const std::shared_ptr<Shared>& shared) {
-  std::unique_lock guard(shared->lock);
-  for (;;) {
-    shared->changed.wait(guard, [&] { return shared->stopping || !shared->asked.empty(); });
-    if (shared->asked.empty()) break;  // stopping, with nothing left to do
-    const bool on = shared->asked.front();
-    shared->asked.pop_front();
-    shared->running = true;
-    guard.unlock();
-    CarryOut(shared->hook, shared->waiter, on);
-    guard.lock();
-    shared->running = false;
-    shared->changed.notify_all();
-  }
-  shared->exited = true;
-  shared->changed.notify_all();
-}
+void HookSwitch::WaitIdle() { worker_.WaitIdle(); }

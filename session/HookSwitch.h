@@ -2,19 +2,18 @@
 // The Haltwick box of the options dialog acting on the shutdown hook at once.
 // Switching on: HookAol(0); after a non-zero result a pause of 300 ms; then
 // HookAol(1). Switching off: HookAol(0). Either way a pause of 300 ms ends
-// the switch. The calls and pauses run on a thread of this object's own, one
+// the switch. The calls and pauses run on a worker of this object's own, one
 // switch after another in the order they were asked for, so that the dialog
 // keeps answering meanwhile; a switch asked for is carried out even once the
 // dialog has gone. Each switch holds the hook's sequence lock, so that timer
-// 6's tries never come between its calls. The owner (the main window) keeps
-// it for the whole run.
+// 6's tries never come between its calls. The owner (the program's logic)
+// keeps it for the whole run.
 
 #include <chrono>
-#include <memory>
-#include <thread>
 
 #include "platform/clock/Waiter.h"
 #include "platform/haltwick/ShutdownHook.h"
+#include "platform/thread/Worker.h"
 
 inline constexpr std::chrono::milliseconds kHookSwitchPause{300};
 // How long the destructor waits for the switches still asked for.
@@ -37,9 +36,7 @@ class HookSwitch {
   void WaitIdle();
 
  private:
-  struct Shared;
-  static void Run(const std::shared_ptr<Shared>& shared);
-
-  std::shared_ptr<Shared> shared_;
-  std::thread thread_;
+  ShutdownHook& hook_;
+  Waiter& waiter_;
+  Worker worker_;  // last: it stops first
 };

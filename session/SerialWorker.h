@@ -1,19 +1,18 @@
 #pragma once
-// One worker thread that runs the main window's slow jobs (a ping burst, the
-// shutdown hook's calls and pauses) off the UI thread, one at a time. A job
-// of a kind that is already waiting or running is not taken again, so that a
-// slow job never piles up behind itself.
+// The main window's slow jobs (a ping burst, the shutdown hook's calls and
+// pauses) on one worker, off the UI thread, one at a time. A job of a kind
+// that is already waiting or running is not taken again, so that a slow job
+// never piles up behind itself.
 //
 // A job must hold only what lasts the whole run (copies, the bundle's
 // services): the destructor drops the jobs still waiting and waits a short
-// while (kWorkerStopWait, as for the session's workers) for the running
-// one; one that takes longer then ends on its own.
+// while (kWorkerStopWait) for the running one; one that takes longer then
+// ends on its own (platform/thread/Worker.h).
 
 #include <functional>
 #include <memory>
-#include <thread>
 
-#include "session/SessionWorker.h"
+#include "platform/thread/Worker.h"
 
 class SerialWorker {
  public:
@@ -31,9 +30,8 @@ class SerialWorker {
   void WaitIdle() const;
 
  private:
-  struct Shared;
-  static void Loop(const std::shared_ptr<Shared>& shared);
+  struct Kinds;  // the kinds waiting or running, shared with the jobs
 
-  std::shared_ptr<Shared> shared_;
-  std::thread thread_;
+  std::shared_ptr<Kinds> kinds_;
+  Worker worker_;  // last: it stops first
 };

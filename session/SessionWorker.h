@@ -4,33 +4,19 @@
 // the run's lock and announces it in the same hold (a done flag, or a call
 // for the UI thread), unless the main window has let the run go: the session
 // ended, a newer run began, or the window is going. Once LetGo has returned,
-// the thread writes nothing that the main window owns.
+// the thread writes nothing that the main window owns. Each run has a
+// worker of its own (platform/thread/Worker.h), so that a run let go never
+// holds up the next one; its stop is the worker's.
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
-// How long the destructor waits for a thread to end before leaving it to end
-// alone, holding only its copies and the run's own state.
-inline constexpr std::chrono::milliseconds kWorkerStopWait{2000};
-
-// What a worker's body sees of its run: whether it is to give up.
-class WorkerStop {
- public:
-  bool Requested() const { return requested_.load(std::memory_order_acquire); }
-  void Request() { requested_.store(true, std::memory_order_release); }
-
- private:
-  std::atomic<bool> requested_{false};
-};
+#include "platform/thread/Worker.h"
 
 template <class Result>
 class SessionWorker {
@@ -42,20 +28,8 @@ class SessionWorker {
   // announce runs on the worker thread, under the run's lock, right after the
   // result is stored.
   explicit SessionWorker(std::function<void()> announce) : announce_(std::move(announce)) {}
-  ~SessionWorker() {
-    LetGo();
-    const auto until = std::chrono::steady_clock::now() + kWorkerStopWait;
-    for (Thread& t : threads_) {
-      std::unique_lock guard(t.run->lock);
-      if (t.run->ended.wait_until(guard, until, [&] { return t.run->finished; })) {
-        guard.unlock();
-        t.thread.join();
-      } else {
-        guard.unlock();
-        t.thread.detach();
-      }
-    }
-  }
+  // Lets the current run go; each run's worker stops within its bound.
+  ~SessionWorker() { LetGo(); }
   SessionWorker(const SessionWorker&) = delete;
   SessionWorker& operator=(const SessionWorker&) = delete;
 
@@ -63,31 +37,32 @@ class SessionWorker {
   // when no thread could be made: no result will come.
   bool Start(Body body) {
     LetGo();
-    JoinFinished();
+    std::erase_if(runs_, [](const std::unique_ptr<Worker>& worker) { return worker->Ended(); });
     auto run = std::make_shared<Run>();
+    std::unique_ptr<Worker> worker;
     try {
-      std::thread thread([run, body = std::move(body), announce = announce_] {
-        std::optional<Result> result = body(run->stop);
-        std::lock_guard guard(run->lock);
-        if (result && !run->letGo) {
-          run->result = std::move(result);
-          if (announce) announce();
-        }
-        run->finished = true;
-        run->ended.notify_all();
-      });
-      threads_.push_back({run, std::move(thread)});
+      worker = std::make_unique<Worker>();
     } catch (const std::system_error&) {
       return false;
     }
+    worker->Post([run, body = std::move(body), announce = announce_](const WorkerStop& stop) {
+      std::optional<Result> result = body(stop);
+      std::lock_guard guard(run->lock);
+      if (result && !run->letGo) {
+        run->result = std::move(result);
+        if (announce) announce();
+      }
+    });
     current_ = std::move(run);
+    currentWorker_ = worker.get();
+    runs_.push_back(std::move(worker));
     return true;
   }
 
   // The current run is to give up; its result is never stored or announced.
   void LetGo() {
     if (!current_) return;
-    current_->stop.Request();
+    if (currentWorker_ != nullptr) currentWorker_->AskToStop();
     std::lock_guard guard(current_->lock);
     current_->letGo = true;
     current_->result.reset();
@@ -102,35 +77,21 @@ class SessionWorker {
 
   // Waits until every thread started has ended (tests, before their parts go).
   void WaitForAll() {
-    for (Thread& t : threads_) t.thread.join();
-    threads_.clear();
+    for (const std::unique_ptr<Worker>& worker : runs_) worker->WaitIdle();
+    currentWorker_ = nullptr;
+    runs_.clear();
   }
 
  private:
   struct Run {
-    WorkerStop stop;
     std::mutex lock;
-    std::condition_variable ended;
-    bool letGo = false;             // guarded by lock
-    bool finished = false;          // guarded by lock
-    std::optional<Result> result;   // guarded by lock
+    bool letGo = false;            // guarded by lock
+    std::optional<Result> result;  // guarded by lock
   };
-  struct Thread {
-    std::shared_ptr<Run> run;
-    std::thread thread;
-  };
-
-  void JoinFinished() {
-    std::erase_if(threads_, [](Thread& t) {
-      std::unique_lock guard(t.run->lock);
-      if (!t.run->finished) return false;
-      guard.unlock();
-      t.thread.join();
-      return true;
-    });
-  }
 
   std::function<void()> announce_;
   std::shared_ptr<Run> current_;
-  std::vector<Thread> threads_;
+  Worker* currentWorker_ = nullptr;  // the current run's, among runs_
+  // Workers last: their stops come first.
+  std::vector<std::unique_ptr<Worker>> runs_;
 };

@@ -52,21 +52,22 @@ TEST(ChatPollThread, PollsTheChatServerWithTheUserAgent) {
   LocalHttpServer server("127.0.0.2",
                          ReplyWith("HTTP/1.0 200 OK\r\n\r\nann#bob#<br>\n0#t#42#hi\\nyou#ann#<br>\n"));
   ASSERT_TRUE(server.Listening());
-  ChatSessionState state;
-  state.cursor = 5;
+  const auto shared = std::make_shared<ChatSessionState>();
+  ChatSessionState& state = *shared;
+  state.cursor.Set(5);
   WaitingListener listener;
   HostAddressCache cache;
   HttpGetOptions http;
   http.cache = &cache;
   {
-    ChatPollThread thread(state, "127.0.0.2", MakeChatRequest("AuthClient KOVRA(test) 0011 0", http),
+    ChatPollThread thread(shared, "127.0.0.2", MakeChatRequest("AuthClient KOVRA(test) 0011 0", http),
                           listener);
     state.running.store(1, std::memory_order_release);
     ASSERT_TRUE(listener.WaitForLine());
   }  // stops and joins within the pause
   EXPECT_EQ(listener.NickNames(), (std::vector<std::string>{"ann", "bob"}));
   EXPECT_EQ(listener.Lines()[0], "ann>hi\r\nyou\r\n");
-  EXPECT_EQ(state.cursor.load(), 42);
+  EXPECT_EQ(state.cursor.Value(), 42);
   const std::vector<std::string> requests = server.Requests();
   ASSERT_FALSE(requests.empty());
   EXPECT_EQ(requests[0].substr(0, requests[0].find("\r\n")),

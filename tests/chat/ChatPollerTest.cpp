@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chat/ChatUrls.h"
@@ -79,14 +82,14 @@ TEST_F(ChatPollerTest, PresenceWithThe32ndCycleThenEvery31st) {
 TEST_F(ChatPollerTest, PollRepliesReachTheWindowAndMoveTheCursor) {
   ChatPoller poller = Poller();
   state_.running = 1;
-  state_.cursor = 40;
+  state_.cursor.Set(40);
   pollReply_ = "HTTP/1.0 200 OK\r\n\r\nann#bob#<br>\n0#t#42#hi#ann#<br>\n";
   poller.RunCycle();
   EXPECT_EQ(urls_.back(), ChatPollUrl("chat.test", 40));
   ASSERT_EQ(listener_.nickLists.size(), 1u);
   EXPECT_EQ(listener_.nickLists[0], (std::vector<std::string>{"ann", "bob"}));
   EXPECT_EQ(listener_.lines, std::vector<std::string>{"ann>hi\r\n"});
-  EXPECT_EQ(state_.cursor, 42);
+  EXPECT_EQ(state_.cursor.Value(), 42);
 
   poller.RunCycle();
   EXPECT_EQ(urls_.back(), ChatPollUrl("chat.test", 42));
@@ -94,13 +97,63 @@ TEST_F(ChatPollerTest, PollRepliesReachTheWindowAndMoveTheCursor) {
   pollReply_.clear();  // no response: nothing changes
   poller.RunCycle();
   EXPECT_EQ(listener_.nickLists.size(), 2u);
-  EXPECT_EQ(state_.cursor, 42);
+  EXPECT_EQ(state_.cursor.Value(), 42);
 
   pollReply_ = "HTTP/1.0 200 OK\r\n";  // no blank line: the nick list empties
   poller.RunCycle();
   ASSERT_EQ(listener_.nickLists.size(), 3u);
   EXPECT_TRUE(listener_.nickLists.back().empty());
   EXPECT_EQ(listener_.lines.size(), 2u);
+}
+
+// A poll under way when the user leaves the room and joins it again: its
+// reply belongs to the stay that is over. The join reply's cursor stands,
+// the old lines and nicks are not shown, and the next poll asks from the
+// new cursor.
+TEST_F(ChatPollerTest, AReplyInFlightAcrossALeaveAndAJoinSetsNothingBack) {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool pollAsked = false;
+  bool replyMayCome = false;
+  std::vector<std::string> urls;
+  ChatPoller poller(state_, "chat.test",
+                    [&](const std::string& url) -> HttpResponse* {
+                      std::unique_lock<std::mutex> guard(lock);
+                      urls.push_back(url);
+                      pollAsked = true;
+                      changed.notify_all();
+                      changed.wait(guard, [&] { return replyMayCome; });
+                      return MakeResponse("HTTP/1.0 200 OK\r\n\r\nann#<br>\n0#t#42#old#ann#<br>\n");
+                    },
+                    listener_, waiter_);
+  state_.cursor.BeginStay();  // the first join
+  state_.cursor.Set(40);
+  state_.running = 1;
+  std::thread cycle([&] { poller.RunCycle(); });
+  {
+    std::unique_lock<std::mutex> guard(lock);
+    ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(10), [&] { return pollAsked; }));
+  }
+  // As the chat window does: Quit, then a join whose reply gives 100.
+  state_.running = 0;
+  state_.cursor.BeginStay();
+  state_.cursor.BeginStay();
+  state_.cursor.Set(100);
+  state_.running = 1;
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    replyMayCome = true;
+    changed.notify_all();
+  }
+  cycle.join();
+  EXPECT_EQ(state_.cursor.Value(), 100);
+  EXPECT_TRUE(listener_.lines.empty());
+  EXPECT_TRUE(listener_.nickLists.empty());
+
+  poller.RunCycle();
+  EXPECT_EQ(urls, (std::vector<std::string>{ChatPollUrl("chat.test", 40), ChatPollUrl("chat.test", 100)}));
+  EXPECT_EQ(state_.cursor.Value(), 42) << "within its own stay a reply moves the cursor";
+  EXPECT_EQ(listener_.lines, std::vector<std::string>{"ann>old\r\n"});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chat/ChatReplies.h"
@@ -165,20 +166,34 @@ TEST(ChatSendQueue, APostWithoutAnAnswerComesBackWithThePostsBehindItWhichAreNot
   }
 }
 
+// The window's end waits for the request under way (a slow server's), and
+// for what the thread does with its reply, but not for the ones queued.
 TEST(ChatSendQueue, StopsAfterTheRequestUnderWayAndDropsTheRest) {
-  GatedServer server;
-  std::optional<ChatSendQueue> queue(std::in_place, server.Request());
-  queue->QueuePost("under way");
+  std::mutex lock;
+  std::condition_variable changed;
+  std::vector<std::string> seen;
+  const ChatRequest slowServer = [&](const std::string& url) -> HttpResponse* {
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      seen.push_back(url);
+      changed.notify_all();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the server's own time
+    return MakeResponse("HTTP/1.0 200 OK\r\n\r\nL 1");
+  };
+  std::atomic<bool> handled{false};
+  std::optional<ChatSendQueue> queue(std::in_place, slowServer);
+  queue->Queue("under way", [&](const HttpResponse* response) { handled.store(response != nullptr); });
   queue->QueuePost("dropped");
   queue->Queue("dropped too", [](const HttpResponse*) { ADD_FAILURE() << "a dropped request answered"; });
-  ASSERT_TRUE(server.WaitForRequests(1));
-  std::thread opener([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    server.Open();
-  });
-  queue.reset();  // waits for the one under way only
-  opener.join();
-  EXPECT_EQ(server.Seen(), std::vector<std::string>{"under way"});
+  {
+    std::unique_lock<std::mutex> guard(lock);
+    ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(10), [&] { return !seen.empty(); }));
+  }
+  queue.reset();
+  EXPECT_TRUE(handled.load()) << "the end waited for the request under way and its reply";
+  std::lock_guard<std::mutex> guard(lock);
+  EXPECT_EQ(seen, std::vector<std::string>{"under way"});
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST_F(ChatWindowTest, FirstJoinRegistersThroughTheAccountDialogSavesAndShowsThe
     return Shows(*chat, kWelcome) && NickListOf(*chat) == std::vector<std::string>{"zoé"};
   })) << ConversationOf(*chat);
   EXPECT_EQ(chat->GetWindowText(), kChatCaption);
-  EXPECT_EQ(chat->session.accountId.load(), settings.chatID);
+  EXPECT_EQ(chat->Session().accountId.load(), settings.chatID);
   EXPECT_EQ(Logged("chat", "connect=1&idc=" + std::to_string(settings.chatID)), 1);
   EXPECT_NE(standins_->Log("chat").find(userAgent_), std::string::npos);
 }
@@ -217,7 +217,7 @@ TEST_F(ChatWindowTest, QuitCloseAndEscapeEachSendOneLeaveAndAJoinAgainResumesFro
 
     waysOut[i]();
     EXPECT_FALSE(chat->IsWindowVisible()) << i;
-    EXPECT_EQ(chat->session.running.load(), 0) << i;
+    EXPECT_EQ(chat->Session().running.load(), 0) << i;
     ASSERT_TRUE(SpinUntil([&] { return Logged("chat", leave) == static_cast<int>(i + 1); })) << i;
 
     const std::string whileAway = "pendant l'absence " + std::to_string(i);
@@ -250,17 +250,17 @@ TEST_F(ChatWindowTest, TheJoinReplyGivesTheCursorAndAJoinWithoutResponseStillOpe
   };
   for (const Case& c : {Case{kOddHost, 77}, Case{kNobodyHost, 5}}) {
     auto chat = MakeChat(c.chatHost);
-    chat->session.cursor = 5;
+    chat->Session().cursor.Set(5);
     chat->JoinRoom(12, "pw");
     EXPECT_TRUE(chat->IsWindowVisible());
     ASSERT_TRUE(SpinUntil([&] { return chat->GetWindowText() == kChatCaption; })) << c.chatHost;
-    EXPECT_EQ(chat->session.running.load(), 1) << c.chatHost;
-    EXPECT_EQ(chat->session.cursor.load(), c.cursor) << c.chatHost;
+    EXPECT_EQ(chat->Session().running.load(), 1) << c.chatHost;
+    EXPECT_EQ(chat->Session().cursor.Value(), c.cursor) << c.chatHost;
     if (c.chatHost == kOddHost) {
       // The polls ask from the join reply's cursor; their own answer, no
       // poll reply, leaves it there.
       ASSERT_TRUE(SpinUntil(polledFrom77));
-      EXPECT_EQ(chat->session.cursor.load(), 77);
+      EXPECT_EQ(chat->Session().cursor.Value(), 77);
     }
   }
 }

@@ -262,27 +262,3 @@ TEST(MinutesTimerPeriodTest, HoldsMinutesToWhatATimerTakes) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST(SerialWorkerTest, GoingAwayLetsAJobThatOutlastsTheWaitEndOnItsOwn) {
-  auto started = std::make_shared<std::atomic<bool>>(false);
-  auto released = std::make_shared<std::atomic<bool>>(false);
-  auto finished = std::make_shared<std::atomic<bool>>(false);
-  {
-    SerialWorker worker;
-    ASSERT_TRUE(worker.Start(1, [started, released, finished] {
-      started->store(true);
-      while (!released->load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      finished->store(true);
-    }));
-    EXPECT_FALSE(worker.Start(1, [] {})) << "one job of a kind at a time";
-    EXPECT_TRUE(worker.Busy(1));
-    ASSERT_TRUE(WaitFor([&] { return started->load(); }));
-  }  // the job still runs: the worker waited its while and let it go
-  EXPECT_FALSE(finished->load());
-  released->store(true);
-  EXPECT_TRUE(WaitFor([&] { return finished->load(); }));
-}
-
-}  // namespace
