@@ -64,11 +64,11 @@ std::vector<std::string> ChatSendQueue::Shared::TakeWaitingPosts() {
   std::lock_guard guard(lock);
   std::vector<std::string> texts;
   std::deque<Request> kept;
-  for (Request& request : queued) {
-    if (request.post) {
-      texts.push_back(std::move(request.text));
+  for (Request& waiting : queued) {
+    if (waiting.post) {
+      texts.push_back(std::move(waiting.text));
     } else {
-      kept.push_back(std::move(request));
+      kept.push_back(std::move(waiting));
     }
   }
   queued = std::move(kept);

@@ -8,14 +8,19 @@
 #include "platform/ui/Wnd.h"
 
 std::string FolderToOpenAt(const std::string& start) {
-  if (!start.empty()) {
-    QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromStdString(start)));
-    for (;;) {
-      if (QFileInfo(folder).isDir()) return folder.toStdString();
-      const QString above = QFileInfo(folder).path();
-      if (above == folder) break;
-      folder = above;
-    }
+  const QString given = QString::fromStdString(start);
+  QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(given));
+  // Above a relative path lies the process's current folder, which the
+  // user did not name (a Windows path such as the first run's "C:\AOL 5.0"
+  // is one): only the path itself is taken there.
+  if (given.isEmpty() || QDir::isRelativePath(given)) {
+    return !given.isEmpty() && QFileInfo(folder).isDir() ? folder.toStdString() : QDir::homePath().toStdString();
+  }
+  for (;;) {
+    if (QFileInfo(folder).isDir()) return folder.toStdString();
+    const QString above = QFileInfo(folder).path();
+    if (above == folder) break;
+    folder = above;
   }
   return QDir::homePath().toStdString();
 }

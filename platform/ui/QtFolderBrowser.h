@@ -10,6 +10,6 @@ class QtFolderBrowserPresenter : public FolderBrowserPresenter {
 };
 
 // The folder a browser opens at for `start`: itself when it is a folder,
-// else the nearest folder above it, else the home folder. Relative paths
-// are taken from the current folder.
+// else the nearest folder above it, else the home folder. A relative path
+// is taken from the current folder, and names no folder above itself.
 std::string FolderToOpenAt(const std::string& start);

@@ -91,6 +91,7 @@ class OptionsDesktop : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(aolFolder.isValid());
+    ASSERT_TRUE(QDir(aolFolder.path()).mkdir("Programmes"));
     machine.interfaces = {{1, "lo", "", Octets{127, 0, 0, 1}},
                           {2, "eth0", std::string("\x00\x50\xBA\x12\x34\x56", 6), Octets{10, 12, 0, 2}}};
     machine.defaultRoute = {{{10, 12, 0, 1}, 2}};
@@ -142,7 +143,7 @@ class OptionsDesktop : public ::testing::Test {
 
 TEST_F(OptionsDesktop, TheFolderBrowserOpensAtTheStoredAolFolderAndSpeaksFrench) {
   struct Seen {
-    std::string title, folder, lookIn, fileName, fileType, fileTypes;
+    std::string title, folder, lookIn, fileName, fileType, fileTypes, folderType;
     std::vector<std::string> buttons, columns;
   } seen;
   RunOptions([&](QWidget* options) {
@@ -164,6 +165,10 @@ TEST_F(OptionsDesktop, TheFolderBrowserOpensAtTheStoredAolFolderAndSpeaksFrench)
         for (int column = 0; column < model->columnCount(); ++column) {
           seen.columns.push_back(model->headerData(column, Qt::Horizontal).toString().toStdString());
         }
+        // The folder's one folder, once the model has read it.
+        Settle([&] { return model->rowCount(tree->rootIndex()) > 0; });
+        const QModelIndex row = model->index(0, 2, tree->rootIndex());
+        seen.folderType = model->data(row).toString().toStdString();
       }
       if (const char* path = std::getenv("ORV_BROWSER_SCREENSHOT")) browser->grab().save(QString::fromLocal8Bit(path));
       Dismiss(browser);
@@ -178,6 +183,7 @@ TEST_F(OptionsDesktop, TheFolderBrowserOpensAtTheStoredAolFolderAndSpeaksFrench)
   EXPECT_EQ(seen.fileTypes, "Dossiers");
   EXPECT_EQ(seen.buttons, (std::vector<std::string>{"&Choisir", "Annuler"}));
   EXPECT_EQ(seen.columns, (std::vector<std::string>{"Nom", "Taille", "Type", "Dernière modification"}));
+  EXPECT_EQ(seen.folderType, "Dossier");
   EXPECT_EQ(settings.aolPath, aolFolder.path().toStdString()) << "cancelled: the folder stays";
 }
 

@@ -137,6 +137,8 @@ TEST(FolderBrowser, OpensAtTheStartOrTheNearestFolderAboveIt) {
   const QString current = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(folder.path()));
   EXPECT_EQ(FolderToOpenAt("AOL 6.0"), root + "/AOL 6.0") << "from the current folder";
+  EXPECT_EQ(FolderToOpenAt("C:\\AOL 5.0"), home) << "not the current folder, which the user did not name";
+  EXPECT_EQ(FolderToOpenAt("AOL 6.0/gone"), home);
   QDir::setCurrent(current);
 }
 
