@@ -27,6 +27,7 @@
 #include "platform/ui/UiStallProbe.h"
 #include "platform/ui/WindowsLook.h"
 #include "platform/windows/X11WindowSystem.h"
+#include "platform/windows/wine/WineWindowSystem.h"
 #include "resources/ProgramResources.h"
 #include "resources/ResourceIds.h"
 
@@ -91,6 +92,10 @@ int main(int argc, char** argv) {
   };
   static SecretStore* const keyring = OpenDesktopKeyring().release();
   deps->keyring = keyring;
+  // A Windows AOL client's windows, through the Win32 bridge in its prefix.
+  deps->wineWindows = [](const std::string& wineProgram, const std::string& prefix) -> std::unique_ptr<WindowSystem> {
+    return std::make_unique<WineWindowSystem>(WinePlace{wineProgram, prefix, WineBridgePath()});
+  };
 
   // Tests measure how long the window stops answering; a privileged program
   // takes nothing from its environment.

@@ -56,6 +56,7 @@ if(ORV_FUZZ)
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/LogicLibraries.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Win32Programs.cmake)
 
 # orv_library(name SOURCES ... [DEPS ...] [PUBLIC_DEPS ...] [SHARED] [QT] [UI])
 # A static library (or module) for one folder; include paths start at the root.
@@ -105,7 +106,7 @@ function(orv_executable name)
   target_link_libraries(${name} PRIVATE ${A_DEPS})
 endfunction()
 
-# orv_test(name SOURCES ... DEPS ... LABELS unit|integration|x11|e2e [TSAN] [XVFB] [OPENBOX] [QT]
+# orv_test(name SOURCES ... DEPS ... LABELS unit|integration|x11|e2e [TSAN] [XVFB] [OPENBOX] [QT] [WINE]
 #          [DEFINES ...] [BUILD_DEPENDS ...] [WRAPPER command ...])
 # A GoogleTest program registered through test discovery. WRAPPER runs each
 # of its tests (and the listing) through that command. XVFB runs it under
@@ -113,13 +114,19 @@ endfunction()
 # there under the Openbox window manager, as "openbox.NAME". TSAN also builds it in the
 # ThreadSanitizer build, where only TSAN tests are made. DEFINES and
 # BUILD_DEPENDS go here rather than on the target afterwards, since the test
-# target does not exist in every build.
+# target does not exist in every build. WINE runs its tests in the run's Wine
+# prefix, one at a time (they share its wineserver), after the prefix is made;
+# without Wine or mingw-w64 the test is left out.
 function(orv_test name)
-  cmake_parse_arguments(A "TSAN;XVFB;OPENBOX;QT" "TIMEOUT" "SOURCES;DEPS;LABELS;DEFINES;BUILD_DEPENDS;WRAPPER" ${ARGN})
+  cmake_parse_arguments(A "TSAN;XVFB;OPENBOX;QT;WINE" "TIMEOUT" "SOURCES;DEPS;LABELS;DEFINES;BUILD_DEPENDS;WRAPPER"
+                        ${ARGN})
   if(ORV_FUZZ)
     return()
   endif()
   if(ORV_SANITIZE STREQUAL "thread" AND NOT A_TSAN)
+    return()
+  endif()
+  if(A_WINE AND NOT ORV_WINE_TESTS)
     return()
   endif()
   orv_program(${name} "${A_QT}" ${A_SOURCES})
@@ -152,10 +159,16 @@ function(orv_test name)
   gtest_discover_tests(${name} TEST_LIST ${name}_TESTS DISCOVERY_TIMEOUT 60)
   set(environment QT_QPA_PLATFORM=offscreen ORV_SOURCE_DIR=${PROJECT_SOURCE_DIR}
                   ORV_BINARY_DIR=${PROJECT_BINARY_DIR} ${ORV_SANITIZER_ENVIRONMENT})
+  set(fixture "")
+  if(A_WINE)
+    list(APPEND environment ${ORV_WINE_ENVIRONMENT})
+    set(fixture "    FIXTURES_REQUIRED wine_prefix RESOURCE_LOCK wine_prefix\n")
+  endif()
   string(CONCAT properties
       "if(${name}_TESTS)\n"
       "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
       "    LABELS \"${labels}\" TIMEOUT ${timeout}\n"
+      "${fixture}"
       "    ENVIRONMENT \"${environment}\")\n"
       "endif()\n")
   if(A_XVFB AND A_OPENBOX)

@@ -33,8 +33,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # postinst's, xdg-open opens the help page, the makers' site and the links,
 # which no library shows.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcap2-bin, xdg-utils")
-# Without them Qt's own texts (the folder browser, an edit's menu) stay English.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# Without qt6-translations-l10n Qt's own texts (the folder browser, an edit's
+# menu) stay English; wine runs a Windows AOL client, which the program drives
+# through its Win32 bridge.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, wine")
 set(CPACK_STRIP_FILES ON)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/package/postinst.in ${CMAKE_BINARY_DIR}/package-control/postinst @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

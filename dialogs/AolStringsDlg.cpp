@@ -17,4 +17,6 @@ CAolStringsDlg::CAolStringsDlg(const Presenters& presenters) : CDialog(IDD_AOL_S
 
 void CAolStringsDlg::DoDataExchange(CDataExchange* dx) {
   for (int i = 0; i < kAolStringCount; ++i) DDX_SettingText(dx, kEdits[i], texts[static_cast<std::size_t>(i)]);
+  DDX_SettingText(dx, IDC_AOL_WINE_PROGRAM, wineProgram);
+  DDX_SettingText(dx, IDC_AOL_WINE_PREFIX, winePrefix);
 }

@@ -33,7 +33,9 @@ COptionsDlg::COptionsDlg(const Presenters& presenters, OptionsDialogParts parts)
   MapClicked(IDC_OPT_RTC, [this] { OnPhoneModeClicked(); });
   MapClicked(IDC_OPT_HALTWICK, [this] { OnHookClicked(); });
   MapClicked(IDC_OPT_AUTO_START, [this] { OnAutoStartClicked(); });
-  for (int id : {IDC_OPT_HIDE_AOL, IDC_OPT_HIDE, IDC_OPT_SAVE_PASSWORD}) MapClicked(id, [this] { Refresh(); });
+  for (int id : {IDC_OPT_HIDE_AOL, IDC_OPT_HIDE, IDC_OPT_SAVE_PASSWORD, IDC_OPT_PASSWORD_ON_COMMAND_LINE}) {
+    MapClicked(id, [this] { Refresh(); });
+  }
   MapCommand(IDC_OPT_CARD, CBN_SELENDOK, [this] { Refresh(); });
   for (int id : {IDC_OPT_AOL_PATH, IDC_OPT_LOGIN, IDC_OPT_PASSWORD, IDC_OPT_MODEM_NUMBER}) MapCommand(id, EN_CHANGE, [this] { Refresh(); });
 }
@@ -55,6 +57,7 @@ void COptionsDlg::DoDataExchange(CDataExchange* dx) {
   DDX_CBIndex(dx, IDC_OPT_CARD, values.cardSelected);
   DDX_Check(dx, IDC_OPT_FORCE_ROUTE_DIALER, values.forceRouteDialer);
   DDX_Check(dx, IDC_OPT_ROUTE_LOCAL, values.routeLocal);
+  DDX_Check(dx, IDC_OPT_PASSWORD_ON_COMMAND_LINE, values.passwordOnCommandLine);
   DDX_Check(dx, IDC_OPT_LAUNCH_AT_LOGIN, values.launchAtLogin);
   if (outer) exchanging_ = false;
 }
@@ -119,7 +122,13 @@ void COptionsDlg::OnBrowseClicked() {
 void COptionsDlg::OnAolStringsClicked() {
   CAolStringsDlg dialog(GetPresenters());
   dialog.texts = values.aolStrings;
-  if (dialog.DoModal() == IDOK) values.aolStrings = dialog.texts;
+  dialog.wineProgram = values.wineProgram;
+  dialog.winePrefix = values.winePrefix;
+  if (dialog.DoModal() == IDOK) {
+    values.aolStrings = dialog.texts;
+    values.wineProgram = dialog.wineProgram;
+    values.winePrefix = dialog.winePrefix;
+  }
 }
 
 void COptionsDlg::OnBackgroundTasksClicked() {

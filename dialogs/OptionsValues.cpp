@@ -6,6 +6,8 @@ namespace {
 template <class Values, class SettingsT, class Label, class Copy>
 void ForEachCopied(Values& v, SettingsT& s, Label& label, Copy copy) {
   copy(v.aolStrings, s.aolStrings);
+  copy(v.wineProgram, s.wineProgram);
+  copy(v.winePrefix, s.winePrefix);
   copy(v.chatConf, s.chatConf);
   copy(v.chatNick, s.chatNick);
   copy(v.chatPass, s.chatPass);
@@ -30,6 +32,7 @@ void ForEachCopied(Values& v, SettingsT& s, Label& label, Copy copy) {
   copy(v.forceRouteDialer, s.forceRouteDialer);
   copy(v.routeLocal, s.routeLocal);
   copy(v.savePassword, s.savePassword);
+  copy(v.passwordOnCommandLine, s.passwordOnCommandLine);
 }
 
 }  // namespace

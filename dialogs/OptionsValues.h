@@ -13,6 +13,8 @@
 struct OptionsValues {
   // Dialog 132.
   std::array<std::string, kAolStringCount> aolStrings;
+  std::string wineProgram;
+  std::string winePrefix;
   // Dialog 162.
   int32_t chatConf = 0;
   std::string chatNick;
@@ -37,6 +39,7 @@ struct OptionsValues {
   int forceRouteDialer = 0; // 1065
   int routeLocal = 0;       // 1066
   int savePassword = 0;     // 1014
+  int passwordOnCommandLine = 0;  // 1067
   // Not settings: the desktop's autostart entry (1069), and whether the
   // keyring keeps the passwords (said by 1070).
   int launchAtLogin = 0;

@@ -84,6 +84,8 @@ constexpr int IDC_AOL_CONNECTIONED_STRING = 1029;
 constexpr int IDC_AOL_DECONNECTION_STRING = 1030;
 constexpr int IDC_AOL_CONNECTION_ERROR_STRING = 1031;
 constexpr int IDC_AOL_EXE_NAME = 1032;
+constexpr int IDC_AOL_WINE_PROGRAM = 1033;  // the Wine program and prefix of a Windows client
+constexpr int IDC_AOL_WINE_PREFIX = 1034;
 
 // Quota window (template 133).
 constexpr int IDC_QUOTA_CHART = 1000;
@@ -123,6 +125,7 @@ constexpr int IDC_OPT_CHAT_ACCOUNT = 1017;
 constexpr int IDC_OPT_HALTWICK = 1020;
 constexpr int IDC_OPT_FORCE_ROUTE_DIALER = 1065;  // "AOL 7.0"
 constexpr int IDC_OPT_ROUTE_LOCAL = 1066;
+constexpr int IDC_OPT_PASSWORD_ON_COMMAND_LINE = 1067;
 constexpr int IDC_OPT_LAUNCH_AT_LOGIN = 1069;  // the desktop's autostart entry
 constexpr int IDC_OPT_PASSWORDS_PLACE = 1070;  // where the passwords are kept
 

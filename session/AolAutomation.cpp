@@ -71,8 +71,11 @@ void AolAutomation::ToggleAolWindow() {
 }
 
 bool AolAutomation::KillAolProcess(WindowHandle aolMainWindow) {
-  const int pid = session_.windows.OwnerProcessId(aolMainWindow);
-  // Never a pid that would reach more than one process, nor ourselves.
-  if (pid > 1 && pid != getpid()) session_.processes.Kill(pid);
+  // A client under Wine is ended from inside its prefix; a native one by its pid.
+  if (!session_.windows.TerminateOwner(aolMainWindow)) {
+    const int pid = session_.windows.OwnerProcessId(aolMainWindow);
+    // Never a pid that would reach more than one process, nor ourselves.
+    if (pid > 1 && pid != getpid()) session_.processes.Kill(pid);
+  }
   return session_.windows.Close(aolMainWindow);
 }

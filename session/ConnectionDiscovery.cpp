@@ -30,6 +30,13 @@ bool FindAolServer(MibAccess& mib, const ReverseNameLookup& lookup, const std::s
   return !stop.Requested();
 }
 
+// The cable card's own address: what the AOL side sees of a client without
+// an adapter of its own.
+uint32_t CardAddress(const std::vector<InterfaceEntry>& interfaces, int32_t card) {
+  if (card < 0 || static_cast<std::size_t>(card) >= interfaces.size()) return 0;
+  return interfaces[static_cast<std::size_t>(card)].address.address;
+}
+
 }  // namespace
 
 ReverseNameLookup HostNameLookup(std::chrono::milliseconds timeout) {
@@ -54,15 +61,22 @@ std::optional<DiscoveryRun> DiscoverAddresses(MibAccess& mib, Waiter& waiter, co
   DiscoveryResults& results = run.results;
   if (!FindAolServer(mib, lookup, aolDialerHost, results, stop)) return std::nullopt;
   results.clientAddress = 0;
+  results.withoutAolAdapter = false;
   // AOL's adapter may take a while to get its address.
   for (int attempt = 1;; ++attempt) {
     RefreshInterfaceArray(mib, results.interfaces);
     SelectAdapters(mib, results.interfaces, aolAdapterName, run.cardSelected, results.adapters);
     if (results.adapters.adapterAddress != 0) break;
-    if (stop.Requested() || attempt >= bounds.addressAttempts) return std::nullopt;
+    if (stop.Requested()) return std::nullopt;
+    if (run.clientUnderWine && attempt >= bounds.addressAttemptsUnderWine) {
+      results.withoutAolAdapter = true;
+      break;
+    }
+    if (attempt >= bounds.addressAttempts) return std::nullopt;
     if (!waiter.Wait(bounds.addressPause) || stop.Requested()) return std::nullopt;
   }
-  results.clientAddress = results.adapters.adapterAddress;
+  results.clientAddress = results.withoutAolAdapter ? CardAddress(results.interfaces, run.cardSelected)
+                                                    : results.adapters.adapterAddress;
   results.clientAddressText = FormatDottedAddress(results.clientAddress);
   return run;
 }

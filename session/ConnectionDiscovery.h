@@ -31,6 +31,10 @@ struct DiscoveryBounds {
   int addressAttempts = 240;
   // Each reverse look-up.
   std::chrono::milliseconds lookupTimeout = kHostNameTimeout;
+  // For a client under Wine, looks before the session is taken as one
+  // without an adapter: one that does bring its adapter has it up by the
+  // time its welcome window has been seen on six ticks.
+  int addressAttemptsUnderWine = 10;
 };
 
 // The reverse name of an address, or its dotted text (HostNameOf's contract).
@@ -46,10 +50,13 @@ bool ContainsText(const std::string& text, const std::string& needle);
 struct DiscoveryRun {
   DiscoveryResults results;
   int32_t cardSelected = -1;
+  bool clientUnderWine = false;  // no adapter may come: the session is then one without it
 };
 
 // The discovery's body, on whatever thread calls it. None when it gave up:
-// stop asked, the pause cut short, or no adapter address within the bound.
+// stop asked, the pause cut short, or no adapter address within the bound
+// (for a client under Wine the results then say withoutAolAdapter, the
+// card's own address standing for the client's).
 std::optional<DiscoveryRun> DiscoverAddresses(MibAccess& mib, Waiter& waiter, const DiscoveryBounds& bounds,
                                               const ReverseNameLookup& lookup, const std::string& aolAdapterName,
                                               const std::string& aolDialerHost, DiscoveryRun run,

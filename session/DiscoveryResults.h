@@ -20,4 +20,8 @@ struct DiscoveryResults {
   // address once the makers' site has given one.
   uint32_t clientAddress = 0;
   std::string clientAddressText;
+  // The session runs with no AOL adapter of its own: a Windows client under
+  // Wine, which loads no Windows network driver. The card carries it, the
+  // routes stay as they are and the readouts show the card.
+  bool withoutAolAdapter = false;
 };

@@ -27,6 +27,7 @@
 #include "quota/QuotaFetch.h"
 #include "quota/QuotaFlags.h"
 #include "quota/TrafficTable.h"
+#include "session/AolWindowSystem.h"
 #include "session/ConnectionDiscovery.h"
 #include "session/PeriodicTasks.h"
 #include "session/ProcessControl.h"
@@ -47,7 +48,9 @@ class MainDeps {
   // through HttpGet with `http`, quotas.dat along the file search path.
   QuotaFetchJob QuotaFetch();
 
-  WindowSystem& windows;      // AOL's windows, and the second-copy check
+  WindowSystem& windows;      // the desktop's windows: a native AOL's, the second-copy check
+  // The windows of a Windows AOL client under Wine; none: the desktop's serve it.
+  WineWindowsOpener wineWindows;
   ProcessControl& processes;  // starting and ending AOL
   SystemClock& clock;         // read, and set by the TIME exchange
   // Worker pauses. The program's is a StoppableWaiter that main stops as the

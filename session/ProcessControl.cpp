@@ -6,7 +6,9 @@ namespace {
 
 class SystemProcesses final : public ProcessControl {
  public:
-  int Spawn(const std::vector<std::string>& argv) override { return SpawnProcess(argv); }
+  int Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment) override {
+    return SpawnWithEnvironment(argv, environment);
+  }
   bool Kill(int pid) override { return KillProcess(pid); }
 };
 

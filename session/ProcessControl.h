@@ -8,8 +8,9 @@
 class ProcessControl {
  public:
   virtual ~ProcessControl() = default;
-  // Starts a program from its argv; the pid, or -1.
-  virtual int Spawn(const std::vector<std::string>& argv) = 0;
+  // Starts a program from its argv, with NAME=VALUE entries in its
+  // environment beside ours; the pid, or -1.
+  virtual int Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment) = 0;
   // Ends a process at once; false when there is no such process.
   virtual bool Kill(int pid) = 0;
 };

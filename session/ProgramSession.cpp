@@ -38,7 +38,7 @@ ProgramSession::ProgramSession(MainDeps& deps, ProgramWindow& window)
 }
 
 SessionContext ProgramSession::Context() {
-  return SessionContext{.windows = deps_.windows,
+  return SessionContext{.windows = aolWindowSystem_,
                         .processes = deps_.processes,
                         .surface = window_,
                         .settings = settings_,
@@ -59,7 +59,9 @@ SessionSetupParts ProgramSession::SetupParts() {
                            .routes = routes_,
                            .userAgentText = userAgentText_,
                            // On the banner thread: the title is taken on the UI thread.
-                           .bannerTitleReady = [this] { window_.PostToWindow([this] { setup_.TakeBannerTitle(); }); }};
+                           .bannerTitleReady = [this] { window_.PostToWindow([this] { setup_.TakeBannerTitle(); }); },
+                           .sessionWithoutAdapter =
+                               [this] { deps_.notices.Tell("aol-adapter-under-wine", kNoAolAdapterUnderWineText); }};
 }
 
 SessionHooks ProgramSession::MakeHooks() {

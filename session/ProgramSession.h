@@ -18,6 +18,7 @@
 #include "quota/CountProgramWindows.h"
 #include "quota/DailyCounters.h"
 #include "quota/PlanAlerts.h"
+#include "session/AolWindowSystem.h"
 #include "session/AolWindows.h"
 #include "session/CableGateway.h"
 #include "session/DiscoveryResults.h"
@@ -113,6 +114,9 @@ class ProgramSession {
   Settings settings_;
   StoreFault loadFault_ = StoreFault::kNone;
   KeyringPasswords passwords_{deps_.keyring};  // where the passwords are kept
+  // AOL's windows, seen through the window system that serves the client of
+  // the settings: the desktop's, or the Wine bridge's for a Windows program.
+  AolWindowSystem aolWindowSystem_{deps_.windows, deps_.wineWindows, settings_};
   AolWindows aolWindows_;
   DiscoveryResults discovery_;
   BannerState banner_;

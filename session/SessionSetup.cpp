@@ -1,6 +1,7 @@
 #include "session/SessionSetup.h"
 
 #include "session/AddressText.h"
+#include "session/AolCommandLine.h"
 #include "session/PlanOptions.h"
 
 SessionRouteInputs SessionRouteInputsOf(const DiscoveryResults& d, int32_t cardSelected,
@@ -36,7 +37,8 @@ SessionHooks SessionSetup::Hooks() {
 void SessionSetup::OnSessionRecognised() {
   const Settings& s = parts_.settings;
   DiscoveryResults& d = parts_.discovery;
-  discovery_.StartDiscovery({d, s.cardSelected}, s.AolString(kAolAdapterName), s.AolString(kAolDialerHost));
+  discovery_.StartDiscovery({d, s.cardSelected, AolRunsUnderWine(s)}, s.AolString(kAolAdapterName),
+                            s.AolString(kAolDialerHost));
   SelectAdapters(parts_.mib, d.interfaces, s.AolString(kAolAdapterName), parts_.settings.cardSelected,
                  d.adapters);
 }
@@ -46,8 +48,10 @@ void SessionSetup::OnSessionEnded() {
   discovery_.GiveUp();
   publicAddress_.GiveUp();
   if (parts_.settings.rtc) return;
-  // What the session added goes, whatever the interface table says now.
+  // What the session added goes, whatever the interface table says now: a
+  // session without an adapter added nothing.
   parts_.routes.ApplySessionDownPlan();
+  parts_.discovery.withoutAolAdapter = false;
   parts_.readouts.ResetAddressReadouts();
 }
 
@@ -57,7 +61,13 @@ void SessionSetup::OnAddressesKnown() {
   DiscoveryResults& d = parts_.discovery;
   AdoptDiscovery(d, parts_.settings.cardSelected, std::move(*found));
   parts_.readouts.ShowServerAddress(d.serverAddressText);
-  if (!parts_.settings.rtc) {
+  if (parts_.settings.rtc) {
+    // The telephone modem's session: the routes are never touched.
+  } else if (d.withoutAolAdapter) {
+    // There is no adapter to route through: the routes stay as they are,
+    // and the user is told why, once.
+    if (parts_.sessionWithoutAdapter) parts_.sessionWithoutAdapter();
+  } else {
     parts_.routes.ApplySessionUpPlan(SessionRouteInputsOf(d, parts_.settings.cardSelected, PlanOptionsOf(parts_.settings)));
   }
   publicAddress_.StartPublicAddressLookup(parts_.settings.siteHost, parts_.userAgentText);

@@ -22,6 +22,12 @@
 #include "session/StatusReadouts.h"
 #include "settings/Settings.h"
 
+// Said once a run, when a session has no AOL adapter of its own.
+inline constexpr const char* kNoAolAdapterUnderWineText =
+    "AOL fonctionne ici sous Wine, qui ne peut pas installer la carte réseau virtuelle d'AOL.\n\n"
+    "La session est suivie, mais la route par défaut reste sur la carte du modem-câble, "
+    "et les compteurs sont ceux de cette carte.";
+
 // The banner's text and what a click on it opens.
 struct BannerState {
   std::string bannerTitle;
@@ -55,6 +61,10 @@ struct SessionSetupParts {
   // Runs on the banner thread once a title can be taken: post a call of
   // TakeBannerTitle to the UI thread.
   std::function<void()> bannerTitleReady;
+  // On the UI thread, inside the tick, once the addresses of a session
+  // without an AOL adapter (a client under Wine) are known: the user is to
+  // be told why the default route does not move.
+  std::function<void()> sessionWithoutAdapter;
 };
 
 // What the session's route plans need of the discovery: the server, the

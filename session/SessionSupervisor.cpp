@@ -43,6 +43,13 @@ bool SessionSupervisor::Tick() {
   UpdateBannerPointer();
   if (state_.supervisorStopped) return false;
   IconifyOnce();
+  // A window system that cannot see yet (a Windows client's bridge on its
+  // way up) would have AOL started a second time, or a session ended, on
+  // a tick that saw nothing: such a tick leaves AOL's part out.
+  if (!session_.windows.CanSee()) {
+    TakeWorkerResults();
+    return true;
+  }
   const WindowHandle aol = automation_.FindAolMainWindow();
   if (aol != kNoWindow && session_.windows.IsWindow(aol)) {
     // An empty text would match every untitled window of other programs.
@@ -183,7 +190,7 @@ void SessionSupervisor::EndSession() {
 void SessionSupervisor::StartAolIfAsked() {
   if (session_.settings.autoStart == 0 || state_.launchDone != 0) return;
   // A failed start is not retried in this run, as the launch cannot tell.
-  session_.processes.Spawn(AolCommandLine(session_.settings));
+  session_.processes.Spawn(AolCommandLine(session_.settings), AolEnvironment(session_.settings));
   state_.launchPending = 1;
   state_.launchDone = 1;
 }

@@ -37,14 +37,17 @@ StatusReadouts::StatusReadouts(MibAccess& mib, ReadoutDisplays& displays, DailyC
       settings_(settings) {}
 
 void StatusReadouts::OnTimer() {
-  if (state_.sessionActive && discovery_.adapters.aolAdapterIndex != -1) ReadoutStep();
+  if (state_.sessionActive && (discovery_.adapters.aolAdapterIndex != -1 || discovery_.withoutAolAdapter)) {
+    ReadoutStep();
+  }
 }
 
 void StatusReadouts::ReadoutStep() {
   std::vector<InterfaceEntry>& interfaces = discovery_.interfaces;
   MibReadInterfaces(mib_, interfaces.data(), static_cast<int>(interfaces.size()));
-  InterfaceEntry* aol = At(interfaces, discovery_.adapters.aolAdapterIndex);
   InterfaceEntry* card = At(interfaces, settings_.cardSelected);
+  // Without an adapter of its own the session's traffic is the card's.
+  InterfaceEntry* aol = discovery_.withoutAolAdapter ? card : At(interfaces, discovery_.adapters.aolAdapterIndex);
   if (!aol || !card) return;
 
   ReadoutSamples& s = samples_;

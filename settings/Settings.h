@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 // Order of the eight AOL window strings, as stored in aolStrings and edited
@@ -34,6 +35,16 @@ inline constexpr const char* kDefaultSiteHost = "www.kovra.com";
 inline constexpr const char* kDefaultChatHost = "chat.kovra.com";
 inline constexpr const char* kDefaultAccountHost = "www.kovra.com";
 inline constexpr const char* kDefaultIspHost = "www.numericable.fr";
+inline constexpr const char* kDefaultWineProgram = "wine";
+
+// The Wine prefix a user has, by Wine's own rule: $WINEPREFIX when set,
+// else ~/.wine.
+inline std::string DefaultWinePrefix() {
+  const char* chosen = std::getenv("WINEPREFIX");
+  if (chosen != nullptr && *chosen != '\0') return chosen;
+  const char* home = std::getenv("HOME");
+  return std::string(home != nullptr ? home : "") + "/.wine";
+}
 
 struct Settings {
   int32_t chatConf = 1;     // ChatConf: not 0, the chat account dialog shows before the next join
@@ -52,6 +63,9 @@ struct Settings {
   int32_t routeLocal = 0;   // RouteLocal: two local networks kept on the cable gateway while connected
   int32_t savePassword = 0;  // SavePassword: the AOL password kept in the store
   int32_t haltwick = 0;     // Haltwick: the shutdown hook set (timer 6, the options dialog's box)
+  // PasswordOnCommandLine: "-p" on AOL's command line, where every local user
+  // reads it, only when the user chose it; otherwise it is typed into the sign-on window.
+  int32_t passwordOnCommandLine = 0;
 
   std::string pingUrl = kDefaultPingUrl;    // PingUrl: the host the echo requests go to
   std::string hAtomUrl = kDefaultHAtomUrl;  // HAtomUrl: the time server, as dotted IPv4 text
@@ -74,6 +88,10 @@ struct Settings {
   std::string chatHost = kDefaultChatHost;        // ChatHost: the chat server
   std::string accountHost = kDefaultAccountHost;  // AccountHost: the chat account server
   std::string ispHost = kDefaultIspHost;          // IspHost: the ISP's quota site
+
+  // A Windows AOL client (a Windows folder, or a .exe) runs under Wine.
+  std::string wineProgram = kDefaultWineProgram;  // WineProgram: the wine program, on PATH or a path
+  std::string winePrefix = DefaultWinePrefix();   // WinePrefix: the client's Wine prefix
 
   const std::string& AolString(AolStringIndex i) const { return aolStrings[static_cast<std::size_t>(i)]; }
 };

@@ -118,6 +118,9 @@ StoreFault LoadSettings(Settings& s) {
   ReadKeepingDefault(key, "ChatHost", s.chatHost);
   ReadKeepingDefault(key, "AccountHost", s.accountHost);
   ReadKeepingDefault(key, "IspHost", s.ispHost);
+  ReadNumber(key, "PasswordOnCommandLine", s.passwordOnCommandLine);
+  ReadKeepingDefault(key, "WineProgram", s.wineProgram);
+  ReadKeepingDefault(key, "WinePrefix", s.winePrefix);
   return StoreFault::kNone;
 }
 
@@ -168,5 +171,8 @@ StoreFault SaveSettings(const Settings& s, const std::array<uint8_t, 6>* cardMac
   w.Text("ChatHost", s.chatHost);
   w.Text("AccountHost", s.accountHost);
   w.Text("IspHost", s.ispHost);
+  w.Number("PasswordOnCommandLine", s.passwordOnCommandLine);
+  w.Text("WineProgram", s.wineProgram);
+  w.Text("WinePrefix", s.winePrefix);
   return w.fault();
 }

@@ -1,7 +1,9 @@
 #include "platform/process/Process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,27 +93,77 @@ class SpawnAttributes {
   posix_spawnattr_t attr_{};
 };
 
-}  // namespace
+// Our environment with the given entries put in place of ours of their names.
+std::vector<std::string> MergedEnvironment(const std::vector<std::string>& entries) {
+  std::vector<std::string> merged;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    const std::string name = text.substr(0, text.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& mine : entries) replaced = replaced || mine.rfind(name, 0) == 0;
+    if (!replaced) merged.push_back(text);
+  }
+  merged.insert(merged.end(), entries.begin(), entries.end());
+  return merged;
+}
 
-int SpawnProcess(const std::vector<std::string>& argv) { return SpawnProcess(argv, nullptr); }
+std::vector<char*> Pointers(const std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  pointers.reserve(texts.size() + 1);
+  for (const auto& text : texts) pointers.push_back(const_cast<char*>(text.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
 
-int SpawnProcess(const std::vector<std::string>& argv, std::function<void(int exitCode)> onExit) {
+int Spawn(const std::vector<std::string>& argv, const std::vector<std::string>* environment,
+          const posix_spawn_file_actions_t* actions, std::function<void(int)> onExit) {
   if (argv.empty() || argv[0].empty()) return -1;
-  std::vector<char*> args;
-  args.reserve(argv.size() + 1);
-  for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
+  std::vector<char*> args = Pointers(argv);
+  const std::vector<std::string> merged = environment ? MergedEnvironment(*environment) : std::vector<std::string>();
+  std::vector<char*> env = Pointers(merged);
 
   SpawnAttributes attributes;
   pid_t pid = -1;
   Children& children = OurChildren();
   std::unique_lock lock(children.mutex);
   // glibc reports a failed exec as the result of posix_spawnp and reaps that child itself.
-  if (posix_spawnp(&pid, args[0], nullptr, attributes.get(), args.data(), environ) != 0) return -1;
+  if (posix_spawnp(&pid, args[0], actions, attributes.get(), args.data(), environment ? env.data() : environ) != 0) {
+    return -1;
+  }
   children.running.insert(pid);
   lock.unlock();
   std::thread(WaitForChild, pid, std::move(onExit)).detach();
   return static_cast<int>(pid);
+}
+
+}  // namespace
+
+int SpawnProcess(const std::vector<std::string>& argv) { return Spawn(argv, nullptr, nullptr, nullptr); }
+
+int SpawnProcess(const std::vector<std::string>& argv, std::function<void(int exitCode)> onExit) {
+  return Spawn(argv, nullptr, nullptr, std::move(onExit));
+}
+
+int SpawnWithEnvironment(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+  return Spawn(argv, &environment, nullptr, nullptr);
+}
+
+ConnectedChild SpawnConnected(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+  int ends[2] = {-1, -1};
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return ConnectedChild{};
+  ConnectedChild child;
+  child.socket = UniqueFd(ends[0]);
+  UniqueFd theirs(ends[1]);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, theirs.Get(), 0);
+  posix_spawn_file_actions_adddup2(&actions, theirs.Get(), 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  child.pid = Spawn(argv, &environment, &actions, nullptr);
+  posix_spawn_file_actions_destroy(&actions);
+  if (child.pid < 0) return ConnectedChild{};
+  return child;
 }
 
 bool ProcessExists(int pid) {

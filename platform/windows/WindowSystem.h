@@ -32,6 +32,11 @@ class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
 
+  // False while the backend cannot see other programs' windows at all (a
+  // bridge on its way up, or started again after a failure): it reports no
+  // window then, and nothing is to be concluded from that.
+  virtual bool CanSee() { return true; }
+
   // The first top-level window (topmost first) whose class and caption both
   // equal the given texts exactly; an absent (nullopt) text matches any window.
   virtual WindowHandle FindWindow(const std::optional<std::string>& className,
@@ -82,8 +87,15 @@ class WindowSystem {
   virtual bool Close(WindowHandle window) = 0;
 
   // The process that owns the window, as the window system itself knows it
-  // (never what the window claims), or -1 when it is not known.
+  // (never what the window claims), or -1 when it is not known as a process
+  // of this system.
   virtual int OwnerProcessId(WindowHandle window) = 0;
+
+  // Ends the program that owns the window at once, when the window system
+  // does that itself (a Windows program under Wine, whose processes are
+  // not this system's): true once tried, whether or not it was allowed.
+  // False when it does not: the caller then ends OwnerProcessId().
+  virtual bool TerminateOwner(WindowHandle /*window*/) { return false; }
 
  private:
   TypingOutcome typed_ = TypingOutcome::kNotTyped;  // of the default StartTyping

@@ -147,6 +147,8 @@ void FillSampleValues(CDialog& dialog, std::vector<std::unique_ptr<CWnd>>& extra
       for (int i = 0; i < 8; ++i) {
         dialog.SetDlgItemText(edits[i], defaults[i]);
       }
+      dialog.SetDlgItemText(IDC_AOL_WINE_PROGRAM, "wine");
+      dialog.SetDlgItemText(IDC_AOL_WINE_PREFIX, "/home/jean/.wine");
       break;
     }
     case IDD_QUOTAS:

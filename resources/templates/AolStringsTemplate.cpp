@@ -10,7 +10,7 @@ DialogTemplate AolStrings() {
   t.id = IDD_AOL_STRINGS;
   t.caption = "Orvandile - Personnaliser";
   t.cx = 238;
-  t.cy = 271;
+  t.cy = 331;
   const struct {
     int edit;
     const char* label;
@@ -24,6 +24,9 @@ DialogTemplate AolStrings() {
       {IDC_AOL_DECONNECTION_STRING, "Message de déconnexion de l'explorateur AOL", 148},
       {IDC_AOL_CONNECTION_ERROR_STRING, "Message d'erreur de connexion du navigateur AOL", 161},
       {IDC_AOL_EXE_NAME, "Nom du programme du naviguateur AOL", 128},
+      // A Windows AOL (a Windows folder, or a .exe) runs under Wine.
+      {IDC_AOL_WINE_PROGRAM, "Programme Wine qui lance un AOL pour Windows", 160},
+      {IDC_AOL_WINE_PREFIX, "Préfixe Wine où AOL est installé (WINEPREFIX)", 160},
   };
   int y = 9;
   for (const auto& row : rows) {
@@ -31,8 +34,8 @@ DialogTemplate AolStrings() {
     t.controls.push_back(Control(row.edit, K::Edit, "", kEdit, 7, y + 11, 224, 14));
     y += 30;
   }
-  t.controls.push_back(Control(IDOK, K::DefPushButton, "OK", ctl::TabStop, 61, 250, 50, 14));
-  t.controls.push_back(Control(IDCANCEL, K::PushButton, "Annuler", ctl::TabStop, 127, 250, 50, 14));
+  t.controls.push_back(Control(IDOK, K::DefPushButton, "OK", ctl::TabStop, 61, y + 1, 50, 14));
+  t.controls.push_back(Control(IDCANCEL, K::PushButton, "Annuler", ctl::TabStop, 127, y + 1, 50, 14));
   return t;
 }
 

@@ -1,7 +1,8 @@
 #include "session/testing/FakeProcesses.h"
 
-int FakeProcesses::Spawn(const std::vector<std::string>& argv) {
+int FakeProcesses::Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
   launches.push_back(argv);
+  environments.push_back(environment);
   return kPid;
 }
 

@@ -11,9 +11,10 @@ class FakeProcesses final : public ProcessControl {
  public:
   static constexpr int kPid = 4242;
 
-  int Spawn(const std::vector<std::string>& argv) override;
+  int Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment) override;
   bool Kill(int pid) override;
 
   std::vector<std::vector<std::string>> launches;
+  std::vector<std::vector<std::string>> environments;  // one for each launch
   std::vector<int> killed;
 };

@@ -1,5 +1,6 @@
 #include "testbed/aolsim/AolsimOptions.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <map>
 
@@ -13,7 +14,7 @@ std::map<std::string, std::string*> TextOptions(AolsimOptions& o) {
           {"failure-class", &o.failureClass},     {"failure-caption", &o.failureCaption},
           {"notice-text", &o.noticeText},         {"password-is", &o.rightPassword},
           {"tunnel", &o.tunnel},                  {"adapter-alias", &o.adapterAlias},
-          {"log", &o.logPath}};
+          {"log", &o.logPath},                   {"tunnel-helper", &o.tunnelHelper}};
 }
 
 std::string EnvironmentName(const std::string& option) {
@@ -24,14 +25,17 @@ std::string EnvironmentName(const std::string& option) {
 
 }  // namespace
 
-bool ParseAolsimOptions(int argc, char** argv, AolsimOptions* options, std::string* error) {
+bool ParseAolsimOptions(int argc, char** argv, AolsimOptions* options, std::string* error,
+                        const EnvironmentLookup& lookup) {
   auto texts = TextOptions(*options);
   for (auto& [name, value] : texts) {
-    if (const char* env = std::getenv(EnvironmentName(name).c_str())) *value = env;
+    if (const char* env = lookup(EnvironmentName(name).c_str())) *value = env;
   }
-  if (const char* env = std::getenv("AOLSIM_NOTICE_AFTER_FIELD")) {
+  if (const char* env = lookup("AOLSIM_NOTICE_AFTER_FIELD")) {
     options->noticeAfterField = std::string(env) == "1";
   }
+  if (const char* env = lookup("AOLSIM_HANG_ON_KEY")) options->hangOnKey = std::string(env) == "1";
+  if (const char* env = lookup("AOLSIM_EXTRA_WINDOWS")) options->extraWindows = std::atoi(env);
   options->argv.assign(argv, argv + argc);
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -41,6 +45,10 @@ bool ParseAolsimOptions(int argc, char** argv, AolsimOptions* options, std::stri
       options->storedPassword = arg.substr(2);
     } else if (arg == "--notice-after-field") {
       options->noticeAfterField = true;
+    } else if (arg == "--hang-on-key") {
+      options->hangOnKey = true;
+    } else if (arg == "--extra-windows" && i + 1 < argc) {
+      options->extraWindows = std::atoi(argv[++i]);
     } else if (arg.rfind("--", 0) == 0 && texts.count(arg.substr(2))) {
       if (i + 1 >= argc) {
         *error = arg + " needs a value";

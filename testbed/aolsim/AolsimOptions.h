@@ -4,6 +4,8 @@
 // also come from the environment as AOLSIM_NAME (dashes as underscores), so
 // that a program started by the supervisor can be set up by its test.
 
+#include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,12 +35,24 @@ struct AolsimOptions {
   std::string tunnel;                         // HOST:PORT of the access server; none when empty
   std::string adapterAlias = "AOL Adapter";
   std::string logPath;
+  // The Win32 stand-in: the native program that brings its tunnel up
+  // (default aoltunnel-client beside it), and a sign-on window whose thread
+  // stops answering at the first key, as a hung client does.
+  std::string tunnelHelper;
+  bool hangOnKey = false;
+  // Static texts added to the sign-on window, as a busier client has them
+  // (for the benchmarks of a walk).
+  int extraWindows = 0;
 
   std::vector<std::string> argv;  // as started, for the log
 };
 
+// An environment variable's value, or null when it is not set.
+using EnvironmentLookup = std::function<const char*(const char*)>;
+
 // False, with a reason, on an option it does not know or one without its value.
-bool ParseAolsimOptions(int argc, char** argv, AolsimOptions* options, std::string* error);
+bool ParseAolsimOptions(int argc, char** argv, AolsimOptions* options, std::string* error,
+                        const EnvironmentLookup& lookup = std::getenv);
 
 // The command line fit for the log: the value of "-p" masked.
 std::string DescribeArguments(const std::vector<std::string>& argv);

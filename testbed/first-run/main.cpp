@@ -3,7 +3,8 @@
 // program opens ($ORVANDILE_REGISTRY): aolsim as the AOL client, its screen
 // name and stored password, and the world's hosts. NAME=VALUE pairs set a few
 // more (PingTime, HAtomTime, ModemNumber, ChatID, ChatConf, ChatPass, ChatNick,
-// Email, HideAol).
+// Email, HideAol), and AOLExeName, WineProgram and WinePrefix for a Windows
+// client under Wine.
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
       {"PingTime", number(s.pingTime)},  {"HAtomTime", number(s.hAtomTime)}, {"ModemNumber", text(s.modemNumber)},
       {"ChatID", number(s.chatID)},      {"ChatConf", number(s.chatConf)},   {"ChatPass", text(s.chatPass)},
       {"ChatNick", text(s.chatNick)},    {"Email", text(s.email)},         {"HideAol", number(s.hideAol)},
+      {"AOLExeName", text(s.aolStrings[kAolExeName])}, {"WineProgram", text(s.wineProgram)},
+      {"WinePrefix", text(s.winePrefix)},
   };
   for (int i = 2; i < argc; ++i) {
     const std::string pair = argv[i];

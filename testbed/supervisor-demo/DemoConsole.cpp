@@ -20,8 +20,8 @@ void ConsoleSurface::SetShowAolMenuText(const std::string& text) {
 
 void ConsoleSurface::Iconify() { console_.Say("main window iconified"); }
 
-int ConsoleLauncher::Spawn(const std::vector<std::string>& argv) {
-  const int pid = SystemProcessControl().Spawn(argv);
+int ConsoleLauncher::Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+  const int pid = SystemProcessControl().Spawn(argv, environment);
   console_.Say("AOL launched: " + DescribeAolCommandLine(argv) +
                (pid > 0 ? " (pid " + std::to_string(pid) + ")" : " (failed to start)"));
   if (pid > 0) started_.push_back(pid);

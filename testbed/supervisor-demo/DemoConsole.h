@@ -36,7 +36,7 @@ class ConsoleSurface final : public MainWindowSurface {
 class ConsoleLauncher final : public ProcessControl {
  public:
   explicit ConsoleLauncher(DemoConsole& console) : console_(console) {}
-  int Spawn(const std::vector<std::string>& argv) override;
+  int Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment) override;
   bool Kill(int pid) override;
   // The processes this demo started and that may still run.
   const std::vector<int>& Started() const { return started_; }

@@ -31,6 +31,8 @@ class TracingWindowSystem final : public WindowSystem {
   bool TypeText(WindowHandle w, std::u32string_view text) override;
   bool Close(WindowHandle w) override;
   int OwnerProcessId(WindowHandle w) override { return inner_.OwnerProcessId(w); }
+  bool TerminateOwner(WindowHandle w) override { return inner_.TerminateOwner(w); }
+  bool CanSee() override { return inner_.CanSee(); }
 
  private:
   WindowSystem& inner_;

@@ -100,6 +100,9 @@ void FillEverySetting(Settings& s, SessionState& state, std::string& label) {
   s.forceRouteDialer = 1;
   s.routeLocal = 1;
   s.savePassword = 1;
+  s.passwordOnCommandLine = 1;
+  s.wineProgram = "wine-stable";
+  s.winePrefix = "/home/jean/.wine-aol";
   state.launchPending = 0;
   state.launchDone = 1;
   label = "étiquette";
@@ -110,7 +113,7 @@ void ChangeThePlainControls(CDialog& d) {
   TypeInto(d, 1012, "jean.dupont");
   TypeInto(d, 1013, "mot de passé");
   TypeInto(d, 1016, "0042");
-  for (int box : {1014, 1066, 1065, 1001, 1002}) Press(d, box);
+  for (int box : {1014, 1066, 1065, 1001, 1002, 1067}) Press(d, box);
 }
 
 TEST_F(OptionsTest, AnnulerChangesNothingAndSavesNothing) {
@@ -179,6 +182,9 @@ TEST_F(OptionsTest, OkTakesBackWhatTheControlsAndTheThreeDialogsGave) {
            [](CDialog& strings) {
              EXPECT_EQ(strings.GetDlgItemText(1025), "AOL Adapter") << "the first run was cancelled";
              TypeInto(strings, 1027, "AOL Frame99");
+             EXPECT_EQ(strings.GetDlgItemText(1033), "wine");
+             TypeInto(strings, 1033, "/opt/wine-8/bin/wine");
+             TypeInto(strings, 1034, "/home/jean/préfixe aol");
              Press(strings, IDOK);
            },
            [](CDialog& background) {
@@ -191,8 +197,10 @@ TEST_F(OptionsTest, OkTakesBackWhatTheControlsAndTheThreeDialogsGave) {
   EXPECT_EQ(settings.modemNumber, "0042");
   EXPECT_EQ(settings.aolPath, "/srv/aol");
   EXPECT_EQ((std::vector<int32_t>{settings.savePassword, settings.routeLocal, settings.forceRouteDialer,
-                                  settings.hideAol, settings.hide}),
-            (std::vector<int32_t>{1, 1, 1, 1, 1}));
+                                  settings.hideAol, settings.hide, settings.passwordOnCommandLine}),
+            (std::vector<int32_t>{1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(settings.wineProgram, "/opt/wine-8/bin/wine");
+  EXPECT_EQ(settings.winePrefix, "/home/jean/préfixe aol");
   EXPECT_EQ(settings.AolString(kAolAdapterName), "AOL Adapter");
   EXPECT_EQ(settings.AolString(kAolFrameName), "AOL Frame99");
   EXPECT_EQ(settings.pingUrl, "ping.example.net");

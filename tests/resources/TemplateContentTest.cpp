@@ -26,10 +26,10 @@ TEST(TemplateContent, CaptionsSizesAndControlCounts) {
   } cases[] = {
       {100, "Orvandile - A propos", 235, 126, 7},
       {102, "Orvandile 1.8.4 win9x/win2k/winxp AOL 5.0/6.0 /7.0", 249, 217, 32},
-      {132, "Orvandile - Personnaliser", 238, 271, 18},
+      {132, "Orvandile - Personnaliser", 238, 331, 22},
       {133, "", 406, 273, 20},
       {136, "Orvandile - T\xc3\xa2" "ches d'arri\xc3\xa8re-plan anti-d\xc3\xa9" "connexion", 377, 279, 14},
-      {137, "Orvandile - Options", 286, 277, 33},  // the autostart box and the passwords' place added
+      {137, "Orvandile - Options", 286, 301, 35},  // the autostart box, the passwords' place, "-p" and its risk
       {161, "Chat ...", 349, 255, 5},
       {162, "Options du chat ", 157, 128, 12},
   };
@@ -66,6 +66,9 @@ TEST(TemplateContent, TextsAndRectanglesByteForByte) {
       {132, 2, -1, "H\xc3\xb4te d'appel t\xc3\xa9l\xc3\xa9phonique AOL", {7, 39, 100, 8}},
       {132, 9, 1029, "", {7, 140, 224, 14}},
       {132, 8, -1, "Message de connexion du naviguateurr AOL", {7, 129, 142, 8}},
+      {132, 17, 1033, "", {7, 260, 224, 14}},
+      {132, 18, -1, "Pr\xc3\xa9" "fixe Wine o\xc3\xb9 AOL est install\xc3\xa9 (WINEPREFIX)", {7, 279, 160, 8}},
+      {132, 21, 2, "Annuler", {127, 310, 50, 14}},
       {133, 1, 1045, "R\xc3\xa9-initialiser", {344, 226, 50, 14}},
       {133, 15, 1029, "Spin1", {324, 246, 12, 14}},
       {133, 18, 1051, "Quotas de Num\xc3\xa9ricable", {133, 231, 90, 10}},
@@ -77,9 +80,12 @@ TEST(TemplateContent, TextsAndRectanglesByteForByte) {
       {136, 4, 1018, "30Min", {155, 31, 30, 8}},
       {137, 12, 1066, "Routage les adresses locale quand on est connect\xc3\xa9", {17, 90, 180, 10}},
       {137, 19, 1020, "Autoriser la fermeture de Windows grace \xc3\xa0 Haltwick", {17, 160, 176, 10}},
-      {137, 27, 1004, "", {14, 204, 258, 162}},
-      {137, 30, 1007, "...", {245, 228, 26, 14}},
       {137, 20, 1069, "Lancer Orvandile \xc3\xa0 l'ouverture de la session", {17, 172, 170, 10}},
+      {137, 22, 1067, "Mot de passe sur la ligne de commande d'AOL (-p)", {17, 196, 190, 10}},
+      {137, 23, -1, "Lisible par tout utilisateur du PC : \xc3\xa0 \xc3\xa9viter, il est sinon tap\xc3\xa9 dans AOL",
+       {29, 207, 240, 8}},
+      {137, 29, 1004, "", {14, 228, 258, 162}},
+      {137, 32, 1007, "...", {245, 252, 26, 14}},
       {161, 3, 1020, "&SEND", {135, 234, 50, 14}},
       {162, 9, 1014, "", {78, 77, 72, 14}},
       {162, 11, 2, "Annuler", {86, 107, 50, 14}},
@@ -125,7 +131,8 @@ TEST(TemplateContent, StylesThatChangeBehaviour) {
   }
   EXPECT_EQ(Get(102).Find(1011)->kind, ControlKind::DefPushButton);
   EXPECT_EQ(Get(137).controls[3].style & ctl::Disabled, ctl::Disabled);
-  EXPECT_EQ(Get(137).controls[22].kind, ControlKind::EtchedVertical);
+  EXPECT_EQ(Get(137).controls[23].style & ctl::Disabled, ctl::Disabled) << "the risk, said beside the choice";
+  EXPECT_EQ(Get(137).controls[24].kind, ControlKind::EtchedVertical);
   EXPECT_EQ(Get(137).Find(1070)->style & ctl::Disabled, ctl::Disabled);
   EXPECT_EQ(Get(102).controls[31].imageId, IDB_LOGO);
   EXPECT_EQ(Get(100).Find(1005)->imageId, IDI_MAKERS);

@@ -147,6 +147,26 @@ TEST_F(DiscoveryTest, GivesUpAtTheBoundWhenThePauseIsCutOrWhenAskedToStop) {
   EXPECT_FALSE(Discover(SessionMachine({{{192, 0, 2, 10}}}), endsTheSession));
 }
 
+TEST_F(DiscoveryTest, UnderWineNoAdapterAddressWithinItsLooksIsASessionWithoutAnAdapter) {
+  bounds.addressAttemptsUnderWine = 3;
+  from.clientUnderWine = true;
+  const auto found = Discover(SessionMachine({{{192, 0, 2, 10}}}, false),
+                              Names({{kServer, "ac1.proxy.aol.com"}}));
+  ASSERT_TRUE(found);
+  EXPECT_EQ(waiter.Waits(), 2);
+  EXPECT_TRUE(found->results.withoutAolAdapter);
+  EXPECT_EQ(found->results.serverAddress, kServer);
+  EXPECT_EQ(found->results.clientAddress, Ipv4Address(10, 12, 0, 2)) << "the card's own";
+  EXPECT_EQ(found->results.clientAddressText, " 10. 12.  0.  2");
+  EXPECT_EQ(found->results.adapters.adapterAddress, 0u);
+
+  // One that brings its adapter in time is an ordinary session.
+  const auto withAdapter = Discover(SessionMachine({{{192, 0, 2, 10}}}, true), Names({{kServer, "ac1.proxy.aol.com"}}));
+  ASSERT_TRUE(withAdapter);
+  EXPECT_FALSE(withAdapter->results.withoutAolAdapter);
+  EXPECT_EQ(withAdapter->results.clientAddress, Ipv4Address(10, 200, 0, 5));
+}
+
 TEST(AdoptDiscovery, KeepsThePreviousSamplesOfAnArrayOfTheSameSize) {
   DiscoveryResults mine;
   mine.interfaces.resize(2);

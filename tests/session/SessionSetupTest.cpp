@@ -16,6 +16,7 @@
 #include "platform/ui/testing/ScriptedPresenters.h"
 #include "quota/testing/FakeCalendar.h"
 #include "session/ProgramSession.h"
+#include "session/ReadoutTexts.h"
 #include "session/testing/FakeProcesses.h"
 #include "session/testing/RecordingWindow.h"
 #include "tests/http/support/HttpFixture.h"
@@ -189,6 +190,55 @@ TEST_F(SessionSetupTest, ASessionFromRecognitionToTheEndOverTheCable) {
   EXPECT_EQ(RouteChanges(), kSessionDownChanges);
   EXPECT_EQ(Shown(ReadoutDisplay::kUpperAddress), "---.---.---.---");
   EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), "---.---.---.---");
+}
+
+// A Windows client under Wine brings no adapter of its own: the session is
+// followed over the card, and its routes are left as they are.
+TEST_F(SessionSetupTest, UnderWineWithoutAnAdapterTheSessionIsFollowedAndTheRoutesStayAsTheyAre) {
+  ScriptedMachine machine;
+  machine.interfaces = {{1, "lo", "", Octets{127, 0, 0, 1}},
+                        {2, "eth0", std::string("\x00\x50\xBA\x12\x34\x56", 6), Octets{10, 12, 0, 2}}};
+  machine.interfaces[1].octetsIn = 1000;
+  machine.defaultRoute = {{Octets{10, 12, 0, 1}, 2}};
+  machine.connections = {{{192, 0, 2, 10}}};
+  mib.scripted.state.objects = machine.Cells();
+  settings.aolPath = "C:\\Program Files\\AOL 6.0";
+  session.Open();
+  LocalHttpServer site("127.0.0.2", ReplyWith(kSiteReply));
+  ASSERT_TRUE(site.Listening());
+  Welcome();
+  ASSERT_TRUE(TickUntil([&] { return AddressesTaken(); }));
+  EXPECT_TRUE(session.Discovery().withoutAolAdapter);
+  EXPECT_EQ(RouteChanges(), std::vector<std::string>{});
+  EXPECT_EQ(deps.notices.TakePending(), std::vector<std::string>{kNoAolAdapterUnderWineText});
+  EXPECT_EQ(Shown(ReadoutDisplay::kUpperAddress), "192.  0.  2. 10");
+  EXPECT_EQ(session.Discovery().clientAddress, Ipv4Address(10, 12, 0, 2)) << "the card's own, until the site tells";
+  ASSERT_TRUE(TickUntil([&] { return PublicAddressTaken(); }));
+  EXPECT_EQ(Shown(ReadoutDisplay::kLowerAddress), "198. 51.100. 10");
+
+  // The readouts follow the card, which carries the session: no losses.
+  session.OnTimer(kReadoutTimer);
+  machine.interfaces[1].octetsIn = 1000 + 20480;
+  mib.scripted.state.objects = machine.Cells();
+  session.OnTimer(kReadoutTimer);
+  EXPECT_EQ(Shown(ReadoutDisplay::kCounter), "     20.98K");
+  EXPECT_EQ(Shown(ReadoutDisplay::kLoss), LossText(0.0));
+
+  world.RemoveChildren();
+  Tick();
+  EXPECT_EQ(session.State().sessionActive, 0);
+  EXPECT_EQ(RouteChanges(), std::vector<std::string>{}) << "nothing to give back";
+  EXPECT_EQ(Shown(ReadoutDisplay::kUpperAddress), "---.---.---.---");
+  EXPECT_FALSE(session.Discovery().withoutAolAdapter);
+
+  // Told once a run: a second such session says nothing more.
+  world.AddSignOn("A Bientôt");
+  Tick();
+  Tick();
+  world.RemoveChildren();
+  Welcome();
+  ASSERT_TRUE(TickUntil([&] { return session.Discovery().withoutAolAdapter; }));
+  EXPECT_TRUE(deps.notices.TakePending().empty());
 }
 
 TEST_F(SessionSetupTest, InPhoneModemModeNoRouteIsTouchedAndTheAddressesStay) {

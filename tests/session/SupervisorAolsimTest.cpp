@@ -64,8 +64,8 @@ class SupervisorAolsimTest : public AolsimDisplayTest {
 
 TEST_F(SupervisorAolsimTest, LaunchesTypesThePasswordAndRecognisesTheWelcomeOnTheSixthTick) {
   SignOn();
-  EXPECT_EQ(processes.launches[0],
-            (std::vector<std::string>{AolsimFolder() + "/aolsim", "-njean", "-pcœur-é1"}));
+  // Off the command line, where every local user would read it.
+  EXPECT_EQ(processes.launches[0], (std::vector<std::string>{AolsimFolder() + "/aolsim", "-njean"}));
   const std::vector<std::string> keys = {"typed c", "typed œ", "typed u", "typed r", "typed -",
                                          "typed é", "typed 1", "enter"};
   EXPECT_EQ(log.Keys(), keys);
@@ -77,6 +77,7 @@ TEST_F(SupervisorAolsimTest, LaunchesTypesThePasswordAndRecognisesTheWelcomeOnTh
 }
 
 TEST_F(SupervisorAolsimTest, ForceRouteDialerLeavesThePasswordOffTheCommandLineAndTypesIt) {
+  settings.passwordOnCommandLine = 1;
   settings.forceRouteDialer = 1;
   SignOn();
   EXPECT_EQ(processes.launches[0],

@@ -31,7 +31,7 @@ TEST(SupervisorDemoTest, FollowsASessionFromLaunchToSignOffWithoutShowingThePass
   std::string error;
   ASSERT_TRUE(PrivateXServer::Shared().Ensure(&error)) << error;
   const std::string output = RunDemo({"--seconds", "12", "--signoff-after", "10", "--password", "sésame"});
-  EXPECT_TRUE(InOrder(output, {"AOL launched: " + AolsimFolder() + "/aolsim -njean -p********",
+  EXPECT_TRUE(InOrder(output, {"AOL launched: " + AolsimFolder() + "/aolsim -njean (",
                                "sign-on window found",
                                "password typed: 6 characters, then Enter",
                                "welcome caption seen (tick 5)",

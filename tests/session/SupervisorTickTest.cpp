@@ -50,10 +50,28 @@ class SupervisorTickTest : public testing::Test, protected SessionParts {
 TEST_F(SupervisorTickTest, LaunchesOnceWithAutoStartAndAwaitsTheSignOn) {
   Ticks(3);
   ASSERT_EQ(processes.launches.size(), 1u);
-  EXPECT_EQ(processes.launches[0],
-            (std::vector<std::string>{"/opt/aol/aolsim", "-njean", "-psé1"}));
+  EXPECT_EQ(processes.launches[0], (std::vector<std::string>{"/opt/aol/aolsim", "-njean"}));
+  EXPECT_TRUE(processes.environments[0].empty());
   EXPECT_EQ(state.launchPending, 1);
   EXPECT_EQ(state.launchDone, 1);
+}
+
+TEST_F(SupervisorTickTest, ATickThatCannotSeeNeitherStartsAolNorEndsTheSession) {
+  world.windows.SetBlind(true);
+  Ticks(2);
+  EXPECT_TRUE(processes.launches.empty()) << "AOL may be running, unseen";
+  world.windows.SetBlind(false);
+  SessionUp();
+  ASSERT_EQ(state.sessionActive, 1);
+  world.windows.SetBlind(true);
+  Ticks(3);
+  EXPECT_EQ(state.sessionActive, 1);
+  EXPECT_EQ(trail.calls, std::vector<std::string>{"recognised"});
+  EXPECT_EQ(state.confirmCountdown, 0);
+  world.windows.SetBlind(false);
+  supervisor.Tick();
+  EXPECT_EQ(trail.calls, std::vector<std::string>{"recognised"}) << "the session goes on where it was";
+  EXPECT_EQ(processes.launches.size(), 1u);
 }
 
 TEST_F(SupervisorTickTest, NoLaunchWithoutAutoStart) {
@@ -151,6 +169,7 @@ struct TypingCase {
   const char* login;
   const char* password;
   int forceRouteDialer;
+  int passwordOnCommandLine;  // the user's choice
   bool notice;
   std::vector<std::string> argv;
   const char* typed;  // nullptr: not even Enter
@@ -158,12 +177,17 @@ struct TypingCase {
 
 TEST_F(SupervisorTickTest, CommandLineAndTypingFollowLoginPasswordAndForceRouteDialer) {
   const TypingCase cases[] = {
-      {"", "sé1", 0, false, {"/opt/aol/aolsim"}, "sé1"},
-      {"", "", 0, false, {"/opt/aol/aolsim"}, nullptr},
-      {"jean", "sé1", 1, false, {"/opt/aol/aolsim", "-njean"}, "sé1"},
-      {"jean", "", 0, false, {"/opt/aol/aolsim", "-njean"}, nullptr},
-      {"jean", "sé1", 0, false, {"/opt/aol/aolsim", "-njean", "-psé1"}, "sé1"},
-      {"jean dupont", "a b", 0, true, {"/opt/aol/aolsim", "-njean dupont", "-pa b"}, "a b"},
+      {"", "sé1", 0, 0, false, {"/opt/aol/aolsim"}, "sé1"},
+      {"", "", 0, 0, false, {"/opt/aol/aolsim"}, nullptr},
+      {"jean", "sé1", 1, 0, false, {"/opt/aol/aolsim", "-njean"}, "sé1"},
+      {"jean", "", 0, 0, false, {"/opt/aol/aolsim", "-njean"}, nullptr},
+      // The password reaches the command line, where every local user reads
+      // it, only by the user's choice, and never with AOL 7.0.
+      {"jean", "sé1", 0, 0, false, {"/opt/aol/aolsim", "-njean"}, "sé1"},
+      {"jean", "sé1", 0, 1, false, {"/opt/aol/aolsim", "-njean", "-psé1"}, "sé1"},
+      {"jean", "sé1", 1, 1, false, {"/opt/aol/aolsim", "-njean"}, "sé1"},
+      {"", "sé1", 0, 1, false, {"/opt/aol/aolsim"}, "sé1"},
+      {"jean dupont", "a b", 0, 1, true, {"/opt/aol/aolsim", "-njean dupont", "-pa b"}, "a b"},
   };
   for (const TypingCase& c : cases) {
     SCOPED_TRACE(std::string(c.login) + " / " + c.password);
@@ -174,6 +198,7 @@ TEST_F(SupervisorTickTest, CommandLineAndTypingFollowLoginPasswordAndForceRouteD
     s.login = c.login;
     s.password = c.password;
     s.forceRouteDialer = c.forceRouteDialer;
+    s.passwordOnCommandLine = c.passwordOnCommandLine;
     SessionSupervisor tick({each.windows, launcher, surface, s, found}, hooks);
     tick.Tick();
     each.StartAol();
@@ -188,6 +213,41 @@ TEST_F(SupervisorTickTest, CommandLineAndTypingFollowLoginPasswordAndForceRouteD
     } else {
       EXPECT_TRUE(each.windows.Actions().empty());
     }
+  }
+}
+
+TEST_F(SupervisorTickTest, AWindowsProgramStartsThroughWineInThePrefixOfTheSettings) {
+  struct Case {
+    const char* folder;
+    const char* program;
+    std::vector<std::string> argv;
+    std::vector<std::string> environment;
+  };
+  const Case cases[] = {
+      // "%s\%s" for a Windows folder, which Wine reads as it stands.
+      {"C:\\Program Files\\AOL 6.0", "waol.exe", {"wine-8", "C:\\Program Files\\AOL 6.0\\waol.exe", "-njean"},
+       {"WINEPREFIX=/home/jean/.wine-aol"}},
+      {"\\\\serveur\\aol", "waol", {"wine-8", "\\\\serveur\\aol\\waol", "-njean"}, {"WINEPREFIX=/home/jean/.wine-aol"}},
+      // A .exe in a folder of this system: Wine takes the Unix path.
+      {"/home/jean/aol", "WAOL.EXE", {"wine-8", "/home/jean/aol/WAOL.EXE", "-njean"}, {"WINEPREFIX=/home/jean/.wine-aol"}},
+      {"/opt/aol", "aolsim", {"/opt/aol/aolsim", "-njean"}, {}},
+      {"c:", "waol.exe", {"wine-8", "c:\\waol.exe", "-njean"}, {"WINEPREFIX=/home/jean/.wine-aol"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    AolWorld each;
+    FakeProcesses launcher;
+    AolWindows found;
+    Settings s = settings;
+    s.aolPath = c.folder;
+    s.aolStrings[kAolExeName] = c.program;
+    s.wineProgram = "wine-8";
+    s.winePrefix = "/home/jean/.wine-aol";
+    SessionSupervisor tick({each.windows, launcher, surface, s, found}, hooks);
+    tick.Tick();
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0], c.argv);
+    EXPECT_EQ(launcher.environments[0], c.environment);
   }
 }
 

@@ -13,9 +13,9 @@ class TrackedProcesses final : public ProcessControl {
   ~TrackedProcesses() override {
     for (int pid : started) KillProcess(pid);
   }
-  int Spawn(const std::vector<std::string>& argv) override {
+  int Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment) override {
     launches.push_back(argv);
-    const int pid = SystemProcessControl().Spawn(argv);
+    const int pid = SystemProcessControl().Spawn(argv, environment);
     if (pid > 0) started.push_back(pid);
     return pid;
   }

@@ -43,12 +43,12 @@ inline Settings Variant(int which) {
   int field = 0;
   for (int32_t* number : {&s.chatConf, &s.doPing, &s.pingTime, &s.chatID, &s.doHAtom, &s.hAtomTime,
                           &s.cardSelected, &s.autoStart, &s.rtc, &s.allwaysOnTop, &s.hideAol, &s.hide,
-                          &s.forceRouteDialer, &s.routeLocal, &s.haltwick})
+                          &s.forceRouteDialer, &s.routeLocal, &s.haltwick, &s.passwordOnCommandLine})
     *number = n;
   s.savePassword = which + 1;
   for (std::string* text : {&s.pingUrl, &s.hAtomUrl, &s.aolPath, &s.login, &s.modemNumber, &s.chatNick,
                             &s.chatPass, &s.email, &s.password, &s.siteHost, &s.chatHost, &s.accountHost,
-                            &s.ispHost})
+                            &s.ispHost, &s.wineProgram, &s.winePrefix})
     *text = tag + "-" + std::to_string(field++);
   for (std::string& text : s.aolStrings) text = tag + text;
   return s;

@@ -59,6 +59,7 @@ TEST(SettingsLayoutTest, Sqlite3ShowsTheDocumentedNamesTypesBytesAndWriteOrder) 
          "CREATE TRIGGER log_update AFTER UPDATE ON vals BEGIN INSERT INTO writes(name) VALUES(new.name); END;");
 
   Settings s;
+  s.winePrefix = "/home/moi/.wine";
   s.cardSelected = 0;
   s.savePassword = 1;
   s.password = "pw";
@@ -106,6 +107,9 @@ TEST(SettingsLayoutTest, Sqlite3ShowsTheDocumentedNamesTypesBytesAndWriteOrder) 
       {"ChatHost", Sz(kDefaultChatHost)},
       {"AccountHost", Sz(kDefaultAccountHost)},
       {"IspHost", Sz(kDefaultIspHost)},
+      {"PasswordOnCommandLine", Dword(0)},
+      {"WineProgram", Sz("wine")},
+      {"WinePrefix", Sz("/home/moi/.wine")},
   };
 
   std::vector<std::string> wantedRows;

@@ -47,6 +47,7 @@ std::string MemoryWindowSystem::TypedText(WindowHandle window) const {
 
 WindowHandle MemoryWindowSystem::FindWindow(const std::optional<std::string>& className,
                                             const std::optional<std::string>& caption) {
+  if (blind_) return kNoWindow;
   for (WindowHandle handle : TopLevelWindows()) {
     const Window& window = windows_[handle];
     if (className && window.className != *className) continue;

@@ -50,6 +50,10 @@ class MemoryWindowSystem final : public WindowSystem {
   void HoldTypingOutcomes() { holdOutcomes_ = true; }
   void GiveTypingOutcome(TypingOutcome outcome) { held_ = outcome; }
 
+  // A blind system sees no window, as a Wine bridge on its way up.
+  void SetBlind(bool blind) { blind_ = blind; }
+
+  bool CanSee() override { return !blind_; }
   WindowHandle FindWindow(const std::optional<std::string>& className,
                           const std::optional<std::string>& caption) override;
   std::vector<WindowHandle> TopLevelWindows() override;
@@ -78,6 +82,7 @@ class MemoryWindowSystem final : public WindowSystem {
   std::vector<Action> actions_;
   WindowHandle next_ = 1;
   bool closeRemoves_ = true;
+  bool blind_ = false;
   std::u32string untypable_;
   bool holdOutcomes_ = false;
   TypingOutcome held_ = TypingOutcome::kNotTyped;

@@ -55,6 +55,17 @@ class AolsimLogFile {
   bool WaitForLine(const std::string& line) const {
     return WaitFor([&] { return Has(line); });
   }
+  // A line that begins with `prefix`, within `bound`.
+  bool WaitForLineWithin(const std::string& prefix, std::chrono::milliseconds bound) const {
+    return WaitFor(
+        [&] {
+          for (const std::string& l : Lines()) {
+            if (l.rfind(prefix, 0) == 0) return true;
+          }
+          return false;
+        },
+        bound);
+  }
   // The lines that begin with "typed " or are "enter", in order.
   std::vector<std::string> Keys() const {
     std::vector<std::string> keys;

@@ -103,7 +103,7 @@ TEST_F(Keyboard, DefaultButtonLendsItsLookAndTheFirstEditIsSelected) {
     auto* ok = Control<QPushButton>(dialog, IDOK);
     auto* cancel = Control<QPushButton>(dialog, IDCANCEL);
     EXPECT_TRUE(ok->isDefault());
-    for (int i = 0; i < 9; ++i) input.Key(XK_Tab);  // past the seven other edits and OK
+    for (int i = 0; i < 11; ++i) input.Key(XK_Tab);  // past the nine other edits and OK
     ASSERT_EQ(FocusedId(dialog), IDCANCEL);
     EXPECT_TRUE(cancel->isDefault());
     EXPECT_FALSE(ok->isDefault());

@@ -210,10 +210,10 @@ TEST_F(Windows, DialogsHaveTheirTemplatesSizesAtWindowsBaseUnits) {
     QSize size;
   } cases[] = {
       {100, {353, 205}},  // 235 x 126
-      {132, {357, 440}},  // 238 x 271
+      {132, {357, 538}},  // 238 x 331
       {133, {609, 444}},  // 406 x 273
       {136, {566, 453}},  // 377 x 279
-      {137, {429, 450}},  // 286 x 277
+      {137, {429, 489}},  // 286 x 301
       {161, {528, 418}},  // 349 x 255 and the client edge
       {162, {240, 212}},  // 157 x 128 and the client edge
   };
