@@ -1,5 +1,6 @@
 #include "session/SessionSupervisor.h"
 
+#include "platform/log/Log.h"
 #include "session/AolCommandLine.h"
 
 namespace {
@@ -166,10 +167,13 @@ void SessionSupervisor::AwaitSignOn(WindowHandle aol) {
 }
 
 void SessionSupervisor::Watch(WindowHandle aol) {
+  const bool seenBefore = state_.connectedCaptionSeen != 0;
   state_.connectedCaptionSeen = 0;
   Walk(aol);
+  if (state_.connectedCaptionSeen && !seenBefore) LogInfo(LogChannel::kSession, "AOL shows its welcome caption");
   if (state_.connectedCaptionSeen && state_.confirmCountdown == 0) {
     if (state_.sessionActive == 0) {
+      LogInfo(LogChannel::kSession, "session recognised");
       Run(hooks_.OnSessionRecognised);
       state_.sessionActive = 1;
     }
@@ -180,6 +184,7 @@ void SessionSupervisor::Watch(WindowHandle aol) {
 }
 
 void SessionSupervisor::EndSession() {
+  LogInfo(LogChannel::kSession, "session ended");
   Run(hooks_.OnSessionEnded);
   state_.sessionActive = 0;
   state_.typePasswordPending = 0;

@@ -1,13 +1,19 @@
-// The running program, idle on a desktop of its own under Xvfb (Openbox and
-// a notification area), its main window shown and its banner scrolling: the
-// time from its start to the window on the screen, then the CPU it takes and
-// its resident memory over 60 seconds.
+// The running program idle on a desktop of its own under Xvfb (Openbox and
+// a notification area), its main window shown and its banner scrolling,
+// beside GKrellM on the same desktop made anew: with 0, 50 and 200 other
+// programs' windows on it (each framed by the window manager, each with the
+// child windows a toolkit gives it). For each: the time from the start to
+// the window, then over the idle time the CPU it takes, its wake-ups (every
+// thread's voluntary context switches), the X requests it sends (counted by
+// a display of the benchmark's own that forwards to the server) and, for the
+// program, the longest stall of its UI thread (its stall probe).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/app/XRequestCounter.h"
 #include "platform/windows/X11WindowSystem.h"
 #include "tests/support/Command.h"
 #include "tests/support/PrivateXServer.h"
@@ -22,7 +29,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kIdle = std::chrono::seconds(60);
+constexpr auto kIdle = std::chrono::seconds(30);
 constexpr const char* kMainCaption = "Orvandile 1.8.4 win9x/win2k/winxp AOL 5.0/6.0 /7.0";
 
 std::string ProgramPath() {
@@ -55,7 +62,30 @@ double StatusMiB(int pid, const std::string& name) {
   return 0;
 }
 
-void BM_ProgramIdle(benchmark::State& state) {
+// Voluntary context switches of every thread of the process: its wake-ups.
+double WakeUps(int pid) {
+  double total = 0;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::stod(line.substr(24));
+    }
+  }
+  return total;
+}
+
+std::string SiblingPath(const std::string& name) {
+  const std::string self = ProgramPath();
+  return self.substr(0, self.rfind('/')) + "/" + name;
+}
+
+enum Peer { kOrvandile = 0, kGkrellm = 1 };
+
+void BM_Idle(benchmark::State& state) {
+  const int fillers = static_cast<int>(state.range(0));
+  const Peer peer = static_cast<Peer>(state.range(1));
   XServerOptions options;
   options.screen = "1024x768x24";
   options.windowManager = "openbox";
@@ -73,40 +103,97 @@ void BM_ProgramIdle(benchmark::State& state) {
     state.SkipWithError("no display or no temporary folder");
     return;
   }
-  setenv("ORVANDILE_REGISTRY", (store + "/registry.sqlite3").c_str(), 1);
-  setenv("ORVANDILE_CLOCK_RECORD", (store + "/clock-sets").c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  // Whatever way the run ends, the folder goes.
+  const std::shared_ptr<void> removeStore(nullptr, [&](void*) { std::filesystem::remove_all(store); });
+
+  ChildProgram others;
+  if (fillers > 0) {
+    ChildOptions piped;
+    piped.pipeDescriptor = 1;
+    if (!others.Start({SiblingPath("orvandile-fillers"), std::to_string(fillers)}, piped, &why) ||
+        !others.ReadUntil("ready\n", std::chrono::seconds(60))) {
+      state.SkipWithError("the filler windows did not come up");
+      return;
+    }
+    // Framed by the window manager, every one.
+    const std::string last = "Filler " + std::to_string(fillers - 1);
+    const auto start = Clock::now();
+    while (!windows->IsVisible(windows->FindWindow(std::string("Filler"), last))) {
+      if (Clock::now() - start > std::chrono::seconds(60)) {
+        state.SkipWithError("the window manager did not frame the fillers");
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
 
   for (auto _ : state) {
+    XRequestCounter counter(std::getenv("DISPLAY"));
+    if (counter.Display().empty()) {
+      state.SkipWithError("no display of the benchmark's own for the counting");
+      break;
+    }
     ChildProgram program;
-    ChildOptions quiet;
-    quiet.quiet = true;
+    ChildOptions run;
+    run.environment = {"DISPLAY=" + counter.Display(), "HOME=" + store, "QT_QPA_PLATFORM=xcb",
+                       "ORVANDILE_REGISTRY=" + store + "/registry.sqlite3",
+                       "ORVANDILE_CLOCK_RECORD=" + store + "/clock-sets", "ORVANDILE_STALL_PROBE=1"};
+    run.quiet = true;
+    std::vector<std::string> argv = {ProgramPath()};
+    std::optional<std::string> className;
+    std::optional<std::string> caption;
+    if (peer == kOrvandile) {
+      run.pipeDescriptor = 2;  // the stall probe says its figure there
+      caption = kMainCaption;
+    } else {
+      argv = {"gkrellm"};
+      className = "Gkrellm";
+    }
     const auto start = Clock::now();
-    if (!program.Start({ProgramPath()}, quiet, &why)) {
+    if (!program.Start(argv, run, &why)) {
       state.SkipWithError(why.c_str());
       break;
     }
-    while (!windows->IsVisible(windows->FindWindow(std::nullopt, std::string(kMainCaption)))) {
+    while (!windows->IsVisible(windows->FindWindow(className, caption))) {
       if (Clock::now() - start > std::chrono::seconds(30)) {
-        state.SkipWithError("the main window did not show");
+        state.SkipWithError("the window did not show");
         return;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     const double shownMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     // What the start itself cost is left out: the idle time begins now.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     const double cpuBefore = CpuSeconds(program.pid());
+    const double wakeUpsBefore = WakeUps(program.pid());
+    const uint64_t requestsBefore = counter.Requests();
     std::this_thread::sleep_for(kIdle);
+    const double seconds = std::chrono::duration<double>(kIdle).count();
     const double cpu = CpuSeconds(program.pid()) - cpuBefore;
-    state.SetIterationTime(std::chrono::duration<double>(kIdle).count());
+    state.SetIterationTime(seconds);
     state.counters["start_to_window_ms"] = shownMs;
-    state.counters["cpu_percent_of_a_core"] = 100.0 * cpu / std::chrono::duration<double>(kIdle).count();
+    state.counters["cpu_percent_of_a_core"] = 100.0 * cpu / seconds;
+    state.counters["wakeups_per_s"] = (WakeUps(program.pid()) - wakeUpsBefore) / seconds;
+    state.counters["x_requests_per_s"] = static_cast<double>(counter.Requests() - requestsBefore) / seconds;
     state.counters["resident_MiB"] = StatusMiB(program.pid(), "VmRSS");
-    state.counters["peak_resident_MiB"] = StatusMiB(program.pid(), "VmHWM");
+    if (peer == kOrvandile) {
+      kill(program.pid(), SIGTERM);
+      const std::optional<std::string> said = program.ReadUntil("longest UI stall", std::chrono::seconds(20));
+      const std::optional<std::string> figure = said ? program.ReadUntil(" ms", std::chrono::seconds(5)) : std::nullopt;
+      if (figure) state.counters["longest_stall_ms"] = std::atof(figure->c_str());
+    }
   }
-  std::filesystem::remove_all(store);
+  state.SetLabel(std::string(peer == kOrvandile ? "orvandile" : "gkrellm") + ", " + std::to_string(fillers) +
+                 " other windows");
 }
-BENCHMARK(BM_ProgramIdle)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_Idle)
+    ->ArgsProduct({{0, 50, 200}, {kOrvandile, kGkrellm}})
+    ->ArgNames({"fillers", "peer"})
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -10,6 +10,7 @@ Q_LOGGING_CATEGORY(pingLog, "orvandile.ping")
 Q_LOGGING_CATEGORY(clockLog, "orvandile.clock")
 Q_LOGGING_CATEGORY(agentLog, "orvandile.agent")
 Q_LOGGING_CATEGORY(shellLog, "orvandile.shell")
+Q_LOGGING_CATEGORY(sessionLog, "orvandile.session")
 
 const QLoggingCategory& Category(LogChannel channel) {
   switch (channel) {
@@ -19,6 +20,7 @@ const QLoggingCategory& Category(LogChannel channel) {
     case LogChannel::kClock: return clockLog();
     case LogChannel::kAgent: return agentLog();
     case LogChannel::kShell: return shellLog();
+    case LogChannel::kSession: return sessionLog();
   }
   return helperLog();
 }

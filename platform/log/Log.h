@@ -6,7 +6,7 @@
 
 #include <string>
 
-enum class LogChannel { kHelper, kRoutes, kPing, kClock, kAgent, kShell };
+enum class LogChannel { kHelper, kRoutes, kPing, kClock, kAgent, kShell, kSession };
 
 void LogWarning(LogChannel channel, const std::string& text);
 void LogInfo(LogChannel channel, const std::string& text);

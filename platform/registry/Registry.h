@@ -8,6 +8,13 @@
 // Key and value names compare without regard to ASCII case. Every write is
 // one transaction. Safe to call from any thread; each open key has its own
 // database connection.
+//
+// Process-wide on purpose, not in the bundle of services: the file is looked
+// up at each open, so the store is the one the environment names at that
+// moment, as HKEY_CURRENT_USER was the one of the user; a test gets a store
+// of its own by naming a fresh file (TempRegistry), and every reader below
+// the main window (the counters, the quota window, the report) reaches it
+// without being handed a handle.
 
 #include <string>
 

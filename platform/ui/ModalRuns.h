@@ -2,7 +2,8 @@
 // The modal runs under way, innermost last, and what stands over them: the
 // application's main window, which owns a modal run that names no owner
 // when no other run is under way, and the application's quit, which ends
-// them all. UI thread only.
+// them all. UI thread only. Process-wide, as the UI thread's own: there is
+// one stack of modal runs per event loop, whoever opened them.
 
 #include <functional>
 

@@ -1,7 +1,8 @@
 #pragma once
 // Where the framework finds dialog templates, strings, bitmaps and icons by
 // resource id. The resources library installs the program's own; tests may
-// install another.
+// install another. Process-wide, as a program's resources are: they are read
+// only, the same for every window, and installed once before the first.
 
 #include <QIcon>
 #include <QImage>

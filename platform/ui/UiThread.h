@@ -2,7 +2,9 @@
 // Hands work from any thread to the UI thread. The hand-over goes through a
 // queue under a standard mutex, so that the thread sanitizer sees it; Qt is
 // only told that there is work (through an eventfd), never handed the work
-// itself from another thread.
+// itself from another thread. One queue for the process, as there is one UI
+// thread: what a call posts may outlive its poster, and the alive token, not
+// the queue, says whether it still runs.
 
 #include <functional>
 #include <memory>

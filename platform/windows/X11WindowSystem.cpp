@@ -287,12 +287,16 @@ class X11WindowSystem final : public WindowSystem {
   std::optional<std::string> TextOf(xcb_get_property_cookie_t cookie, xcb_atom_t type,
                                     xcb_atom_t* typeOut = nullptr) {
     Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection_, cookie, nullptr));
+    return TextOf(reply.get(), type, typeOut);
+  }
+  static std::optional<std::string> TextOf(xcb_get_property_reply_t* reply, xcb_atom_t type,
+                                           xcb_atom_t* typeOut = nullptr) {
     if (!reply || reply->type == XCB_ATOM_NONE || reply->format != 8) return std::nullopt;
     // A property of another type comes back with its type and no value.
     if (type != XCB_ATOM_ANY && reply->type != type) return std::nullopt;
-    const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
+    const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply));
     if (typeOut) *typeOut = reply->type;
-    return std::string(bytes, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+    return std::string(bytes, static_cast<std::size_t>(xcb_get_property_value_length(reply)));
   }
 
   // A caption is _NET_WM_NAME, else WM_NAME: both are asked at once.
@@ -306,12 +310,11 @@ class X11WindowSystem final : public WindowSystem {
   }
   std::string CaptionFrom(const CaptionCookies& cookies) {
     std::optional<std::string> text = TextOf(cookies.netWmName, atoms_.utf8String);
-    if (text) {
-      xcb_discard_reply(connection_, cookies.wmName.sequence);
-      return TruncateUtf8(*text, kMaxCaptionBytes);
-    }
+    // WM_NAME's reply is read even when unused: xcb's discarding upsets the thread sanitizer.
+    Reply<xcb_get_property_reply_t> wmName(xcb_get_property_reply(connection_, cookies.wmName, nullptr));
+    if (text) return TruncateUtf8(*text, kMaxCaptionBytes);
     xcb_atom_t type = XCB_ATOM_NONE;
-    text = TextOf(cookies.wmName, XCB_ATOM_ANY, &type);
+    text = TextOf(wmName.get(), XCB_ATOM_ANY, &type);
     if (!text) return std::string();
     if (type == XCB_ATOM_STRING) *text = Latin1ToUtf8(*text);
     if (type == atoms_.compoundText) *text = CompoundTextToUtf8(*text);

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -25,8 +26,31 @@ using namespace std::chrono_literals;
 // Longer than any desktop's double-click time.
 constexpr auto kPastDoubleClick = 1500ms;
 
+// The aolsim processes running with this test's log, whoever started them.
+std::size_t RunningAolsims(const std::string& logPath) {
+  const std::string mark = "AOLSIM_LOG=" + logPath;
+  std::size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::error_code ignored;
+    if (std::filesystem::read_symlink(entry.path() / "exe", ignored).filename() != "aolsim") continue;
+    std::ifstream environment(entry.path() / "environ", std::ios::binary);
+    for (std::string variable; std::getline(environment, variable, '\0');) {
+      if (variable == mark) ++count;
+    }
+  }
+  return count;
+}
+
+// The program's session log, which says what the supervisor saw.
+constexpr const char* kSessionLog = "QT_LOGGING_RULES=orvandile.session.info=true";
+
 class ProgramDesktopTest : public ProgramOnDesktop {
  protected:
+  void SetUp() override {
+    ProgramOnDesktop::SetUp();
+    programOptions_.pipeDescriptor = 2;
+    programOptions_.environment.push_back(kSessionLog);
+  }
   // AOL started; without a password it waits at its sign-on window.
   void StartWithAolsim(bool signsOn = true) {
     Settings settings = AolsimSettings();
@@ -38,7 +62,8 @@ class ProgramDesktopTest : public ProgramOnDesktop {
   // AOL's welcome shown, and seen by a watching tick since.
   void AwaitConnected() {
     ASSERT_TRUE(aolsimLog_.WaitForLine("welcome Bienvenue, jean"));
-    std::this_thread::sleep_for(2s);
+    ASSERT_TRUE(program_.ReadUntil("orvandile.session: AOL shows its welcome caption", 20s))
+        << "the supervisor never saw AOL's welcome";
   }
   bool AolShown() { return windows_->IsVisible(AolFrame()); }
   static uint32_t StoredPingTime() { return RegKey::Open(kSettingsKey).ReadNumber("PingTime").value_or(0); }
@@ -293,10 +318,9 @@ TEST_F(ProgramDesktopTest, TwoCopiesStartedAtOnceLeaveOneRunning) {
   EXPECT_EQ(other.WaitForExit(10s), 0) << "the second ends";
   EXPECT_TRUE(ProcessExists(owner));
   EXPECT_TRUE(WaitFor([&] { return windows_->IsVisible(AolFrame()); }, 15s)) << "one AOL started";
-  std::this_thread::sleep_for(2s);
-  int aolFrames = 0;
-  for (WindowHandle top : windows_->TopLevelWindows()) aolFrames += windows_->ClassName(top) == "AOL Frame25" ? 1 : 0;
-  EXPECT_EQ(aolFrames, 1);
+  // The second copy has ended: an AOL it had started would be running now,
+  // window or not yet.
+  EXPECT_EQ(RunningAolsims(aolsimLog_.Path()), 1u);
   kill(owner, SIGTERM);
   for (ChildProgram& copy : copies) copy.WaitForExit(10s);
 }
@@ -314,7 +338,7 @@ TEST_F(ProgramDesktopTest, WithoutAWorkingAgentTheProgramRunsItsSessionAndEnds) 
   };
   for (const auto& agent : agents) {
     SCOPED_TRACE(agent.what);
-    programOptions_.environment = {"ORVANDILE_MIB_AGENT=" + agent.path};
+    programOptions_.environment = {"ORVANDILE_MIB_AGENT=" + agent.path, kSessionLog};
     StartWithAolsim();
     AwaitConnected();
     ChangeStoredPingTime();

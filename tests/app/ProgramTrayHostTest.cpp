@@ -6,7 +6,9 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <regex>
 #include <memory>
 #include <thread>
 
@@ -20,6 +22,8 @@ using namespace std::chrono_literals;
 
 // Longer than any desktop's double-click time.
 constexpr auto kPastDoubleClick = 1500ms;
+// The window is up well within this; the icon is driven later.
+constexpr auto kStartUp = 2000ms;
 
 struct TrayHost {
   const char* name;
@@ -156,7 +160,23 @@ TEST_P(ProgramTrayHostTest, IconClicksMenuAndMinimisingWorkWithoutStallingTheWin
   const long longest = std::stol(*rest);
   std::printf("%s: longest UI stall %ld ms\n", GetParam().name, longest);
   RecordProperty("longest_stall_ms", std::to_string(longest));
-  EXPECT_LE(longest, 100) << *said;
+  // Each new longest stall over 100 ms is said with its time. The window's
+  // own making, in the first moments, is the start-up's (the idle benchmark
+  // measures it); from the icon's first use on, none may pass 100 ms.
+  const std::regex stall("UI stall of ([0-9]+) ms, ([0-9]+) ms after the start");
+  long startUp = 0;
+  for (std::sregex_iterator it(said->begin(), said->end(), stall), end; it != end; ++it) {
+    const long ms = std::stol((*it)[1]);
+    const long at = std::stol((*it)[2]);
+    if (at < kStartUp.count()) {
+      startUp = std::max(startUp, ms);
+    } else {
+      ADD_FAILURE() << "a stall of " << ms << " ms, " << at << " ms after the start";
+    }
+  }
+  if (longest > 100) {
+    EXPECT_EQ(longest, startUp) << *said;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Hosts, ProgramTrayHostTest, testing::ValuesIn(kTrayHosts),

@@ -746,7 +746,9 @@ TEST_P(ProgramStallTest, TheWindowAnswersWhileAPeerIsSilent) {
   if (peer.click != 0) ClickControl(peer.click);
   if (peer.dialog != nullptr) {
     ASSERT_TRUE(WaitFor([&] { return windows_->IsVisible(ProgramWindow(peer.dialog)); }, 10s));
-    std::this_thread::sleep_for(500ms);  // the window manager's focus
+    // The keys go to the dialog once the window manager has made it active.
+    ASSERT_TRUE(RunProgram(
+        {"timeout", "10", "xdotool", "windowactivate", "--sync", std::to_string(ProgramWindow(peer.dialog))}));
     before = PeerCalls(peer.calls);
     ASSERT_TRUE(PressKeys(peer.keys));
   }

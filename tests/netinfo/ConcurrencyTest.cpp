@@ -66,16 +66,20 @@ TEST(KernelThreadWorld, TcpTableIsThatOfTheReadingThread) {
   EXPECT_EQ(found, 1);
 }
 
+// Each caller waits its millisecond and goes on with the dotted text (the
+// documentation range has no names), while its look-up ends alone.
 TEST(HostNameThreads, LookupsThatOutliveTheirWaitAreHarmless) {
   std::vector<std::thread> callers;
+  std::string names[4];
   for (int i = 0; i < 4; ++i) {
-    callers.emplace_back([i] {
+    callers.emplace_back([i, &names] {
       char name[256];
-      HostNameOf(0, Ipv4Address(192, 0, 2, static_cast<uint8_t>(10 + i)), name, sizeof name,
-                 std::chrono::milliseconds(1));
+      names[i] = HostNameOf(0, Ipv4Address(192, 0, 2, static_cast<uint8_t>(10 + i)), name, sizeof name,
+                            std::chrono::milliseconds(1));
     });
   }
   for (auto& t : callers) t.join();
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(names[i], "192.0.2." + std::to_string(10 + i)) << i;
 }
 
 }  // namespace

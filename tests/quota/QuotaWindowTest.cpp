@@ -26,6 +26,7 @@
 #include "tests/platform/registry/TempRegistry.h"
 #include "tests/quota/ChartPixels.h"
 #include "tests/quota/RegistryValues.h"
+#include "tests/support/Settle.h"
 
 namespace {
 
@@ -43,9 +44,8 @@ class RecordingOwner : public CWnd {
   QWidget face_;
 };
 
-void Pump() {
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
+// The redraws the window posted to itself, handled.
+void Pump() { ASSERT_TRUE(SettlePosted()); }
 
 QAbstractButton* Button(CDialog& d, int id) {
   return qobject_cast<QAbstractButton*>(d.GetDlgItem(id)->GetSafeWidget());

@@ -34,6 +34,7 @@
 #include "tests/platform/registry/TempRegistry.h"
 #include "tests/quota/ChartPixels.h"
 #include "tests/quota/RegistryValues.h"
+#include "tests/support/Settle.h"
 #include "tests/support/WaitFor.h"
 #include "tests/testbed/support/IspLog.h"
 #include "tests/testbed/support/Paths.h"
@@ -149,7 +150,7 @@ TEST_F(QuotaWorldTest, WindowShowsTheIspsFiguresBesideTheOwnAndResetFetchesAgain
   }
 
   presenters_.modal.Then([&](CDialog& dialog) {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ASSERT_TRUE(SettlePosted());
     auto& d = static_cast<QuotaDialog&>(dialog);
     QuotaChartSurface* chart = d.Chart();
     ASSERT_NE(chart, nullptr);
@@ -172,7 +173,7 @@ TEST_F(QuotaWorldTest, WindowShowsTheIspsFiguresBesideTheOwnAndResetFetchesAgain
     qobject_cast<QAbstractButton*>(d.GetDlgItem(IDC_QUOTA_RESET)->GetSafeWidget())->click();
   });
   EXPECT_EQ(OpenQuotaWindow(&owner, table_, calendar_, presenters_.Get()), 0);
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  ASSERT_TRUE(SettlePosted());
 
   EXPECT_FALSE(flags_.QuotasReady());
   ASSERT_TRUE(FetchCompletes(starter));

@@ -66,14 +66,29 @@ TEST(CrossThread, PostFromAWorkerIsHandledOnTheUiThread) {
   EXPECT_EQ(dialog.handledOn, std::this_thread::get_id());
 }
 
+// Posted before the window went, the message is dropped; the queue goes on
+// for the windows that are still there.
 TEST(CrossThread, MessagesPostedToAWindowThatIsGoneAreDropped) {
   TestPresenters presenters;
-  auto dialog = std::make_unique<CountingDialog>(presenters.Get());
-  std::thread worker([target = dialog.get()] { target->PostMessage(WM_USER + 1, 1, 0); });
+  struct TallyingDialog : CountingDialog {
+    TallyingDialog(const Presenters& p, int& tally) : CountingDialog(p), tally_(tally) {}
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == WM_USER + 1) ++tally_;
+      return CountingDialog::WindowProc(message, wParam, lParam);
+    }
+    int& tally_;
+  };
+  int reachedGone = 0;
+  auto gone = std::make_unique<TallyingDialog>(presenters.Get(), reachedGone);
+  CountingDialog staying(presenters.Get());
+  std::thread worker([target = gone.get(), &staying] {
+    target->PostMessage(WM_USER + 1, 1, 0);
+    staying.PostMessage(WM_USER + 1, 1, 0);
+  });
   worker.join();
-  dialog.reset();
-  QApplication::processEvents();  // must not reach the destroyed dialog
-  SUCCEED();
+  gone.reset();
+  ASSERT_TRUE(Settle([&] { return staying.handled == 1; }));
+  EXPECT_EQ(reachedGone, 0) << "the message reached a window that is gone";
 }
 
 TEST(CrossThread, MessageBoxFromAWorkerShowsOnTheUiThreadAndAnswers) {
