@@ -2,12 +2,14 @@
 
 #include <linux/capability.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "platform/clock/RecordingSystemClock.h"
 #include "platform/log/Log.h"
 #include "platform/process/PrivateFiles.h"
 #include "platform/process/PrivilegedProcess.h"
+#include "privileged/HelperAccess.h"
 #include "privileged/HelperServices.h"
 
 std::string HelperPath() { return PrivateFileFolder() + "/" + kHelperFileName; }
@@ -16,10 +18,20 @@ ProgramServices StartProgramServices(UserNotices& notices) {
   ProgramServices services;
   ProgramPowers& powers = services.powers;
   powers.helperPath = HelperPath();
-  services.helper = HelperClient::Start(powers.helperPath, powers.helperFailure);
+  int startError = 0;
+  services.helper = HelperClient::Start(powers.helperPath, powers.helperFailure, &startError);
   HelperClient* helper = services.helper.get();
   powers.helperStarted = helper != nullptr;
-  if (helper == nullptr) LogWarning(LogChannel::kHelper, "not started: " + powers.helperFailure);
+  if (helper == nullptr && startError == EACCES) powers.outsideGroup = HelperGroupShortfallOf(powers.helperPath);
+  if (const auto& group = powers.outsideGroup) {
+    LogWarning(LogChannel::kHelper, "not started: " + powers.helperPath + " is for the members of group " +
+                                        group->group + " only, and " + group->user +
+                                        (group->memberOnRecord ? " joined it after this session began"
+                                                               : " is not one (sudo adduser " + group->user + " " +
+                                                                     group->group + ")"));
+  } else if (helper == nullptr) {
+    LogWarning(LogChannel::kHelper, "not started: " + powers.helperFailure);
+  }
 
   services.clock = MakeProgramClock(helper);
   services.echoChannels = std::make_unique<ProgramEchoChannels>(helper);

@@ -2,13 +2,19 @@
 // The French notices of a power or a part that the program lacks, for the
 // user: what will not work, and how to mend it.
 
+#include <optional>
 #include <string>
+
+#include "privileged/HelperAccess.h"
 
 // What the program can do this run, and through what.
 struct ProgramPowers {
   bool helperStarted = false;
   std::string helperPath;     // where the helper is, or was looked for
   std::string helperFailure;  // why it did not start
+  // It did not start because only its group may run it, and this user is
+  // not in the group (or not yet, in this session).
+  std::optional<HelperGroupShortfall> outsideGroup;
   bool routes = false;        // the session's route changes
   bool pings = false;         // the keep-alive echo requests
   bool clock = false;         // the TIME exchange's clock set
