@@ -12,7 +12,7 @@
 
 std::string HelperPath() { return PrivateFileFolder() + "/" + kHelperFileName; }
 
-ProgramServices StartProgramServices(MibAgent& agent, UserNotices& notices) {
+ProgramServices StartProgramServices(UserNotices& notices) {
   ProgramServices services;
   ProgramPowers& powers = services.powers;
   powers.helperPath = HelperPath();
@@ -23,22 +23,12 @@ ProgramServices StartProgramServices(MibAgent& agent, UserNotices& notices) {
 
   services.clock = MakeProgramClock(helper);
   services.echoChannels = std::make_unique<ProgramEchoChannels>(helper);
-  const bool ownAgent = MibAgentPath() == PrivateFileFolder() + "/" + kMibAgentFileName;
-  if (helper != nullptr && ownAgent) {
-    services.routeMib = std::make_unique<HelperRouteMib>(
-        agent, *helper, [&notices](const std::string& change, const std::string& reason) {
-          notices.Tell("routes", RouteRefusedNotice(change, reason));
-        });
-  }
-  if (helper != nullptr) {
-    services.routeWriter = std::make_unique<HelperRouteWriter>(
-        *helper, [&notices](const std::string& change, const std::string& reason) {
-          notices.Tell("routes", RouteRefusedNotice(change, reason));
-        });
-  }
+  // The session's route changes go through the helper whenever it runs;
+  // their refusals are the session's to tell.
+  if (helper != nullptr) services.routeWriter = std::make_unique<HelperRouteWriter>(*helper);
 
   const char* recording = secure_getenv(kClockRecordVariable);
-  powers.routes = services.routeMib ? helper->Has(kPowerRoutes) : HasEffectiveCapability(CAP_NET_ADMIN);
+  powers.routes = helper != nullptr ? helper->Has(kPowerRoutes) : HasEffectiveCapability(CAP_NET_ADMIN);
   powers.pings = HasEffectiveCapability(CAP_NET_RAW) || UnprivilegedEchoAllowed() ||
                  (helper != nullptr && helper->Has(kPowerEcho));
   powers.clock = (recording != nullptr && *recording != '\0') ||

@@ -34,12 +34,6 @@ std::string AgentNotLoadedNotice(const std::string& why) {
          kReinstall;
 }
 
-std::string RouteRefusedNotice(const std::string& change, const std::string& reason) {
-  return "Orvandile n'a pas pu changer la table de routage (" + change + ") :\n\n    " + reason +
-         "\n\nLa session AOL ne passe peut-être pas par la bonne route. Le bouton \"Reset\" remet la route par "
-         "défaut.";
-}
-
 std::string ShellOpenFailedNotice(const std::string& target, int exitCode) {
   if (exitCode < 0) {
     return "Orvandile n'a pas pu ouvrir « " + target +

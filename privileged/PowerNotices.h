@@ -18,8 +18,6 @@ struct ProgramPowers {
 std::string MissingPowersNotice(const ProgramPowers& powers);
 // The agent module that did not load, with dlerror()'s text.
 std::string AgentNotLoadedNotice(const std::string& why);
-// A route change that was not made, with the kernel's reason.
-std::string RouteRefusedNotice(const std::string& change, const std::string& reason);
 // An address that xdg-open could not open: not found (exitCode -1) or
 // failed with its exit code.
 std::string ShellOpenFailedNotice(const std::string& target, int exitCode);
