@@ -92,8 +92,11 @@ int main(int argc, char** argv) {
   static SecretStore* const keyring = OpenDesktopKeyring().release();
   deps->keyring = keyring;
   // A Windows AOL client's windows, through the Win32 bridge in its prefix.
-  deps->wineWindows = [](const std::string& wineProgram, const std::string& prefix) -> std::unique_ptr<WindowSystem> {
-    return std::make_unique<WineWindowSystem>(WinePlace{wineProgram, prefix, WineBridgePath()});
+  deps->wineWindows = [](const std::string& wineProgram, const std::string& prefix,
+                        std::function<void(bool)> notStarted) -> std::unique_ptr<WindowSystem> {
+    return std::make_unique<WineWindowSystem>(
+        WinePlace{wineProgram, prefix, WineBridgePath()}, BridgeBounds{},
+        [notStarted](BridgeStartFailure failure) { notStarted(failure == BridgeStartFailure::kWineMissing); });
   };
 
   // Tests measure how long the window stops answering; a privileged program
