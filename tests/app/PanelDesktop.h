@@ -7,16 +7,29 @@
 // from the panel's pixels: on a StatusNotifierItem host the panel draws it,
 // and no window of the program's is there.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/app/DesktopDriver.h"
 #include "tests/support/Command.h"
 
+// What the screen shows in a box: 0xRRGGBB, row after row (empty when it
+// cannot be read).
+using ScreenPixels = std::function<std::vector<uint32_t>(const ScreenBox&)>;
+
 class PanelDesktop {
  public:
+  // Under Xfwm4, the screen read from the X server.
   explicit PanelDesktop(std::string plugin) : plugin_(std::move(plugin)) {}
+  // Under a compositor that manages the X windows itself (Xwayland's): no
+  // window manager is started, and the screen is read with `pixels` (the X
+  // server draws no window there).
+  PanelDesktop(std::string plugin, ScreenPixels pixels)
+      : plugin_(std::move(plugin)), compositor_(true), pixels_(std::move(pixels)) {}
   // Ends the panel, the window manager and the bus, and puts the bus
   // address back as it was.
   ~PanelDesktop();
@@ -40,6 +53,8 @@ class PanelDesktop {
   bool WaitForPanelTray(std::string* why);
 
   std::string plugin_;
+  bool compositor_ = false;
+  ScreenPixels pixels_;
   ChildProgram bus_;
   ChildProgram windowManager_;
   ChildProgram panel_;

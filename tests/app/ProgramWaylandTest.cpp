@@ -2,13 +2,15 @@
 // Xwayland, WAYLAND_DISPLAY and XDG_SESSION_TYPE set as a GNOME session sets
 // them, QT_QPA_PLATFORM unset. The program takes Qt's xcb platform on
 // Xwayland, aolsim is an X client there too, and what the compositor shows
-// is taken with its own screenshot tool.
+// is taken with its own screenshot tool. The tray icon on xfce4-panel's
+// StatusNotifierItem host, the panel an X client of Xwayland as well.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "platform/windows/X11WindowSystem.h"
 #include "settings/SettingsStore.h"
 #include "testbed/aolsim/AolsimOptions.h"
+#include "tests/app/PanelDesktop.h"
 #include "tests/app/ProgramOnDesktop.h"
 #include "tests/platform/registry/TempRegistry.h"
 #include "tests/support/Command.h"
@@ -105,6 +108,21 @@ class ProgramWaylandTest : public testing::Test {
     return QImage();
   }
 
+  // The screenshot's pixels in the box; past the screen's edges its edge
+  // pixels repeat (the compositor may place a window partly off the screen).
+  std::vector<uint32_t> ShownPixels(const ScreenBox& box) {
+    const QImage shot = Screenshot();
+    std::vector<uint32_t> pixels;
+    if (shot.isNull()) return pixels;
+    for (int y = box.y; y < box.y + box.height; ++y) {
+      for (int x = box.x; x < box.x + box.width; ++x) {
+        pixels.push_back(shot.pixel(std::clamp(x, 0, shot.width() - 1), std::clamp(y, 0, shot.height() - 1)) &
+                         0xffffff);
+      }
+    }
+    return pixels;
+  }
+
   TempRegistry registry_;
   AolsimLogFile aolsimLog_;
   ChildProgram weston_;
@@ -159,6 +177,28 @@ TEST_F(ProgramWaylandTest, TheProgramRunsOnXwaylandSignsAolOnAndDrawsItsWindow) 
       15s, 500ms))
       << "the main window is not drawn (" << shot.width() << "x" << shot.height() << ", " << graphGreen
       << " green pixels)";
+}
+
+TEST_F(ProgramWaylandTest, TheTrayIconShowsOnAStatusNotifierItemHost) {
+  PanelDesktop panel("sntray", [this](const ScreenBox& box) { return ShownPixels(box); });
+  std::string why;
+  ASSERT_TRUE(panel.Start(registry_.folder() + "/panel", &why)) << why;
+  // Drawn, and empty: until the panel draws itself the wallpaper shows there.
+  ASSERT_TRUE(WaitFor([&] { return !panel.IconBox(); }, 10s, 500ms))
+      << "the panel shows an icon before the program runs";
+
+  ChildOptions options;
+  options.quiet = true;
+  ASSERT_TRUE(program_.Start({AolsimFolder() + "/orvandile"}, options, &why)) << why;
+  ASSERT_TRUE(WaitFor([&] { return panel.RegisteredItems().find("StatusNotifierItem") != std::string::npos; }, 20s,
+                      200ms))
+      << "the program's item never reached the watcher";
+  std::optional<ScreenBox> icon;
+  EXPECT_TRUE(WaitFor([&] { return (icon = panel.IconBox()).has_value(); }, 15s, 500ms))
+      << "the panel draws no icon for the program's item";
+  if (icon) {
+    EXPECT_LE(std::max(icon->width, icon->height), 26) << "more than an icon changed in the panel";
+  }
 }
 
 }  // namespace
