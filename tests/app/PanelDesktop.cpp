@@ -78,13 +78,12 @@ PanelDesktop::~PanelDesktop() {
   }
 }
 
-bool PanelDesktop::Start(const std::string& folder, std::string* why) {
+bool PanelDesktop::StartPanel(const std::string& folder, std::string* why) {
   reader_ = std::make_unique<DesktopReader>();
   if (!reader_->Connected()) {
     *why = "no X display";
     return false;
   }
-  if (!StartBus(folder, why)) return false;
   ChildOptions quiet;
   quiet.quiet = true;
   if (!compositor_) {

@@ -37,7 +37,10 @@ class PanelDesktop {
   PanelDesktop& operator=(const PanelDesktop&) = delete;
 
   // On $DISPLAY; $DBUS_SESSION_BUS_ADDRESS names the new bus on return.
-  bool Start(const std::string& folder, std::string* why);
+  bool Start(const std::string& folder, std::string* why) { return StartBus(folder, why) && StartPanel(folder, why); }
+  // The same in two steps, as a session starts its bus, then its desktop.
+  bool StartBus(const std::string& folder, std::string* why);
+  bool StartPanel(const std::string& folder, std::string* why);
 
   // The panel's one window, and the icon in it: the box of what differs from
   // the panel's background (nothing while no icon is drawn).
@@ -49,7 +52,6 @@ class PanelDesktop {
   std::string RegisteredItems();
 
  private:
-  bool StartBus(const std::string& folder, std::string* why);
   bool WaitForPanelTray(std::string* why);
 
   std::string plugin_;
