@@ -180,9 +180,9 @@ class LinuxKernel : public Kernel {
     return ReadProcSnmpGroup(group, out);
   }
 
-  bool AddRoute(const RouteRow& row) override { return AddKernelRoute(row, true) == 0; }
+  bool AddRoute(const RouteRow& row) override { return AddKernelRoute(row, true).error == 0; }
 
-  bool DeleteRoute(const RouteRow& row) override { return DeleteKernelRoute(row) == 0; }
+  bool DeleteRoute(const RouteRow& row) override { return DeleteKernelRoute(row).error == 0; }
 };
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "agent/RouteNetlink.h"
 
 #include <linux/fib_rules.h>
+#include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <netinet/in.h>
 #include <netlink/addr.h>
+#include <netlink/attr.h>
 #include <netlink/cache.h>
 #include <netlink/msg.h>
 #include <netlink/netlink.h>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -156,38 +159,62 @@ RoutePtr BuildRoute(const RouteRow& fields) {
   return route;
 }
 
-// Sends one request and waits for the kernel's acknowledgement: its errno.
-int Exchange(nl_sock* socket, nl_msg* message) {
+// The words of an error's acknowledgement (NLMSGERR_ATTR_MSG), when the
+// kernel gave any: they follow the error and, unless capped, the request.
+std::string AcknowledgementMessage(const nlmsghdr* header) {
+  if ((header->nlmsg_flags & NLM_F_ACK_TLVS) == 0) return {};
+  const auto* error = static_cast<const nlmsgerr*>(nlmsg_data(header));
+  std::size_t skip = sizeof(nlmsgerr);
+  if ((header->nlmsg_flags & NLM_F_CAPPED) == 0) skip += error->msg.nlmsg_len - NLMSG_HDRLEN;
+  const std::size_t payload = header->nlmsg_len - NLMSG_HDRLEN;
+  if (error->msg.nlmsg_len < NLMSG_HDRLEN || skip > payload) return {};
+  const auto* first = reinterpret_cast<const nlattr*>(reinterpret_cast<const char*>(error) + skip);
+  int left = static_cast<int>(payload - skip);
+  for (const nlattr* attribute = first; nla_ok(attribute, left); attribute = nla_next(attribute, &left)) {
+    if (nla_type(attribute) != NLMSGERR_ATTR_MSG || nla_len(attribute) <= 0) continue;
+    const auto* text = static_cast<const char*>(nla_data(attribute));
+    return std::string(text, strnlen(text, static_cast<std::size_t>(nla_len(attribute))));
+  }
+  return {};
+}
+
+// Sends one request and waits for the kernel's acknowledgement: its errno,
+// and its words when it gave some.
+KernelAnswer Exchange(nl_sock* socket, nl_msg* message) {
+  // Asked for, not required: an older kernel just gives the errno.
+  const int on = 1;
+  setsockopt(nl_socket_get_fd(socket), SOL_NETLINK, NETLINK_EXT_ACK, &on, sizeof on);
+  setsockopt(nl_socket_get_fd(socket), SOL_NETLINK, NETLINK_CAP_ACK, &on, sizeof on);
   nlmsg_hdr(message)->nlmsg_flags |= NLM_F_ACK;
-  if (nl_send_auto(socket, message) < 0) return EIO;
+  if (nl_send_auto(socket, message) < 0) return {EIO, {}};
   const uint32_t sequence = nlmsg_hdr(message)->nlmsg_seq;
   for (;;) {
     sockaddr_nl peer{};
     unsigned char* buffer = nullptr;
     const int length = nl_recv(socket, &peer, &buffer, nullptr);
-    if (length <= 0) return EIO;
-    int answer = -1;
+    if (length <= 0) return {EIO, {}};
+    std::optional<KernelAnswer> answer;
     auto* header = reinterpret_cast<nlmsghdr*>(buffer);
     for (int left = length; nlmsg_ok(header, left); header = nlmsg_next(header, &left)) {
       if (header->nlmsg_seq != sequence || header->nlmsg_type != NLMSG_ERROR) continue;
       const auto* error = static_cast<const nlmsgerr*>(nlmsg_data(header));
-      answer = -error->error;
+      answer = KernelAnswer{-error->error, error->error != 0 ? AcknowledgementMessage(header) : std::string()};
       break;
     }
     std::free(buffer);
-    if (answer >= 0) return answer;
+    if (answer) return *answer;
   }
 }
 
 using BuildRequest = int (*)(rtnl_route*, int, nl_msg**);
 
-int Change(const RouteRow& row, BuildRequest build, int flags) {
+KernelAnswer Change(const RouteRow& row, BuildRequest build, int flags) {
   RouteSocket socket;
   RoutePtr route = BuildRoute(row);
-  if (!socket.get()) return EIO;
-  if (!route) return EINVAL;
+  if (!socket.get()) return {EIO, {}};
+  if (!route) return {EINVAL, {}};
   nl_msg* built = nullptr;
-  if (build(route.get(), flags, &built) != 0 || !built) return EINVAL;
+  if (build(route.get(), flags, &built) != 0 || !built) return {EINVAL, {}};
   MessagePtr message(built);
   return Exchange(socket.get(), message.get());
 }
@@ -240,8 +267,8 @@ bool ReadRoutingBeyondIpv4(RoutingBeyondIpv4& out) {
   return true;
 }
 
-int AddKernelRoute(const RouteRow& route, bool replace) {
+KernelAnswer AddKernelRoute(const RouteRow& route, bool replace) {
   return Change(route, rtnl_route_build_add_request, replace ? NLM_F_REPLACE : 0);
 }
 
-int DeleteKernelRoute(const RouteRow& route) { return Change(route, rtnl_route_build_del_request, 0); }
+KernelAnswer DeleteKernelRoute(const RouteRow& route) { return Change(route, rtnl_route_build_del_request, 0); }

@@ -6,6 +6,7 @@
 // Each call opens its own socket, in the network namespace of the moment.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "agent/KernelRows.h"
@@ -21,11 +22,18 @@ struct RoutingBeyondIpv4 {
 };
 bool ReadRoutingBeyondIpv4(RoutingBeyondIpv4& out);
 
-// The kernel's answers: 0, or the errno it gave (EEXIST, ESRCH, EPERM, ...).
+// The kernel's answer to a change: 0, or the errno it gave (EEXIST, ESRCH,
+// EPERM, ENETUNREACH...), with the words it may add to it (netlink's
+// extended acknowledgement: "Nexthop has invalid gateway").
+struct KernelAnswer {
+  int error = 0;
+  std::string message;
+};
+
 // Makes the route as given. With replace, it takes the place of the first
 // route of the same destination, prefix, tos and metric; without, it goes
 // in beside them, and an exact twin is refused with EEXIST.
-int AddKernelRoute(const RouteRow& route, bool replace);
+KernelAnswer AddKernelRoute(const RouteRow& route, bool replace);
 // Removes the route that matches every field given: a route of another
 // protocol or path is never taken instead.
-int DeleteKernelRoute(const RouteRow& route);
+KernelAnswer DeleteKernelRoute(const RouteRow& route);

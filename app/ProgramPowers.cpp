@@ -2,43 +2,45 @@
 
 #include <linux/capability.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "platform/clock/RecordingSystemClock.h"
 #include "platform/log/Log.h"
 #include "platform/process/PrivateFiles.h"
 #include "platform/process/PrivilegedProcess.h"
+#include "privileged/HelperAccess.h"
 #include "privileged/HelperServices.h"
 
 std::string HelperPath() { return PrivateFileFolder() + "/" + kHelperFileName; }
 
-ProgramServices StartProgramServices(MibAgent& agent, UserNotices& notices) {
+ProgramServices StartProgramServices(UserNotices& notices) {
   ProgramServices services;
   ProgramPowers& powers = services.powers;
   powers.helperPath = HelperPath();
-  services.helper = HelperClient::Start(powers.helperPath, powers.helperFailure);
+  int startError = 0;
+  services.helper = HelperClient::Start(powers.helperPath, powers.helperFailure, &startError);
   HelperClient* helper = services.helper.get();
   powers.helperStarted = helper != nullptr;
-  if (helper == nullptr) LogWarning(LogChannel::kHelper, "not started: " + powers.helperFailure);
+  if (helper == nullptr && startError == EACCES) powers.outsideGroup = HelperGroupShortfallOf(powers.helperPath);
+  if (const auto& group = powers.outsideGroup) {
+    LogWarning(LogChannel::kHelper, "not started: " + powers.helperPath + " is for the members of group " +
+                                        group->group + " only, and " + group->user +
+                                        (group->memberOnRecord ? " joined it after this session began"
+                                                               : " is not one (sudo adduser " + group->user + " " +
+                                                                     group->group + ")"));
+  } else if (helper == nullptr) {
+    LogWarning(LogChannel::kHelper, "not started: " + powers.helperFailure);
+  }
 
   services.clock = MakeProgramClock(helper);
   services.echoChannels = std::make_unique<ProgramEchoChannels>(helper);
-  const bool ownAgent = MibAgentPath() == PrivateFileFolder() + "/" + kMibAgentFileName;
-  if (helper != nullptr && ownAgent) {
-    services.routeMib = std::make_unique<HelperRouteMib>(
-        agent, *helper, [&notices](const std::string& change, const std::string& reason) {
-          notices.Tell("routes", RouteRefusedNotice(change, reason));
-        });
-  }
-  if (helper != nullptr) {
-    services.routeWriter = std::make_unique<HelperRouteWriter>(
-        *helper, [&notices](const std::string& change, const std::string& reason) {
-          notices.Tell("routes", RouteRefusedNotice(change, reason));
-        });
-  }
+  // The session's route changes go through the helper whenever it runs;
+  // their refusals are the session's to tell.
+  if (helper != nullptr) services.routeWriter = std::make_unique<HelperRouteWriter>(*helper);
 
   const char* recording = secure_getenv(kClockRecordVariable);
-  powers.routes = services.routeMib ? helper->Has(kPowerRoutes) : HasEffectiveCapability(CAP_NET_ADMIN);
+  powers.routes = helper != nullptr ? helper->Has(kPowerRoutes) : HasEffectiveCapability(CAP_NET_ADMIN);
   powers.pings = HasEffectiveCapability(CAP_NET_RAW) || UnprivilegedEchoAllowed() ||
                  (helper != nullptr && helper->Has(kPowerEcho));
   powers.clock = (recording != nullptr && *recording != '\0') ||

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "keepalive/EchoChannel.h"
-#include "netinfo/MibAgent.h"
 #include "netinfo/RouteWriter.h"
 #include "platform/clock/SystemClock.h"
 #include "platform/ui/UserNotices.h"
@@ -19,19 +18,15 @@ struct ProgramServices {
   std::unique_ptr<HelperClient> helper;  // null when it did not start
   std::unique_ptr<SystemClock> clock;
   std::unique_ptr<EchoChannels> echoChannels;
-  // The agent's reads with the helper's route changes; null when the agent
-  // itself makes them (no helper, or an agent that a variable chose, which
-  // the helper would not be the one to load).
-  std::unique_ptr<MibAccess> routeMib;
   // The session's route changes through the helper; null without one.
   std::unique_ptr<RouteWriter> routeWriter;
   ProgramPowers powers;
 };
 
 // Call from the main thread before any other starts: the helper ends with
-// the thread that started it. `agent` serves the reads; route failures and
-// the start's notice go to `notices`, which must last the whole run.
-ProgramServices StartProgramServices(MibAgent& agent, UserNotices& notices);
+// the thread that started it. The start's notice goes to `notices`, which
+// must last the whole run.
+ProgramServices StartProgramServices(UserNotices& notices);
 
 // The helper's place: the private folder.
 std::string HelperPath();

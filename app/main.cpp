@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   // ends with the thread that started it.
   static auto* const notices = new UserNotices;
   static auto* const agent = new MibAgent;
-  static ProgramServices* const powers = new ProgramServices(StartProgramServices(*agent, *notices));
+  static ProgramServices* const powers = new ProgramServices(StartProgramServices(*notices));
   QApplication application(argc, argv);
   // The window hides itself into the notification area: hiding is not quitting.
   QApplication::setQuitOnLastWindowClosed(false);
@@ -79,12 +79,11 @@ int main(int argc, char** argv) {
   static auto* const presenters = new QtPresenters;
   static auto* const waiter = new StoppableWaiter;
   static auto* const haltwick = new HaltwickModule(HaltwickPath());
-  MibAccess& mib = powers->routeMib ? *powers->routeMib : static_cast<MibAccess&>(*agent);
   // The session's route changes through the helper when one runs; reads in the program.
   static auto* const routeReader = new KernelRouteReader;
   static auto* const ownRouteWriter = new KernelRouteWriter;
   RouteWriter& routeWriter = powers->routeWriter ? *powers->routeWriter : static_cast<RouteWriter&>(*ownRouteWriter);
-  static auto* const deps = new MainDeps(*desktop, SystemProcessControl(), *powers->clock, *waiter, mib, *routeReader,
+  static auto* const deps = new MainDeps(*desktop, SystemProcessControl(), *powers->clock, *waiter, *agent, *routeReader,
                                          routeWriter, presenters->Get(), *haltwick, SystemCalendar(), notices);
   // The bursts go out through the program's own sockets, else the helper.
   deps->pingBurst = [channels = powers->echoChannels.get()](const std::string& host, int requests) {
@@ -93,8 +92,11 @@ int main(int argc, char** argv) {
   static SecretStore* const keyring = OpenDesktopKeyring().release();
   deps->keyring = keyring;
   // A Windows AOL client's windows, through the Win32 bridge in its prefix.
-  deps->wineWindows = [](const std::string& wineProgram, const std::string& prefix) -> std::unique_ptr<WindowSystem> {
-    return std::make_unique<WineWindowSystem>(WinePlace{wineProgram, prefix, WineBridgePath()});
+  deps->wineWindows = [](const std::string& wineProgram, const std::string& prefix,
+                        std::function<void(bool)> notStarted) -> std::unique_ptr<WindowSystem> {
+    return std::make_unique<WineWindowSystem>(
+        WinePlace{wineProgram, prefix, WineBridgePath()}, BridgeBounds{},
+        [notStarted](BridgeStartFailure failure) { notStarted(failure == BridgeStartFailure::kWineMissing); });
   };
 
   // Tests measure how long the window stops answering; a privileged program

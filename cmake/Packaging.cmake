@@ -21,7 +21,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "beside the ISP's own figures. Its user interface is in French.\n"
   ".\n"
   "The powers it needs (routes, pings, the clock) belong to a small helper\n"
-  "program alone; the program itself runs without any.")
+  "program alone, which only the members of the group orvandile may run;\n"
+  "the program itself runs without any.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvandile developers <support@kovra.com>")
@@ -29,10 +30,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.kovra.com/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The shared libraries' packages come from dpkg-shlibdeps; setcap is the
-# postinst's, xdg-open opens the help page, the makers' site and the links,
-# which no library shows.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcap2-bin, xdg-utils")
+# The shared libraries' packages come from dpkg-shlibdeps; addgroup (the
+# helper's group) and setcap are the postinst's, xdg-open opens the help
+# page, the makers' site and the links, which no library shows.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser, libcap2-bin, xdg-utils")
 # Without qt6-translations-l10n Qt's own texts (the folder browser, an edit's
 # menu) stay English; wine runs a Windows AOL client, which the program drives
 # through its Win32 bridge.

@@ -4,6 +4,7 @@
 #include <linux/rtnetlink.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "agent/RouteNetlink.h"
 
@@ -47,6 +48,9 @@ std::optional<std::string> RouteWriteRefusal(const RouteWriteRequest& request) {
     return "a route of prefix " + std::to_string(r.prefixLength) + ", which no plan makes";
   }
   if (r.gateway == 0 || !OneHost(r.gateway)) return "a route of prefix " + std::to_string(r.prefixLength) + " through no gateway";
+  // The access server and the local networks are hosts and networks of
+  // their own, never loopback's or multicast's.
+  if (r.prefixLength != 0 && !OneHost(r.destination)) return "a route to " + Dotted(r.destination) + ", which no plan makes";
   return std::nullopt;
 }
 
@@ -74,11 +78,28 @@ std::optional<SessionRoute> SessionRouteOf(const RouteRow& row) {
                       row.interfaceIndex,  row.priority,  row.preferredSource};
 }
 
-int KernelRouteWriter::Write(const RouteWriteRequest& request) {
-  if (RouteWriteRefusal(request)) return EINVAL;
+KernelAnswer WriteKernelSessionRoute(const RouteWriteRequest& request) {
   const RouteRow row = KernelRowOf(request.route);
   // Beside the routes of the same destination, never in the place of one.
   return request.kind == RouteWriteKind::kAdd ? AddKernelRoute(row, false) : DeleteKernelRoute(row);
+}
+
+std::string KernelAnswerText(const KernelAnswer& answer) {
+  if (answer.error == 0) return {};
+  // The C library's English words whatever the locale: the ones ip prints
+  // and a search finds.
+  const char* words = strerrordesc_np(answer.error);
+  std::string text = std::string("RTNETLINK answers: ") + (words != nullptr ? words : "error " + std::to_string(answer.error));
+  if (!answer.message.empty()) text += " (" + answer.message + ")";
+  return text;
+}
+
+RouteWriteAnswer KernelRouteWriter::Write(const RouteWriteRequest& request) {
+  if (const std::optional<std::string> why = RouteWriteRefusal(request)) {
+    return {EINVAL, "not a route the session makes: " + *why};
+  }
+  const KernelAnswer answer = WriteKernelSessionRoute(request);
+  return {answer.error, KernelAnswerText(answer)};
 }
 
 std::string RouteText(const SessionRoute& route) {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "agent/KernelRows.h"
+#include "agent/RouteNetlink.h"
 #include "netinfo/Ipv4.h"
 
 // The routing protocol number the session's routes carry ("proto 79" in
@@ -39,12 +40,22 @@ struct RouteWriteRequest {
   SessionRoute route;
 };
 
+// What became of one write.
+struct RouteWriteAnswer {
+  // 0 when done, else the kernel's errno: EEXIST (that very route is there
+  // already), ESRCH (no such route to remove), EPERM (no power), ...; or the
+  // errno that stands for the writer's own failure.
+  int error = 0;
+  // Why, in the words the user is told: the kernel's own, as ip(8) prints
+  // them ("RTNETLINK answers: Network is unreachable"), or the writer's when
+  // the request never reached the kernel. Empty when done.
+  std::string reason;
+};
+
 class RouteWriter {
  public:
   virtual ~RouteWriter() = default;
-  // 0 when done, else the kernel's errno: EEXIST (that very route is there
-  // already), ESRCH (no such route to remove), EPERM (no power), ...
-  virtual int Write(const RouteWriteRequest& request) = 0;
+  virtual RouteWriteAnswer Write(const RouteWriteRequest& request) = 0;
 };
 
 // Why a request is not one the session's plans make; none when it is. The
@@ -62,11 +73,17 @@ RouteRow KernelRowOf(const SessionRoute& route);
 // A session route read back from the kernel's row, when the row is one.
 std::optional<SessionRoute> SessionRouteOf(const RouteRow& row);
 
+// One write given to the kernel in this process, unchecked: its answer.
+KernelAnswer WriteKernelSessionRoute(const RouteWriteRequest& request);
+// The kernel's answer as ip(8) prints it: "RTNETLINK answers: File exists",
+// and the kernel's own words after it when it gave some. Empty for 0.
+std::string KernelAnswerText(const KernelAnswer& answer);
+
 // The session's writes made in this process, over rtnetlink. The request is
 // checked first, as a helper would: a refused one gets EINVAL.
 class KernelRouteWriter final : public RouteWriter {
  public:
-  int Write(const RouteWriteRequest& request) override;
+  RouteWriteAnswer Write(const RouteWriteRequest& request) override;
 };
 
 // "0.0.0.0/1 dev 5 metric 1" or "192.0.2.10/32 via 10.12.0.1 dev 2 metric 1

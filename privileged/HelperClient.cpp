@@ -18,7 +18,7 @@ constexpr auto kHelloWait = std::chrono::milliseconds(3000);
 
 }  // namespace
 
-std::unique_ptr<HelperClient> HelperClient::Start(const std::string& path, std::string& why) {
+std::unique_ptr<HelperClient> HelperClient::Start(const std::string& path, std::string& why, int* startError) {
   int ends[2];
   if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) {
     why = std::string("socketpair : ") + std::strerror(errno);
@@ -46,6 +46,7 @@ std::unique_ptr<HelperClient> HelperClient::Start(const std::string& path, std::
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0) {
     why = path + " : " + std::strerror(spawned);
+    if (startError != nullptr) *startError = spawned;
     return nullptr;
   }
   theirs.Close();

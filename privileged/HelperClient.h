@@ -24,8 +24,9 @@ inline constexpr const char* kHelperFileName = "orvandile-helper";
 class HelperClient {
  public:
   // Starts the helper at `path` and asks its powers. Null when it could not
-  // start or did not answer: `why` then says so, in words for the user.
-  static std::unique_ptr<HelperClient> Start(const std::string& path, std::string& why);
+  // start or did not answer: `why` then says so, in words for the user, and
+  // `startError`, when given, gets the errno of a start the system refused.
+  static std::unique_ptr<HelperClient> Start(const std::string& path, std::string& why, int* startError = nullptr);
   // Closing the socket ends the helper; it is then reaped.
   ~HelperClient();
   HelperClient(const HelperClient&) = delete;

@@ -140,22 +140,6 @@ ReadMessage<HelperRequest> ReadHelperRequest(const uint8_t* data, std::size_t si
         read.body = echo;
       }
       break;
-    case HelperType::kRouteSet:
-      if (SizeIs(header, 13, read.fault)) {
-        RouteRequest route;
-        route.kind = body.U8();
-        route.destination = body.Address();
-        route.mask = body.Address();
-        route.nextHop = body.Address();
-        if (route.kind != RouteRequest::kAdd && route.kind != RouteRequest::kDelete) {
-          read.fault = "route change of kind " + std::to_string(route.kind);
-        } else if (route.kind == RouteRequest::kDelete && (route.mask != 0 || route.nextHop != 0)) {
-          read.fault = "a route deletion names its destination alone";
-        } else {
-          read.body = route;
-        }
-      }
-      break;
     case HelperType::kSessionRoute:
       if (SizeIs(header, 22, read.fault)) {
         SessionRouteChange route;
@@ -218,14 +202,13 @@ ReadMessage<HelperReply> ReadHelperReply(const uint8_t* data, std::size_t size) 
       break;
     }
     case HelperType::kRouteReply: {
-      if (header.bodySize < 8 || header.bodySize > 8 + kRouteReasonMax) {
+      if (header.bodySize < 4 || header.bodySize > 4 + kRouteMessageMax) {
         read.fault = "route reply of " + std::to_string(header.bodySize) + " bytes";
         break;
       }
       RouteReply route;
-      route.errorStatus = static_cast<int32_t>(body.U32());
-      route.errorIndex = static_cast<int32_t>(body.U32());
-      route.reason.assign(reinterpret_cast<const char*>(body.Here()), body.Left());
+      route.error = static_cast<int32_t>(body.U32());
+      route.message.assign(reinterpret_cast<const char*>(body.Here()), body.Left());
       read.body = std::move(route);
       break;
     }
@@ -257,12 +240,6 @@ std::vector<uint8_t> EncodeRequest(uint16_t tag, const HelperRequest& request) {
     body.U16(echo->identifier);
     body.U16(echo->sequence);
     body.U32(echo->timestamp);
-  } else if (const auto* route = std::get_if<RouteRequest>(&request)) {
-    type = HelperType::kRouteSet;
-    body.U8(route->kind);
-    body.Address(route->destination);
-    body.Address(route->mask);
-    body.Address(route->nextHop);
   } else if (const auto* session = std::get_if<SessionRouteChange>(&request)) {
     type = HelperType::kSessionRoute;
     body.U8(session->kind);
@@ -296,10 +273,9 @@ std::vector<uint8_t> EncodeReply(uint16_t tag, const HelperReply& reply) {
     body.bytes.insert(body.bytes.end(), echo->datagram.begin(), echo->datagram.begin() + static_cast<long>(kept));
   } else if (const auto* route = std::get_if<RouteReply>(&reply)) {
     type = HelperType::kRouteReply;
-    body.U32(static_cast<uint32_t>(route->errorStatus));
-    body.U32(static_cast<uint32_t>(route->errorIndex));
-    const std::string reason = route->reason.substr(0, kRouteReasonMax);
-    body.bytes.insert(body.bytes.end(), reason.begin(), reason.end());
+    body.U32(static_cast<uint32_t>(route->error));
+    const std::string message = route->message.substr(0, kRouteMessageMax);
+    body.bytes.insert(body.bytes.end(), message.begin(), message.end());
   } else if (const auto* refusal = std::get_if<Refusal>(&reply)) {
     body.U8(static_cast<uint8_t>(refusal->reason));
   }

@@ -10,8 +10,8 @@
 //   4  tag       u16, chosen by the program, copied into the reply
 //   6  length    u16, the body's size
 //
-// The helper reads only requests (hello, clock, echo, route) and answers
-// each with the reply of its type, or with kRefused.
+// The helper reads only requests (hello, clock, echo, session route) and
+// answers each with the reply of its type, or with kRefused.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +20,7 @@
 #include <variant>
 #include <vector>
 
-inline constexpr uint8_t kHelperProtocolVersion = 1;
+inline constexpr uint8_t kHelperProtocolVersion = 2;
 inline constexpr std::size_t kHelperHeaderSize = 8;
 // The largest datagram an echo reply carries, as the pinger's buffer holds.
 inline constexpr std::size_t kHelperEchoDatagramMax = 1024;
@@ -33,7 +33,7 @@ enum class HelperType : uint8_t {
   kClockReply = 4,
   kEcho = 5,
   kEchoReply = 6,
-  kRouteSet = 7,
+  // 7 was a route change as an ipRouteTable row, which no version 2 reads.
   kRouteReply = 8,
   kSessionRoute = 9,
   kRefused = 0x7F,
@@ -58,18 +58,9 @@ struct EchoRequest {
   uint16_t sequence = 0;
   uint32_t timestamp = 0;
 };
-// One route change of the session's plans, as a row of ipRouteTable: made
-// (destination, mask, next hop) or invalidated (destination alone).
-struct RouteRequest {
-  enum Kind : uint8_t { kAdd = 1, kDelete = 2 };
-  uint8_t kind = kAdd;
-  uint32_t destination = 0;
-  uint32_t mask = 0;
-  uint32_t nextHop = 0;
-};
 // One route the session's plans make or remove whole (netinfo/RouteWriter.h):
 // an IPv4 unicast route of the main table with the session's protocol.
-// Answered with a RouteReply whose errorStatus is the kernel's errno.
+// Answered with a RouteReply: the kernel's errno and words.
 struct SessionRouteChange {
   enum Kind : uint8_t { kAdd = 1, kRemove = 2 };
   uint8_t kind = kAdd;
@@ -80,7 +71,7 @@ struct SessionRouteChange {
   uint32_t metric = 0;
   uint32_t preferredSource = 0;
 };
-using HelperRequest = std::variant<HelloRequest, ClockRequest, EchoRequest, RouteRequest, SessionRouteChange>;
+using HelperRequest = std::variant<HelloRequest, ClockRequest, EchoRequest, SessionRouteChange>;
 
 // How an echo went: the datagram received, or the step that failed.
 enum class EchoStage : uint8_t { kReceived = 0, kSendFailed = 1, kReceiveFailed = 2 };
@@ -89,14 +80,14 @@ struct HelloReply {
   uint8_t version = 0;
   uint32_t powers = 0;
 };
-// The agent's answer to the change: its SNMP error status and index (0 and
-// 0 when made), and the kernel's reason when it refused.
+// The kernel's answer to a session route: 0 when made, else its errno, and
+// the words it added (netlink's extended acknowledgement), cut at
+// kRouteMessageMax bytes.
 struct RouteReply {
-  int32_t errorStatus = 0;
-  int32_t errorIndex = 0;
-  std::string reason;
+  int32_t error = 0;
+  std::string message;
 };
-inline constexpr std::size_t kRouteReasonMax = 200;
+inline constexpr std::size_t kRouteMessageMax = 200;
 struct ClockReply {
   int32_t error = 0;  // 0, or the errno of clock_settime
 };

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "agent/RouteColumns.h"
 #include "platform/clock/RecordingSystemClock.h"
 #include "platform/log/Log.h"
 
@@ -88,145 +87,30 @@ class HelperEchoChannel final : public EchoChannel {
   std::optional<EchoReply> answer_;
 };
 
-// ipRouteEntry.column.d1.d2.d3.d4: the column, and the destination.
-bool RouteName(const SnmpVarBind& binding, uint32_t& column, uint32_t& destination) {
-  static constexpr uint32_t kEntry[] = {1, 3, 6, 1, 2, 1, 4, 21, 1};
-  if (binding.name.idLength != 14 || binding.name.ids == nullptr) return false;
-  for (int i = 0; i < 9; ++i) {
-    if (binding.name.ids[i] != kEntry[i]) return false;
-  }
-  uint8_t octets[4];
-  for (int i = 0; i < 4; ++i) {
-    if (binding.name.ids[10 + i] > 255) return false;
-    octets[i] = static_cast<uint8_t>(binding.name.ids[10 + i]);
-  }
-  column = binding.name.ids[9];
-  std::memcpy(&destination, octets, 4);
-  return true;
-}
-
-std::optional<uint32_t> AddressValue(const SnmpVarBind& binding) {
-  const AsnAny& v = binding.value;
-  if (v.asnType != kAsnIpAddress || v.asnValue.string.length != 4 || v.asnValue.string.stream == nullptr) {
-    return std::nullopt;
-  }
-  uint32_t address;
-  std::memcpy(&address, v.asnValue.string.stream, 4);
-  return address;
-}
-
-std::optional<int32_t> NumberValue(const SnmpVarBind& binding) {
-  if (binding.value.asnType != kAsnInteger) return std::nullopt;
-  return binding.value.asnValue.number;
-}
-
-std::string Dotted(uint32_t address) {
-  uint8_t o[4];
-  std::memcpy(o, &address, 4);
-  return std::to_string(o[0]) + "." + std::to_string(o[1]) + "." + std::to_string(o[2]) + "." + std::to_string(o[3]);
-}
-
-std::string ChangeText(const RouteRequest& change) {
-  if (change.kind == RouteRequest::kDelete) return "suppression de la route " + Dotted(change.destination);
-  return "route " + Dotted(change.destination) + "/" + Dotted(change.mask) + " par " + Dotted(change.nextHop);
-}
-
 }  // namespace
 
-std::optional<RouteRequest> RouteChangeOf(const SnmpVarBindList& list) {
-  if (list.list == nullptr) return std::nullopt;
-  uint32_t column = 0;
-  uint32_t destination = 0;
-  if (list.len == 1) {
-    if (!RouteName(list.list[0], column, destination) || column != kIpRouteType ||
-        NumberValue(list.list[0]) != kIpRouteTypeInvalid) {
-      return std::nullopt;
-    }
-    RouteRequest change;
-    change.kind = RouteRequest::kDelete;
-    change.destination = destination;
-    return change;
-  }
-  if (list.len != 6) return std::nullopt;
-  // MibAddRoute's six bindings, in its order, all of one destination.
-  static constexpr uint32_t kColumns[] = {kIpRouteDest,    kIpRouteMask,    kIpRouteNextHop,
-                                          kIpRouteType,    kIpRouteMetric1, kIpRouteMetric2};
-  std::optional<uint32_t> rowDestination;
-  for (uint32_t i = 0; i < 6; ++i) {
-    if (!RouteName(list.list[i], column, destination) || column != kColumns[i]) return std::nullopt;
-    if (rowDestination && *rowDestination != destination) return std::nullopt;
-    rowDestination = destination;
-  }
-  const std::optional<uint32_t> dest = AddressValue(list.list[0]);
-  const std::optional<uint32_t> mask = AddressValue(list.list[1]);
-  const std::optional<uint32_t> nextHop = AddressValue(list.list[2]);
-  if (!dest || *dest != *rowDestination || !mask || !nextHop || NumberValue(list.list[3]) != kIpRouteTypeDirect ||
-      NumberValue(list.list[4]) != 1 || NumberValue(list.list[5]) != 0) {
-    return std::nullopt;
-  }
-  RouteRequest change;
-  change.kind = RouteRequest::kAdd;
-  change.destination = *dest;
-  change.mask = *mask;
-  change.nextHop = *nextHop;
-  return change;
-}
-
-bool HelperRouteMib::Query(uint8_t requestType, SnmpVarBindList* bindings) {
-  if (requestType != kSnmpSet) return reads_.Query(requestType, bindings);
-  const std::optional<RouteRequest> change = bindings != nullptr ? RouteChangeOf(*bindings) : std::nullopt;
-  if (!change) {
-    LogWarning(LogChannel::kRoutes, "a SET that is no route change of the plans was not sent");
-    return false;
-  }
-  std::string why;
-  const std::optional<HelperReply> reply = helper_.Call(*change, kClockWait, why);
-  std::string reason;
-  if (!reply) {
-    reason = why;
-  } else if (const auto* refusal = std::get_if<Refusal>(&*reply)) {
-    reason = std::string("refusée par le programme d'aide (") + RefusalText(refusal->reason) + ")";
-  } else if (const auto* made = std::get_if<RouteReply>(&*reply)) {
-    if (made->errorStatus == 0) return true;
-    reason = made->reason.empty() ? "le noyau l'a refusée" : made->reason;
-  } else {
-    reason = "réponse inattendue du programme d'aide";
-  }
-  LogWarning(LogChannel::kRoutes, ChangeText(*change) + " not made: " + reason);
-  if (onFailure_) onFailure_(ChangeText(*change), reason);
-  return false;
-}
-
-int HelperRouteWriter::Write(const RouteWriteRequest& request) {
+RouteWriteAnswer HelperRouteWriter::Write(const RouteWriteRequest& request) {
   const SessionRoute& r = request.route;
   const SessionRouteChange change{
       static_cast<uint8_t>(request.kind == RouteWriteKind::kRemove ? SessionRouteChange::kRemove
                                                                    : SessionRouteChange::kAdd),
       r.destination, r.prefixLength, r.gateway, static_cast<uint32_t>(r.interfaceIndex < 0 ? 0 : r.interfaceIndex),
       r.metric, r.preferredSource};
-  const std::string what = std::string(request.kind == RouteWriteKind::kRemove ? "retrait de " : "ajout de ") +
-                           RouteText(r);
   std::string why;
   const std::optional<HelperReply> reply = helper_.Call(change, kClockWait, why);
-  int error = ETIMEDOUT;
-  std::string reason;
+  RouteWriteAnswer answer{ETIMEDOUT, why};
   if (!reply) {
-    reason = why;
-  } else if (const auto* refusal = std::get_if<Refusal>(&*reply)) {
-    error = EPERM;
-    reason = std::string("refusée par le programme d'aide (") + RefusalText(refusal->reason) + ")";
   } else if (const auto* made = std::get_if<RouteReply>(&*reply)) {
-    // The kernel's own answer: the session's routes judge it (a route gone
-    // with its interface is no failure) and tell the user what matters.
-    if (made->errorStatus != 0) LogInfo(LogChannel::kRoutes, what + ": " + made->reason);
-    return made->errorStatus;
+    // The kernel's own answer, word for word.
+    return {made->error, KernelAnswerText({made->error, made->message})};
+  } else if (const auto* refusal = std::get_if<Refusal>(&*reply)) {
+    answer = {EPERM, std::string("refusée par le programme d'aide (") + RefusalText(refusal->reason) + ")"};
   } else {
-    error = EPROTO;
-    reason = "réponse inattendue du programme d'aide";
+    answer = {EPROTO, "réponse inattendue du programme d'aide"};
   }
-  LogWarning(LogChannel::kRoutes, what + " not made: " + reason);
-  if (onFailure_) onFailure_(what, reason);
-  return error;
+  LogWarning(LogChannel::kRoutes, std::string(request.kind == RouteWriteKind::kRemove ? "remove " : "add ") +
+                                      RouteText(r) + " not sent to the kernel: " + answer.reason);
+  return answer;
 }
 
 bool HelperSystemClock::SetSystemTime(const SystemTime& utc) {

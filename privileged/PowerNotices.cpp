@@ -16,6 +16,23 @@ std::string MissingPowersNotice(const ProgramPowers& p) {
   if (!p.pings) lost += "* envoyer les pings qui gardent la ligne active (cap_net_raw) ;\n";
   if (!p.clock) lost += "* mettre l'horloge à l'heure du serveur de temps (cap_sys_time) ;\n";
   lost.replace(lost.size() - 3, 3, ".\n");
+  if (!p.helperStarted && p.outsideGroup) {
+    const HelperGroupShortfall& g = *p.outsideGroup;
+    // No break between the guillemets and the name, as French sets them.
+    const std::string group = "«\u00A0" + g.group + "\u00A0»";
+    const std::string user = "«\u00A0" + g.user + "\u00A0»";
+    if (g.memberOnRecord) {
+      return "Le programme d'aide d'Orvandile est réservé aux membres du groupe " + group + ". L'utilisateur " +
+             user + " en fait partie, mais cette session a été ouverte avant qu'il y entre. Jusqu'à la prochaine "
+             "session, Orvandile ne peut pas :\n\n" + lost +
+             "\nLe reste du programme marche. Pour réparer, fermez la session et ouvrez-en une nouvelle.";
+    }
+    return "Le programme d'aide d'Orvandile est réservé aux membres du groupe " + group + ", dont l'utilisateur " +
+           user + " ne fait pas partie. Sans lui, Orvandile ne peut pas :\n\n" + lost +
+           "\nLe reste du programme marche. Pour réparer, un administrateur ajoute l'utilisateur au groupe :\n"
+           "    sudo adduser " + g.user + " " + g.group +
+           "\npuis fermez la session et ouvrez-en une nouvelle : le groupe ne compte qu'à partir de là.";
+  }
   if (!p.helperStarted) {
     return "Le programme d'aide d'Orvandile n'a pas pu démarrer (" + p.helperFailure +
            "). Sans lui, Orvandile ne peut pas :\n\n" + lost +
@@ -32,12 +49,6 @@ std::string AgentNotLoadedNotice(const std::string& why) {
          "\n\nSans lui, les cartes réseau, les compteurs, les adresses et les routes de la session ne marchent "
          "pas. Pour réparer, réinstallez le paquet :\n" +
          kReinstall;
-}
-
-std::string RouteRefusedNotice(const std::string& change, const std::string& reason) {
-  return "Orvandile n'a pas pu changer la table de routage (" + change + ") :\n\n    " + reason +
-         "\n\nLa session AOL ne passe peut-être pas par la bonne route. Le bouton \"Reset\" remet la route par "
-         "défaut.";
 }
 
 std::string ShellOpenFailedNotice(const std::string& target, int exitCode) {

@@ -13,14 +13,24 @@
 #include "platform/windows/WindowSystem.h"
 #include "settings/Settings.h"
 
-// Opens the window system of a Windows client: Wine's program and prefix.
-using WineWindowsOpener =
-    std::function<std::unique_ptr<WindowSystem>(const std::string& wineProgram, const std::string& prefix)>;
+// Says a text to the user (once a run is the caller's affair).
+using UserTold = std::function<void(const std::string& text)>;
+
+// Opens the window system of a Windows client: Wine's program and prefix,
+// and what to call when its bridge cannot start (true: the Wine program is
+// not there; false: the bridge ended at once).
+using WineWindowsOpener = std::function<std::unique_ptr<WindowSystem>(
+    const std::string& wineProgram, const std::string& prefix, std::function<void(bool wineMissing)> notStarted)>;
+
+// What the user is told when a Windows client's bridge cannot start.
+std::string WineMissingText(const std::string& wineProgram);
+std::string BridgeEndedText(const std::string& prefix);
 
 class AolWindowSystem final : public WindowSystem {
  public:
   // Without an opener every client is served by the desktop's backend.
-  AolWindowSystem(WindowSystem& desktop, WineWindowsOpener openWine, const Settings& settings);
+  // `tell` hears, in French, why a bridge could not start.
+  AolWindowSystem(WindowSystem& desktop, WineWindowsOpener openWine, const Settings& settings, UserTold tell = {});
 
   // The backend that serves the client of the settings now.
   WindowSystem& Current();
@@ -54,6 +64,7 @@ class AolWindowSystem final : public WindowSystem {
   WindowSystem& desktop_;
   WineWindowsOpener openWine_;
   const Settings& settings_;
+  UserTold tell_;
   std::unique_ptr<WindowSystem> wine_;
   std::string wineProgram_;
   std::string winePrefix_;

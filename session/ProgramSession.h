@@ -116,7 +116,8 @@ class ProgramSession {
   KeyringPasswords passwords_{deps_.keyring};  // where the passwords are kept
   // AOL's windows, seen through the window system that serves the client of
   // the settings: the desktop's, or the Wine bridge's for a Windows program.
-  AolWindowSystem aolWindowSystem_{deps_.windows, deps_.wineWindows, settings_};
+  AolWindowSystem aolWindowSystem_{deps_.windows, deps_.wineWindows, settings_,
+                                   [this](const std::string& text) { deps_.notices.Tell("wine-bridge", text); }};
   AolWindows aolWindows_;
   DiscoveryResults discovery_;
   BannerState banner_;

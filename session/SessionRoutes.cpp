@@ -5,7 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+
+#include "platform/log/Log.h"
 
 namespace {
 
@@ -14,6 +15,10 @@ constexpr std::chrono::seconds kResetWindow{60};
 // The kernel's answers that mean the route is not there (any more): removed
 // by someone else, or gone with its interface.
 bool Gone(int error) { return error == 0 || error == ESRCH || error == ENOENT || error == ENODEV; }
+
+// The kernel's answers to an add that mean the route's link is gone or down:
+// AOL's adapter going with its session, whose end follows; nothing to tell.
+bool LinkGone(int error) { return error == ENODEV || error == ENETDOWN; }
 
 bool IsLead(const SessionRoute& route) { return route.gateway == 0 && route.prefixLength >= 1; }
 
@@ -43,6 +48,13 @@ std::string Dotted(uint32_t address) {
   value.s_addr = address;
   inet_ntop(AF_INET, &value, text, sizeof text);
   return text;
+}
+
+// A write the kernel did not make, for the log: "add 0.0.0.0/1 dev 5
+// metric 1: RTNETLINK answers: Network is unreachable".
+void LogRefused(RouteWriteKind kind, const SessionRoute& route, const RouteWriteAnswer& answer) {
+  LogWarning(LogChannel::kRoutes, std::string(kind == RouteWriteKind::kAdd ? "add " : "remove ") + RouteText(route) +
+                                      ": " + answer.reason);
 }
 
 }  // namespace
@@ -102,7 +114,7 @@ bool SessionRoutes::ApplySessionUpPlan(const SessionRouteInputs& inputs) {
   if (!up_) {
     resets_.clear();
     leftAlone_ = false;
-    toldServer_ = toldTakenBack_ = toldIpv6_ = toldRule_ = toldNotGivenBack_ = false;
+    toldServer_ = toldTakenBack_ = toldIpv6_ = toldRule_ = toldNotGivenBack_ = toldRefused_ = toldRepair_ = false;
   }
   inputs_ = inputs;
   inputs_.cableGateway = CableGatewayOf(inputs.cableInterface, inputs.cableGateway);
@@ -134,13 +146,15 @@ int SessionRoutes::Reconcile(const std::vector<RouteRow>& table) {
   bool cableReady = plan.serverUnreachable.empty();
   if (!cableReady) TellOnce(toldServer_, WithReason(kServerRouteFailedText, plan.serverUnreachable));
   int changes = 0;
-  for (const auto& [route, error] : AddAll(cableToAdd)) {
-    if (error == 0) {
+  for (const auto& [route, answer] : AddAll(cableToAdd)) {
+    if (answer.error == 0) {
       ++changes;
     } else if (route.prefixLength == 32) {
       cableReady = false;
       TellOnce(toldServer_, WithReason(kServerRouteFailedText, "passerelle " + Dotted(route.gateway) + " : " +
-                                                                   std::strerror(error)));
+                                                                   answer.reason));
+    } else if (!LinkGone(answer.error)) {
+      TellOnce(toldRefused_, WithReason(kRouteRefusedText, RouteText(route) + " : " + answer.reason));
     }
   }
   // The old lead goes first, then the routes no plan wants any more.
@@ -152,25 +166,37 @@ int SessionRoutes::Reconcile(const std::vector<RouteRow>& table) {
   std::stable_partition(stale.begin(), stale.end(), IsLead);
   changes += RemoveAll(stale);
   if (!cableReady) return changes;
-  for (const auto& [route, error] : AddAll(leadToAdd)) changes += error == 0 ? 1 : 0;
+  for (const auto& [route, answer] : AddAll(leadToAdd)) {
+    if (answer.error == 0) {
+      ++changes;
+    } else if (!LinkGone(answer.error)) {
+      TellOnce(toldRefused_, WithReason(kRouteRefusedText, RouteText(route) + " : " + answer.reason));
+    }
+  }
   return changes;
 }
 
-std::vector<std::pair<SessionRoute, int>> SessionRoutes::AddAll(const std::vector<SessionRoute>& routes) {
-  std::vector<std::pair<SessionRoute, int>> answers;
+std::vector<std::pair<SessionRoute, RouteWriteAnswer>> SessionRoutes::AddAll(
+    const std::vector<SessionRoute>& routes) {
+  std::vector<std::pair<SessionRoute, RouteWriteAnswer>> answers;
   if (routes.empty()) return answers;
   // In the journal before they are in the kernel: a crash in between leaves
   // a note of a route that is not there, which costs nothing to take away.
   if (!journal_.Add(routes)) {
-    for (const SessionRoute& route : routes) answers.emplace_back(route, EIO);
+    for (const SessionRoute& route : routes) {
+      answers.emplace_back(route, RouteWriteAnswer{EIO, "le journal des routes n'a pas pu être écrit"});
+    }
     return answers;
   }
   std::vector<SessionRoute> refused;
   for (const SessionRoute& route : routes) {
-    int error = writer_.Write({RouteWriteKind::kAdd, route});
-    if (error == EEXIST) error = 0;
-    if (error != 0) refused.push_back(route);
-    answers.emplace_back(route, error);
+    RouteWriteAnswer answer = writer_.Write({RouteWriteKind::kAdd, route});
+    if (answer.error == EEXIST) answer = {};
+    if (answer.error != 0) {
+      refused.push_back(route);
+      LogRefused(RouteWriteKind::kAdd, route, answer);
+    }
+    answers.emplace_back(route, std::move(answer));
   }
   journal_.Remove(refused);
   return answers;
@@ -181,13 +207,14 @@ int SessionRoutes::RemoveAll(const std::vector<SessionRoute>& routes) {
   std::vector<SessionRoute> gone;
   int removed = 0;
   for (const SessionRoute& route : routes) {
-    const int error = writer_.Write({RouteWriteKind::kRemove, route});
-    if (!Gone(error)) {
-      TellOnce(toldNotGivenBack_, WithReason(kRoutesNotGivenBackText, std::strerror(error)));
+    const RouteWriteAnswer answer = writer_.Write({RouteWriteKind::kRemove, route});
+    if (!Gone(answer.error)) {
+      LogRefused(RouteWriteKind::kRemove, route, answer);
+      TellOnce(toldNotGivenBack_, WithReason(kRoutesNotGivenBackText, answer.reason));
       continue;
     }
     gone.push_back(route);
-    removed += error == 0 ? 1 : 0;
+    removed += answer.error == 0 ? 1 : 0;
   }
   journal_.Remove(gone);
   return removed;
@@ -209,7 +236,12 @@ void SessionRoutes::GiveRoutesBack() {
   // A table left with no way out (by an earlier version of the program, or
   // by hand): the cable's default route, as the repair has always given it.
   // It is the user's from now on: no journal, no session.
-  writer_.Write({RouteWriteKind::kAdd, SessionRoute{0, 0, gateway_.ForRepair(), 0, kSessionRouteMetric, 0}});
+  const SessionRoute repair{0, 0, gateway_.ForRepair(), 0, kSessionRouteMetric, 0};
+  const RouteWriteAnswer answer = writer_.Write({RouteWriteKind::kAdd, repair});
+  if (answer.error != 0 && answer.error != EEXIST) {
+    LogRefused(RouteWriteKind::kAdd, repair, answer);
+    TellOnce(toldRepair_, WithReason(kRepairRefusedText, "passerelle " + Dotted(repair.gateway) + " : " + answer.reason));
+  }
 }
 
 void SessionRoutes::OnRoutesChanged(std::chrono::steady_clock::time_point now) {

@@ -44,6 +44,12 @@ inline constexpr const char* kIpv6Text =
 inline constexpr const char* kRuleText =
     "Une règle de routage de ce PC passe avant la table principale : les routes de la session AOL "
     "peuvent rester sans effet pour le trafic qu'elle prend.";
+inline constexpr const char* kRouteRefusedText =
+    "Orvandile n'a pas pu ajouter une route de la session AOL (%s) : une partie du trafic peut ne pas "
+    "passer par AOL.";
+inline constexpr const char* kRepairRefusedText =
+    "Orvandile n'a pas pu remettre de route par défaut par le câble (%s) : hors d'une session AOL, ce PC "
+    "n'atteint plus Internet.";
 inline constexpr const char* kRoutesNotGivenBackText =
     "Orvandile n'a pas pu retirer les routes de la session AOL (%s) : elles restent notées et "
     "seront retirées au prochain « Reset » ou au prochain démarrage.";
@@ -91,7 +97,7 @@ class SessionRoutes {
   int Reconcile(const std::vector<RouteRow>& table);
   // Each route and the kernel's answer (EEXIST counted as made); the journal
   // written once before, and once after for the refused.
-  std::vector<std::pair<SessionRoute, int>> AddAll(const std::vector<SessionRoute>& routes);
+  std::vector<std::pair<SessionRoute, RouteWriteAnswer>> AddAll(const std::vector<SessionRoute>& routes);
   // The number taken away; the journal written once, after.
   int RemoveAll(const std::vector<SessionRoute>& routes);
   void TellBeyondIpv4();
@@ -108,7 +114,8 @@ class SessionRoutes {
   std::deque<std::chrono::steady_clock::time_point> resets_;
   bool leftAlone_ = false;  // re-settings given up in this session
   // Said at most once a session.
-  bool toldServer_ = false, toldTakenBack_ = false, toldIpv6_ = false, toldRule_ = false, toldNotGivenBack_ = false;
+  bool toldServer_ = false, toldTakenBack_ = false, toldIpv6_ = false, toldRule_ = false, toldNotGivenBack_ = false,
+       toldRefused_ = false, toldRepair_ = false;
 };
 
 // "…(%s)…" with the text in place of %s.

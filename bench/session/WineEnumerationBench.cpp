@@ -1,8 +1,8 @@
 // One supervisor tick's walk of AOL's windows (FindAolWindows: every
 // descendant's class and caption, a field's parent) through the Wine
 // bridge, against aolsim-win32 under Wine with 5 and with 60 windows inside
-// its frame; the bridge exchanges of one walk are counted too, and one
-// exchange alone is timed as the floor. The run's
+// its frame, shown and hidden; the bridge exchanges of one walk are counted
+// too, and one exchange alone is timed as the floor. The run's
 // Wine prefix is the build's (made on the first run, as the tests make it).
 
 #include <benchmark/benchmark.h>
@@ -40,6 +40,7 @@ class QuietSurface final : public MainWindowSurface {
 
 void BM_WalkThroughTheBridge(benchmark::State& state) {
   const int windowCount = static_cast<int>(state.range(0));
+  const bool hidden = state.range(1) != 0;
   XServerOptions options;
   options.screen = "1024x768x24";
   options.ownServer = true;
@@ -81,6 +82,7 @@ void BM_WalkThroughTheBridge(benchmark::State& state) {
   if (!ready) {
     state.SkipWithError("aolsim-win32's windows did not show");
   } else {
+    if (hidden) windows.Hide(frame);
     const int before = windows.Bridge().Exchanges();
     if (windowCount == 0) {
       // One exchange that asks the system one thing: the floor of any walk.
@@ -89,6 +91,7 @@ void BM_WalkThroughTheBridge(benchmark::State& state) {
       for (auto _ : state) benchmark::DoNotOptimize(automation.FindAolWindows(frame));
     }
     state.counters["windows"] = windowCount;
+    state.counters["aol_hidden"] = hidden ? 1 : 0;
     state.counters["exchanges_per_walk"] =
         static_cast<double>(windows.Bridge().Exchanges() - before) / static_cast<double>(state.iterations());
     if (windowCount > 0 && found.passwordEdit == kNoWindow) {
@@ -97,8 +100,14 @@ void BM_WalkThroughTheBridge(benchmark::State& state) {
   }
   RunProgram({ORV_WINE_PREFIX_TOOL, "end", ORV_WINE_PREFIX});
 }
-// 0: one exchange alone, the round trip every walk pays.
-BENCHMARK(BM_WalkThroughTheBridge)->Arg(0)->Arg(5)->Arg(60)->Unit(benchmark::kMicrosecond);
+// (windows, AOL hidden): 0 windows is one exchange alone, the round trip every
+// walk pays; under a hidden frame (HideAol) no window's style is asked.
+BENCHMARK(BM_WalkThroughTheBridge)
+    ->Args({0, 0})
+    ->Args({5, 0})
+    ->Args({60, 0})
+    ->Args({60, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

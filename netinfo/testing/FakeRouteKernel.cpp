@@ -38,8 +38,13 @@ bool FakeRouteKernel::ReadBeyondIpv4(RoutingBeyondIpv4& out) {
   return true;
 }
 
-int FakeRouteKernel::Write(const RouteWriteRequest& request) {
+RouteWriteAnswer FakeRouteKernel::Write(const RouteWriteRequest& request) {
   requests.push_back(request);
+  const int error = Apply(request);
+  return {error, KernelAnswerText({error, {}})};
+}
+
+int FakeRouteKernel::Apply(const RouteWriteRequest& request) {
   if (refuse) {
     if (const int error = refuse(request)) return error;
   }

@@ -15,7 +15,8 @@ class FakeRouteKernel final : public RouteTableReader, public RouteWriter {
  public:
   bool ReadMainRoutes(std::vector<RouteRow>& out) override;
   bool ReadBeyondIpv4(RoutingBeyondIpv4& out) override;
-  int Write(const RouteWriteRequest& request) override;
+  // The kernel's words for its errno, as the real writer gives them.
+  RouteWriteAnswer Write(const RouteWriteRequest& request) override;
 
   // The requests as "add ROUTE" / "remove ROUTE" (RouteText), taken.
   std::vector<std::string> TakeRequests();
@@ -25,6 +26,9 @@ class FakeRouteKernel final : public RouteTableReader, public RouteWriter {
   std::vector<RouteWriteRequest> requests;
   // A refusal of the kernel's for a request: its errno, or 0 to let it through.
   std::function<int(const RouteWriteRequest&)> refuse;
+
+ private:
+  int Apply(const RouteWriteRequest& request);
 };
 
 // A route of the table as "dest/prefix via gw dev N metric M proto P".

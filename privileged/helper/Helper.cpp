@@ -73,30 +73,18 @@ bool Helper::HandleMessage() {
     const int error = clock_settime(CLOCK_REALTIME, &target) == 0 ? 0 : errno;
     if (error != 0) HelperLog("clock not set: %s", std::strerror(error));
     Answer(read.tag, ClockReply{error});
-  } else if (const auto* route = std::get_if<RouteRequest>(&*read.body)) {
-    if (const auto why = RouteRefusal(*route)) {
-      Refuse(read.tag, RefusalReason::kNotAllowed, "a route change", *why);
-      return true;
-    }
-    if (!routes_) routes_ = std::make_unique<AgentRouteWriter>();
-    const RouteReply reply = routes_->Apply(*route);
-    if (reply.errorStatus != 0) {
-      HelperLog("route change not made (error %d): %s", reply.errorStatus,
-                reply.reason.empty() ? "the kernel refused it" : reply.reason.c_str());
-    }
-    Answer(read.tag, reply);
   } else if (const auto* change = std::get_if<SessionRouteChange>(&*read.body)) {
     const RouteWriteRequest request = SessionRouteRequestOf(*change);
     if (const auto why = RouteWriteRefusal(request)) {
       Refuse(read.tag, RefusalReason::kNotAllowed, "a session route", *why);
       return true;
     }
-    const int error = KernelRouteWriter().Write(request);
+    const KernelAnswer answer = WriteKernelSessionRoute(request);
     // A route already there, or already gone, is the answer the session expects.
-    if (error != 0 && error != EEXIST && error != ESRCH) {
-      HelperLog("session route %s not made: %s", RouteText(request.route).c_str(), std::strerror(error));
+    if (answer.error != 0 && answer.error != EEXIST && answer.error != ESRCH) {
+      HelperLog("session route %s not made: %s", RouteText(request.route).c_str(), KernelAnswerText(answer).c_str());
     }
-    Answer(read.tag, RouteReply{error, 0, error != 0 ? std::strerror(error) : ""});
+    Answer(read.tag, RouteReply{answer.error, answer.message});
   } else if (const auto* echo = std::get_if<EchoRequest>(&*read.body)) {
     if (const auto why = EchoRefusal(*echo, programPid_)) {
       Refuse(read.tag, RefusalReason::kNotAllowed, "an echo", *why);

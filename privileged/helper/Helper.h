@@ -5,11 +5,10 @@
 // closes its end or is found gone.
 
 #include <cstdint>
+#include <string>
 
-#include <memory>
-
+#include "privileged/HelperProtocol.h"
 #include "privileged/helper/EchoSender.h"
-#include "privileged/helper/RouteWriter.h"
 
 class Helper {
  public:
@@ -29,7 +28,4 @@ class Helper {
   int32_t programPid_;
   uint32_t powers_;
   EchoSender echo_;
-  // Loaded at the first route change: a helper that never changes a route
-  // never loads the agent.
-  std::unique_ptr<AgentRouteWriter> routes_;
 };

@@ -21,11 +21,6 @@ int64_t UnixSecondsOf(uint32_t secondsSince1900);
 // or a reserved address.
 std::optional<std::string> EchoRefusal(const EchoRequest& request, int32_t programPid);
 
-// The session's plans make host routes (/32), /16 networks and the default
-// route, each through a gateway that is one host, and invalidate rows by
-// destination; nothing to a multicast, reserved or loopback address.
-std::optional<std::string> RouteRefusal(const RouteRequest& request);
-
 // At most one echo every kEchoSpacingMs: the pinger sends one a second.
 inline constexpr int64_t kEchoSpacingMs = 500;
 

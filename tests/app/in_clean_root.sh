@@ -1,10 +1,12 @@
 #!/bin/bash
 # Inside a mount namespace of its own (unshare -m): installs the package in a
-# clean Debian 12 root, starts the program there as a user who is not root on
-# the display DISPLAY names, in a network namespace of its own (a cable card
-# with its default route, nothing of the machine's), presses "Reset", "Aide"
-# and "A propos" as the user would, runs the report, and removes the package
-# again. Prints what the test checks, one "name: value" a line.
+# clean Debian 12 root, starts the program there as a user who is not root
+# but in the helper's group on the display DISPLAY names, in a network
+# namespace of its own (a cable card with its default route, nothing of the
+# machine's), presses "Reset", "Aide" and "A propos" as the user would, runs
+# the report; starts it again as a user outside the group, who gets the
+# notice and a program that runs; and removes the package again. Prints what
+# the test checks, one "name: value" a line.
 #   in_clean_root.sh ROOT DEB APT_CACHE MULTIARCH
 set -euo pipefail
 root="$1" deb="$2" cache="$3" multiarch="$4"
@@ -35,32 +37,47 @@ for file in /usr/bin/orvandile /usr/bin/orvandile-report "$private/orvandile-hel
   [ -e "$root$file" ] && echo "present: $file" || echo "absent: $file"
 done
 echo "help: $(in_root /usr/bin/orvandile --help 2>&1 | head -n 1)"
+echo "group: $(in_root getent group orvandile | cut -d: -f1)"
+echo "helper file: $(in_root stat -c '%U:%G %a' "$private/orvandile-helper")"
 
+# orvuser may use the helper, as the README says a user is let in; visitor may not.
 in_root useradd --create-home --shell /bin/sh orvuser
+in_root adduser --quiet orvuser orvandile
+in_root useradd --create-home --shell /bin/sh visitor
 # The user's browser: whatever xdg-open hands it is written down.
 printf '#!/bin/sh\necho "$@" >> /tmp/opened\n' > "$root/usr/local/bin/browser-stand-in"
 chmod 755 "$root/usr/local/bin/browser-stand-in"
-user_env=(env -i HOME=/home/orvuser PATH=/usr/local/bin:/usr/bin:/bin DISPLAY="$DISPLAY" LANG=C.UTF-8
-          XDG_CONFIG_HOME=/home/orvuser/.config-elsewhere BROWSER=/usr/local/bin/browser-stand-in)
+# Sets user_env: what the user's session gives the program.
+env_of() { # user
+  user_env=(env -i HOME="/home/$1" PATH=/usr/local/bin:/usr/bin:/bin DISPLAY="$DISPLAY" LANG=C.UTF-8
+            XDG_CONFIG_HOME="/home/$1/.config-elsewhere" BROWSER=/usr/local/bin/browser-stand-in)
+}
 
 # The program's network: lo and a cable card whose table has lost its
 # default route (as an earlier version's tear-down could leave it): Reset's
 # repair puts one back through the helper, marked as the session's own.
-unshare --net -- sh -c '
-  ip link set lo up
-  ip link add cable0 type veth peer name modem0
-  ip link set modem0 up
-  ip addr add 10.12.0.2/24 dev cable0
-  ip link set cable0 up
-  exec chroot --userspec=orvuser:orvuser "$0" "$@"' "$root" "${user_env[@]}" /usr/bin/orvandile \
-  >/dev/null 2>"$root/tmp/program-errors" &
-program=$!
-window=""
-for _ in $(seq 300); do
-  window=$(xdotool search --name '^Orvandile 1.8.4 win9x' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-  kill -0 "$program" 2>/dev/null || break
-  sleep 0.1
-done
+# Sets program (its pid) and window (its main window, empty when none showed).
+start_program() { # user
+  env_of "$1"
+  unshare --net -- sh -c '
+    ip link set lo up
+    ip link add cable0 type veth peer name modem0
+    ip link set modem0 up
+    ip addr add 10.12.0.2/24 dev cable0
+    ip link set cable0 up
+    user=$1; shift
+    exec chroot --userspec="$user:$user" "$0" "$@"' "$root" "$1" "${user_env[@]}" /usr/bin/orvandile \
+    >/dev/null 2>"$root/tmp/program-errors-$1" &
+  program=$!
+  window=""
+  for _ in $(seq 300); do
+    window=$(xdotool search --name '^Orvandile 1.8.4 win9x' 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+  done
+}
+
+start_program orvuser
 echo "window: ${window:+shown}"
 
 # The centre of a control of the main window (template 102, 249 x 217 units).
@@ -100,11 +117,35 @@ if [ -n "$window" ]; then
 fi
 kill -TERM "$program" 2>/dev/null || true
 wait "$program" 2>/dev/null || true
-grep -q 'missing powers' "$root/tmp/program-errors" && echo "notice: $(grep 'missing powers' "$root/tmp/program-errors")"
-sed 's/^/program said: /' "$root/tmp/program-errors"
+errors="$root/tmp/program-errors-orvuser"
+grep -q 'missing powers' "$errors" && echo "notice: $(grep 'missing powers' "$errors")"
+sed 's/^/program said: /' "$errors"
 [ -e "$root/home/orvuser/.config-elsewhere/orvandile/registry.sqlite3" ] && echo "store: made"
+env_of orvuser
 report=$(chroot --userspec=orvuser:orvuser "$root" "${user_env[@]}" /usr/bin/orvandile-report 2>&1 | head -n 1 || true)
 echo "report: $report"
+
+# A user outside the group: the helper does not start for them; the start's
+# notice says why and how to mend it, and the program runs on.
+start_program visitor
+echo "visitor window: ${window:+shown}"
+if [ -n "$window" ]; then
+  box=""
+  for _ in $(seq 100); do
+    box=$(xdotool search --name '^Orvandile$' 2>/dev/null | head -n 1) && [ -n "$box" ] && break
+    sleep 0.1
+  done
+  echo "visitor notice: ${box:+shown}"
+  # A look at it: ORV_PACKAGE_SHOT="build/main/bin/orvandile-screenshot /tmp/notice.png".
+  # shellcheck disable=SC2086
+  [ -n "${ORV_PACKAGE_SHOT:-}" ] && [ -n "$box" ] && { $ORV_PACKAGE_SHOT || true; }
+  kill -0 "$program" 2>/dev/null && echo "visitor running: yes"
+  pgrep -P "$program" -f orvandile-helper >/dev/null && echo "visitor helper: running"
+  [ -n "$box" ] && { xdotool key --window "$box" Return 2>/dev/null || true; }
+fi
+kill -TERM "$program" 2>/dev/null || true
+wait "$program" 2>/dev/null || true
+sed 's/^/visitor said: /' "$root/tmp/program-errors-visitor"
 
 in_root dpkg -r orvandile >&2
 echo "removed: $(in_root dpkg-query -W -f='${Status}' orvandile 2>/dev/null || echo gone)"

@@ -1,10 +1,11 @@
 """The Debian package made by CPack: what it holds, what lintian --pedantic,
 appstreamcli and desktop-file-validate say of it, and that it installs in a
-clean Debian 12 root where the program starts as a user who is not root,
-without capabilities, its helper alone holding the three, in a network of its
-own: "Reset" repairs the default route through the helper, "Aide" opens the help
-page in the user's browser, the about box shows, the report reads the store,
-and dpkg -r removes it.
+clean Debian 12 root where the program starts as a user who is not root but in
+the helper's group, without capabilities, its helper alone holding the three,
+in a network of its own: "Reset" repairs the default route through the helper,
+"Aide" opens the help page in the user's browser, the about box shows, the
+report reads the store; a user outside the group gets the notice that says how
+to join it, and the program runs; and dpkg -r removes it.
 
 The clean root comes from debootstrap (the Debian mirror must be reachable);
 it is kept as a tarball in $ORV_CACHE_DIR (default /var/cache/orvandile-tests),
@@ -145,6 +146,9 @@ class PackageTest(unittest.TestCase):
         self.assertTrue(helper_line.startswith(PRIVATE + "/orvandile-helper "), report)
         self.assertTrue(set(CAP_BITS) <= set(helper_line.replace("=", ",").split(" ")[-1].split(",")), report)
         self.assertEqual(seen.get("absent"), ["/usr/bin/aolsim"], report)
+        # The helper is the group's: root:orvandile 0750, the postinst's system group.
+        self.assertEqual(seen.get("group"), ["orvandile"], report)
+        self.assertEqual(seen.get("helper file"), ["root:orvandile 750"], report)
         self.assertEqual(seen.get("help"), ["Usage : orvandile [--help] [--version]"], report)
         self.assertEqual(seen.get("window"), ["shown"], report)
         self.assertEqual(seen.get("user"), ["orvuser"], report)
@@ -160,6 +164,15 @@ class PackageTest(unittest.TestCase):
         self.assertNotIn("notice", seen, report)
         self.assertEqual(seen.get("store"), ["made"], report)
         self.assertTrue(seen.get("report", [""])[0].startswith("Orvandile - trafic du mois"), report)
+        # A user outside the group: told why and how to mend it, the program running without its helper.
+        self.assertEqual(seen.get("visitor window"), ["shown"], report)
+        self.assertEqual(seen.get("visitor notice"), ["shown"], report)
+        self.assertEqual(seen.get("visitor running"), ["yes"], report)
+        self.assertNotIn("visitor helper", seen, report)
+        said = "\n".join(seen.get("visitor said", []))
+        self.assertIn("orvandile.helper: not started: %s/orvandile-helper is for the members of group orvandile "
+                      "only, and visitor is not one (sudo adduser visitor orvandile)" % PRIVATE, said, report)
+        self.assertIn("missing powers: routes pings clock", said, report)
         self.assertIn(seen.get("removed", [""])[0], ("gone", "deinstall ok config-files",
                                                      "unknown ok not-installed"), report)
         self.assertNotIn("left", seen, report)

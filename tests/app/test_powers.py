@@ -4,8 +4,11 @@ without a display. Run by a user who is not root from a copy of the build
 unprivileged ICMP sockets are not allowed: with a helper that holds no power
 it says once, in French, what will not work, and runs on; with the helper's
 powers it says nothing; an agent module that does not load is said with
-dlerror()'s text."""
+dlerror()'s text; a helper kept to a group the user is not in (as the
+package installs it) is said with the line that mends it, and the program
+runs on."""
 
+import grp
 import os
 import re
 import shutil
@@ -71,19 +74,24 @@ class PowersTest(unittest.TestCase):
         os.chmod(self.folder, 0o755)
         self.display = private_display(self, "800x600x24")
 
-    def copy_of_the_build(self, name, helper_capabilities):
+    def copy_of_the_build(self, name, helper_capabilities, helper_group=None):
         folder = os.path.join(self.folder, name)
         os.mkdir(folder)
         os.chmod(folder, 0o755)
         for file in ("orvandile", "orvandile-helper", "orvandile-mib.so"):
             shutil.copy(os.path.join(BIN, file), folder)
+        if helper_group is not None:
+            # As the package has it: root and the group alone may run it (chown first: it clears capabilities).
+            os.chown(os.path.join(folder, "orvandile-helper"), 0, grp.getgrnam(helper_group).gr_gid)
+            os.chmod(os.path.join(folder, "orvandile-helper"), 0o750)
         if helper_capabilities:
             subprocess.run(["setcap", helper_capabilities + "+ep", os.path.join(folder, "orvandile-helper")],
                            check=True)
         return os.path.join(folder, "orvandile")
 
-    def run_as_user(self, program, **env):
-        """Runs it as nobody in a network of its own until its window shows: its log, and the X tree."""
+    def run_as_user(self, program, group="nogroup", **env):
+        """Runs it as nobody (with only `group`) in a network of its own until its window shows: its log, and
+        the X tree."""
         home = os.path.join(self.folder, "home-" + os.path.basename(os.path.dirname(program)))
         os.mkdir(home)
         os.chmod(home, 0o777)
@@ -94,8 +102,8 @@ class PowersTest(unittest.TestCase):
         environment = {name: value for name, value in environment.items() if value is not None}
         with open(log, "w") as errors:
             # The namespace's own ping_group_range is the kernel's default: no unprivileged ICMP.
-            process = subprocess.Popen(["unshare", "--net", "setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY,
-                                        "--clear-groups", program], env=environment, stdout=subprocess.DEVNULL,
+            process = subprocess.Popen(["unshare", "--net", "setpriv", "--reuid=%d" % NOBODY,
+                                        "--regid=%d" % grp.getgrnam(group).gr_gid, "--clear-groups", program], env=environment, stdout=subprocess.DEVNULL,
                                        stderr=errors)
         self.addCleanup(process.kill)
 
@@ -126,6 +134,25 @@ class PowersTest(unittest.TestCase):
         self.assertTrue(seen["running"])
         self.assertEqual(seen["boxes"], 0, seen["log"])
         self.assertNotIn("missing powers", seen["log"])
+
+    def test_a_helper_kept_to_a_group_says_how_to_join_it_and_the_program_runs_on(self):
+        cases = [
+            # nobody is not in adm: the line that adds it.
+            ("adm", "nogroup", "is for the members of group adm only, and nobody is not one (sudo adduser nobody adm)"),
+            # nogroup is nobody's own group in the user database, but not this session's: a new session mends it.
+            ("nogroup", "adm", "is for the members of group nogroup only, and nobody joined it after this session "
+                               "began"),
+        ]
+        for helper_group, session_group, said in cases:
+            with self.subTest(helper_group=helper_group):
+                program = self.copy_of_the_build("group-" + helper_group, "cap_net_admin,cap_net_raw,cap_sys_time",
+                                                 helper_group)
+                seen = self.run_as_user(program, group=session_group, ORVANDILE_CLOCK_RECORD=None)
+                self.assertTrue(seen["running"])
+                self.assertEqual(seen["boxes"], 1, seen["log"])
+                self.assertIn("orvandile.helper: not started: " + os.path.dirname(program) + "/orvandile-helper " +
+                              said, seen["log"])
+                self.assertEqual(seen["log"].count("missing powers: routes pings clock"), 1, seen["log"])
 
     def test_an_agent_that_does_not_load_is_said_with_its_reason(self):
         seen = self.run_as_user(self.copy_of_the_build("agentless", "cap_net_admin,cap_net_raw,cap_sys_time"),

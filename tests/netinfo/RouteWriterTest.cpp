@@ -30,6 +30,9 @@ TEST(RouteWriteRefusal, OnlyTheShapesThePlansMake) {
       {"a loopback gateway", {Ipv4Address(192, 0, 2, 10), 32, Ipv4Address(127, 0, 0, 1), 2, 1, 0}, false},
       {"a multicast gateway", {Ipv4Address(192, 0, 2, 10), 32, Ipv4Address(224, 0, 0, 1), 2, 1, 0}, false},
       {"a broadcast source", {0, 1, 0, 5, 1, Ipv4Address(255, 255, 255, 255)}, false},
+      {"a host route to loopback", {Ipv4Address(127, 0, 0, 1), 32, gateway, 2, 1, 0}, false},
+      {"a host route to a multicast group", {Ipv4Address(239, 1, 1, 1), 32, gateway, 2, 1, 0}, false},
+      {"a /16 of 0.0.0.0/8", {Ipv4Address(0, 1, 0, 0), 16, gateway, 2, 1, 0}, false},
   };
   for (const auto& c : cases) {
     for (RouteWriteKind kind : {RouteWriteKind::kAdd, RouteWriteKind::kRemove}) {

@@ -22,6 +22,7 @@
 #include <grp.h>
 
 #include "privileged/HelperClient.h"
+#include "netinfo/RouteWriter.h"
 #include "privileged/HelperServices.h"
 #include "privileged/HelperProtocol.h"
 #include "tests/keepalive/PeerNetwork.h"
@@ -155,7 +156,7 @@ TEST_F(HelperProgramTest, RefusesAndLogsWhatIsOutsideTheProtocolAndGoesOn) {
   } cases[] = {
       {"garbage", {'G', 'E', 'T', ' ', '/'}, RefusalReason::kMalformed, "refused a message"},
       {"another version", {'O', 'h', 9, 1, 5, 0, 0, 0}, RefusalReason::kMalformed, "version 9"},
-      {"an echo body too long", {'O', 'h', 1, 5, 6, 0, 13, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
+      {"an echo body too long", {'O', 'h', 2, 5, 6, 0, 13, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
        RefusalReason::kMalformed, "body of 13 bytes"},
       {"a clock set of another hour", EncodeRequest(7, ClockRequest{TimeAnswerHoursFromNow(2)}),
        RefusalReason::kNotAllowed, "refused a clock set"},
@@ -191,66 +192,54 @@ std::string RouteOf(const std::string& destination) {
   return RunCommand({"ip", "-4", "route", "show", "exact", destination}).output;
 }
 
-TEST_F(HelperProgramTest, MakesThePlansRouteChangesThroughTheAgentAndRefusesOthers) {
-  std::string why;
-  const std::unique_ptr<HelperClient> helper = HelperClient::Start(HELPER_PATH, why);
-  ASSERT_TRUE(helper) << why;
-  const uint32_t server = inet_addr("198.51.100.7");
-  const auto call = [&](const RouteRequest& change) {
-    const std::optional<HelperReply> reply = helper->Call(change, std::chrono::seconds(3), why);
-    EXPECT_TRUE(reply) << why;
-    return reply.value_or(Refusal{});
-  };
-  const HelperReply made = call(RouteRequest{RouteRequest::kAdd, server, 0xFFFFFFFF, PeerAddress()});
-  ASSERT_TRUE(std::holds_alternative<RouteReply>(made));
-  EXPECT_EQ(std::get<RouteReply>(made).errorStatus, 0);
-  EXPECT_NE(RouteOf("198.51.100.7").find("via 10.200.0.2"), std::string::npos) << RouteOf("198.51.100.7");
-
-  const HelperReply gone = call(RouteRequest{RouteRequest::kDelete, server, 0, 0});
-  ASSERT_TRUE(std::holds_alternative<RouteReply>(gone));
-  EXPECT_EQ(std::get<RouteReply>(gone).errorStatus, 0);
-  EXPECT_EQ(RouteOf("198.51.100.7"), "");
-
-  // The default route moved, as Reset moves it: deleted (whether or not there
-  // was one), then made through the gateway.
-  call(RouteRequest{RouteRequest::kDelete, 0, 0, 0});
-  const HelperReply moved = call(RouteRequest{RouteRequest::kAdd, 0, 0, PeerAddress()});
-  ASSERT_TRUE(std::holds_alternative<RouteReply>(moved));
-  EXPECT_EQ(std::get<RouteReply>(moved).errorStatus, 0);
-  EXPECT_NE(RouteOf("0.0.0.0/0").find("default via 10.200.0.2"), std::string::npos) << RouteOf("0.0.0.0/0");
-
-  // A /24 is none of the plans': refused before the kernel sees it.
-  const HelperReply refused =
-      call(RouteRequest{RouteRequest::kAdd, inet_addr("198.51.100.0"), inet_addr("255.255.255.0"), PeerAddress()});
-  ASSERT_TRUE(std::holds_alternative<Refusal>(refused));
-  EXPECT_EQ(std::get<Refusal>(refused).reason, RefusalReason::kNotAllowed);
-  EXPECT_EQ(RouteOf("198.51.100.0/24"), "");
-
-  // A next hop on no link: the kernel refuses, and the reply says so.
-  const HelperReply unreachable = call(RouteRequest{RouteRequest::kAdd, server, 0xFFFFFFFF, inet_addr("203.0.113.1")});
-  ASSERT_TRUE(std::holds_alternative<RouteReply>(unreachable));
-  EXPECT_NE(std::get<RouteReply>(unreachable).errorStatus, 0);
+// The kernel's words in what ip printed for a refusal: "Error: WORDS." when
+// the kernel added some, else the whole "RTNETLINK answers: ..." line.
+std::string KernelWordsIn(std::string printed) {
+  while (!printed.empty() && (printed.back() == '\n' || printed.back() == '.')) printed.pop_back();
+  if (printed.rfind("Error: ", 0) == 0) return printed.substr(7);
+  return printed;
 }
 
 // The session's own routes, as the program's route writer asks for them:
-// made and removed whole, the kernel's answer back as its errno; a shape no
-// plan makes refused before the kernel sees it.
-TEST_F(HelperProgramTest, MakesAndRemovesTheSessionsOwnRoutes) {
+// made and removed whole, the kernel's answer back as its errno and words;
+// a shape no plan makes refused before the kernel sees it. The writer in
+// the program's own process answers the same.
+TEST_F(HelperProgramTest, MakesAndRemovesTheSessionsOwnRoutesAndBringsBackTheKernelsWords) {
   std::string why;
   const std::unique_ptr<HelperClient> helper = HelperClient::Start(HELPER_PATH, why);
   ASSERT_TRUE(helper) << why;
-  HelperRouteWriter writer(*helper, nullptr);
-  const SessionRoute server{inet_addr("198.51.100.7"), 32, PeerAddress(), 0, 1, 0};
-  EXPECT_EQ(writer.Write({RouteWriteKind::kAdd, server}), 0);
-  EXPECT_NE(RouteOf("198.51.100.7").find("via 10.200.0.2"), std::string::npos) << RouteOf("198.51.100.7");
-  EXPECT_NE(RouteOf("198.51.100.7").find("proto 79"), std::string::npos) << "the session's own protocol";
-  EXPECT_EQ(writer.Write({RouteWriteKind::kAdd, server}), EEXIST) << "that very route is there";
-  EXPECT_EQ(writer.Write({RouteWriteKind::kRemove, server}), 0);
-  EXPECT_EQ(RouteOf("198.51.100.7"), "");
-  EXPECT_EQ(writer.Write({RouteWriteKind::kRemove, server}), ESRCH) << "gone already";
-  const SessionRoute aTwentyFour{inet_addr("198.51.100.0"), 24, PeerAddress(), 0, 1, 0};
-  EXPECT_EQ(writer.Write({RouteWriteKind::kAdd, aTwentyFour}), EPERM);
-  EXPECT_EQ(RouteOf("198.51.100.0/24"), "");
+  HelperRouteWriter throughHelper(*helper);
+  KernelRouteWriter inProcess;
+  // What ip itself is told for a host route through a gateway on no link.
+  const CommandResult ip = RunCommand({"ip", "route", "add", "198.51.100.9/32", "via", "203.0.113.1", "proto", "79"});
+  ASSERT_NE(ip.exitCode, 0) << ip.output;
+  const std::string ipWords = KernelWordsIn(ip.output);
+  for (RouteWriter* writer : std::initializer_list<RouteWriter*>{&throughHelper, &inProcess}) {
+    SCOPED_TRACE(writer == &inProcess ? "in process" : "through the helper");
+    const SessionRoute server{inet_addr("198.51.100.7"), 32, PeerAddress(), 0, 1, 0};
+    EXPECT_EQ(writer->Write({RouteWriteKind::kAdd, server}).error, 0);
+    EXPECT_NE(RouteOf("198.51.100.7").find("via 10.200.0.2"), std::string::npos) << RouteOf("198.51.100.7");
+    EXPECT_NE(RouteOf("198.51.100.7").find("proto 79"), std::string::npos) << "the session's own protocol";
+    const RouteWriteAnswer twin = writer->Write({RouteWriteKind::kAdd, server});
+    EXPECT_EQ(twin.error, EEXIST) << "that very route is there";
+    EXPECT_EQ(twin.reason, "RTNETLINK answers: File exists");
+    EXPECT_EQ(writer->Write({RouteWriteKind::kRemove, server}).error, 0);
+    EXPECT_EQ(RouteOf("198.51.100.7"), "");
+    EXPECT_EQ(writer->Write({RouteWriteKind::kRemove, server}).error, ESRCH) << "gone already";
+
+    // The kernel's refusal, in the words ip prints for it.
+    const SessionRoute offLink{inet_addr("198.51.100.9"), 32, inet_addr("203.0.113.1"), 0, 1, 0};
+    const RouteWriteAnswer refused = writer->Write({RouteWriteKind::kAdd, offLink});
+    EXPECT_EQ(refused.error, ENETUNREACH);
+    EXPECT_EQ(refused.reason.rfind("RTNETLINK answers: Network is unreachable", 0), 0u) << refused.reason;
+    EXPECT_NE(refused.reason.find(ipWords), std::string::npos) << refused.reason << " / ip: " << ip.output;
+    EXPECT_EQ(RouteOf("198.51.100.9"), "");
+
+    const SessionRoute aTwentyFour{inet_addr("198.51.100.0"), 24, PeerAddress(), 0, 1, 0};
+    const RouteWriteAnswer notThePlans = writer->Write({RouteWriteKind::kAdd, aTwentyFour});
+    EXPECT_NE(notThePlans.error, 0);
+    EXPECT_EQ(RouteOf("198.51.100.0/24"), "");
+  }
 }
 
 TEST_F(HelperProgramTest, EndsWhenItsParentHasDiedAndAnswersNothingMore) {

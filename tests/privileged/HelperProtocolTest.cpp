@@ -43,7 +43,7 @@ TEST(HelperProtocol, RequestsAndRepliesReadBackAsWritten) {
   EXPECT_EQ(replyBack.datagram, reply.datagram);
 
   const std::vector<uint8_t> clock = EncodeRequest(1, ClockRequest{0xBF126DC0});
-  EXPECT_EQ(clock, Bytes({'O', 'h', 1, 3, 1, 0, 4, 0, 0xC0, 0x6D, 0x12, 0xBF}));
+  EXPECT_EQ(clock, Bytes({'O', 'h', 2, 3, 1, 0, 4, 0, 0xC0, 0x6D, 0x12, 0xBF}));
 }
 
 TEST(HelperProtocol, ASessionRouteReadsBackAsWrittenAndItsChecksHold) {
@@ -70,16 +70,16 @@ TEST(HelperProtocol, MalformedMessagesAreRefusedWithTheirFault) {
     std::vector<uint8_t> bytes;
   } cases[] = {
       {"empty", {}},
-      {"short header", Bytes({'O', 'h', 1, 1, 0, 0, 0})},
+      {"short header", Bytes({'O', 'h', 2, 1, 0, 0, 0})},
       {"no magic", Bytes({'X', 'h', 1, 1, 0, 0, 0, 0})},
-      {"another version", Bytes({'O', 'h', 2, 1, 0, 0, 0, 0})},
-      {"length beyond the packet", Bytes({'O', 'h', 1, 3, 0, 0, 4, 0, 1, 2})},
-      {"length short of the packet", Bytes({'O', 'h', 1, 1, 0, 0, 0, 0, 9})},
-      {"clock body of 3", Bytes({'O', 'h', 1, 3, 0, 0, 3, 0, 1, 2, 3})},
-      {"echo body of 13", Bytes({'O', 'h', 1, 5, 0, 0, 13, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})},
-      {"hello with a body", Bytes({'O', 'h', 1, 1, 0, 0, 1, 0, 0})},
-      {"a reply as a request", Bytes({'O', 'h', 1, 2, 0, 0, 5, 0, 1, 0, 0, 0, 0})},
-      {"unknown type", Bytes({'O', 'h', 1, 0x40, 0, 0, 0, 0})},
+      {"another version", Bytes({'O', 'h', 3, 1, 0, 0, 0, 0})},
+      {"length beyond the packet", Bytes({'O', 'h', 2, 3, 0, 0, 4, 0, 1, 2})},
+      {"length short of the packet", Bytes({'O', 'h', 2, 1, 0, 0, 0, 0, 9})},
+      {"clock body of 3", Bytes({'O', 'h', 2, 3, 0, 0, 3, 0, 1, 2, 3})},
+      {"echo body of 13", Bytes({'O', 'h', 2, 5, 0, 0, 13, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})},
+      {"hello with a body", Bytes({'O', 'h', 2, 1, 0, 0, 1, 0, 0})},
+      {"a reply as a request", Bytes({'O', 'h', 2, 2, 0, 0, 5, 0, 1, 0, 0, 0, 0})},
+      {"unknown type", Bytes({'O', 'h', 2, 0x40, 0, 0, 0, 0})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -132,33 +132,17 @@ TEST(HelperChecks, EchoOnlyWithTheProgramsIdentifierToOneHost) {
   }
 }
 
-TEST(HelperChecks, RoutesOnlyOfThePlansForms) {
-  const uint32_t gateway = Ipv4Address(10, 12, 0, 1);
-  const struct {
-    const char* what;
-    RouteRequest change;
-    bool allowed;
-  } cases[] = {
-      {"host route to the server", {RouteRequest::kAdd, Ipv4Address(192, 0, 2, 10), Ipv4Address(255, 255, 255, 255), gateway}, true},
-      {"local /16", {RouteRequest::kAdd, Ipv4Address(10, 12, 0, 0), Ipv4Address(255, 255, 0, 0), gateway}, true},
-      {"default route", {RouteRequest::kAdd, 0, 0, Ipv4Address(10, 99, 0, 2)}, true},
-      {"deletion of the default route", {RouteRequest::kDelete, 0, 0, 0}, true},
-      {"deletion of the server route", {RouteRequest::kDelete, Ipv4Address(192, 0, 2, 10), 0, 0}, true},
-      {"a /24", {RouteRequest::kAdd, Ipv4Address(10, 12, 5, 0), Ipv4Address(255, 255, 255, 0), gateway}, false},
-      {"host bits under the mask", {RouteRequest::kAdd, Ipv4Address(10, 12, 5, 0), Ipv4Address(255, 255, 0, 0), gateway}, false},
-      {"default route without a next hop", {RouteRequest::kAdd, 0, 0, 0}, false},
-      {"through a multicast next hop", {RouteRequest::kAdd, 0, 0, Ipv4Address(224, 0, 0, 5)}, false},
-      {"to loopback", {RouteRequest::kAdd, Ipv4Address(127, 0, 0, 1), Ipv4Address(255, 255, 255, 255), gateway}, false},
-      {"deletion of a multicast row", {RouteRequest::kDelete, Ipv4Address(239, 1, 1, 1), 0, 0}, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(!RouteRefusal(c.change).has_value(), c.allowed);
-  }
-  // A deletion names its destination alone.
-  std::vector<uint8_t> wire = EncodeRequest(1, RouteRequest{RouteRequest::kDelete, 0, 0, 0});
-  wire.back() = 1;
-  EXPECT_FALSE(ReadHelperRequest(wire.data(), wire.size()).body);
+TEST(HelperProtocol, ARouteReplyCarriesTheKernelsErrnoAndWords) {
+  const std::vector<uint8_t> wire = EncodeReply(5, RouteReply{ENETUNREACH, "Nexthop has invalid gateway"});
+  const auto read = ReadHelperReply(wire.data(), wire.size());
+  ASSERT_TRUE(read.body) << read.fault;
+  const auto& back = std::get<RouteReply>(*read.body);
+  EXPECT_EQ(back.error, ENETUNREACH);
+  EXPECT_EQ(back.message, "Nexthop has invalid gateway");
+  // Words past the bound are cut, never sent as a reply the reader refuses.
+  const std::vector<uint8_t> long_ = EncodeReply(6, RouteReply{EINVAL, std::string(500, 'x')});
+  EXPECT_EQ(long_.size(), kHelperHeaderSize + 4 + kRouteMessageMax);
+  EXPECT_TRUE(ReadHelperReply(long_.data(), long_.size()).body);
 }
 
 TEST(HelperEcho, RequestIsThePingersFormWithAValidChecksum) {

@@ -187,9 +187,35 @@ TEST_F(SessionRoutesTest, AServerRouteTheKernelRefusesKeepsTheDefaultRouteOnTheC
   EXPECT_TRUE(routes().Journal().Empty());
   const std::vector<std::string> told = Told();
   ASSERT_EQ(told.size(), 1u);
-  EXPECT_NE(told[0].find("passerelle 10.12.0.1"), std::string::npos) << told[0];
+  EXPECT_NE(told[0].find("passerelle 10.12.0.1 : RTNETLINK answers: Network is unreachable"), std::string::npos)
+      << told[0];
   routes().OnRoutesChanged(std::chrono::steady_clock::now());
   EXPECT_TRUE(Told().empty()) << "once in the session";
+}
+
+// The lead the kernel refuses is said in its words, once a session however
+// often the watcher tries again; the next session says it again. A lead
+// refused because AOL's adapter is gone or down is the session's end coming,
+// not a fault.
+TEST_F(SessionRoutesTest, ALeadTheKernelRefusesIsSaidOnceASessionInItsWords) {
+  for (const int adapterGone : {ENODEV, ENETDOWN}) {
+    kernel().refuse = [&](const RouteWriteRequest& request) { return request.route.gateway == 0 ? adapterGone : 0; };
+    EXPECT_FALSE(routes().ApplySessionUpPlan(Inputs()));
+    EXPECT_TRUE(Told().empty()) << adapterGone;
+    routes().ApplySessionDownPlan();
+  }
+  kernel().refuse = [](const RouteWriteRequest& request) { return request.route.gateway == 0 ? EPERM : 0; };
+  EXPECT_FALSE(routes().ApplySessionUpPlan(Inputs()));
+  EXPECT_EQ(Told(), std::vector<std::string>{WithReason(
+                        kRouteRefusedText, kLow + " : RTNETLINK answers: Operation not permitted")})
+      << "one notice for both halves";
+  EXPECT_EQ(routes().Journal().Entries().routes.size(), 1u) << "the server's route alone went in";
+  routes().OnRoutesChanged(std::chrono::steady_clock::now());
+  EXPECT_NE(Requests().size(), 0u) << "tried again";
+  EXPECT_TRUE(Told().empty());
+  routes().ApplySessionDownPlan();
+  EXPECT_FALSE(routes().ApplySessionUpPlan(Inputs()));
+  EXPECT_EQ(Told().size(), 1u);
 }
 
 TEST_F(SessionRoutesTest, AVpnThatComesUpDuringTheSessionIsLedByLongerRoutes) {
@@ -263,7 +289,8 @@ TEST_F(SessionRoutesTest, RoutesThatCannotBeTakenAwayStayInTheJournalAndAreSaid)
   kernel().refuse = [](const RouteWriteRequest&) { return EPERM; };
   routes().ApplySessionDownPlan();
   EXPECT_EQ(routes().Journal().Entries().routes.size(), 3u);
-  EXPECT_EQ(Told().size(), 1u);
+  EXPECT_EQ(Told(), std::vector<std::string>{WithReason(kRoutesNotGivenBackText,
+                                                        "RTNETLINK answers: Operation not permitted")});
   kernel().refuse = nullptr;
   routes().GiveRoutesBack();
   EXPECT_TRUE(routes().Journal().Empty());
@@ -276,6 +303,13 @@ TEST_F(SessionRoutesTest, GivingBackRepairsOnlyATableWithNoDefaultRoute) {
   routes_->gateway.Learn(Ipv4Address(10, 12, 0, 254));
   routes().GiveRoutesBack();
   EXPECT_EQ(Requests(), std::vector<std::string>{"add 0.0.0.0/0 via 10.12.0.254 metric 1"});
+  EXPECT_TRUE(Told().empty());
+  // A repair the kernel refuses is said, not taken for done.
+  kernel().table = {CableNetwork()};
+  kernel().refuse = [](const RouteWriteRequest&) { return ENETUNREACH; };
+  routes().GiveRoutesBack();
+  EXPECT_EQ(Told(), std::vector<std::string>{WithReason(
+                        kRepairRefusedText, "passerelle 10.12.0.254 : RTNETLINK answers: Network is unreachable")});
 }
 
 TEST_F(SessionRoutesTest, TheCableGatewayIsTheCardsOwnDefaultRouteWhateverItsMetricOrPath) {

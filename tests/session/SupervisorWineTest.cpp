@@ -20,8 +20,9 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// What a tick may cost when a window of the client hangs: one wait of the
-// bridge on the window's thread, and the tick's few exchanges.
+// What a tick may cost when a window of the client hangs: the bridge's two
+// waits on the window's thread at most (a probe, a character), and the
+// tick's few exchanges.
 constexpr auto kHungTickBound = 500ms;
 
 // The build's bin folder as Wine names it: the client "installed" there.
@@ -48,7 +49,7 @@ class SupervisorWineTest : public testing::Test {
     settings.password = kPassword;
     windows = std::make_unique<AolWindowSystem>(
         nothing_,
-        [](const std::string& program, const std::string& prefix) -> std::unique_ptr<WindowSystem> {
+        [](const std::string& program, const std::string& prefix, std::function<void(bool)>) -> std::unique_ptr<WindowSystem> {
           return std::make_unique<WineWindowSystem>(WinePlace{program, prefix, WineBridgeInBuild()});
         },
         settings);

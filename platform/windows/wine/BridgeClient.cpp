@@ -19,7 +19,8 @@ int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
 
 }  // namespace
 
-BridgeClient::BridgeClient(WinePlace place, BridgeBounds bounds) : place_(std::move(place)), bounds_(bounds) {}
+BridgeClient::BridgeClient(WinePlace place, BridgeBounds bounds, StartFailureReport onStartFailure)
+    : place_(std::move(place)), bounds_(bounds), onStartFailure_(std::move(onStartFailure)) {}
 
 bool BridgeClient::PrefixMissing() const {
   // Wine's own rule when the place names none: $WINEPREFIX, else ~/.wine.
@@ -49,6 +50,7 @@ void BridgeClient::Start() {
   if (child.pid < 0) {
     state_ = State::kPaused;
     lastFailure_ = "cannot start " + place_.wineProgram;
+    if (onStartFailure_) onStartFailure_(BridgeStartFailure::kWineMissing);
     return;
   }
   pid_ = child.pid;
@@ -94,7 +96,12 @@ bool BridgeClient::Ready(Clock::time_point deadline) {
     return true;
   }
   // A closed socket or no greeting in time: the bridge is not coming.
-  if (!socket_.Valid() || Clock::now() >= greetingDeadline) Fail("the bridge did not greet");
+  if (!socket_.Valid()) {
+    Fail("the bridge ended before its greeting");
+    if (onStartFailure_) onStartFailure_(BridgeStartFailure::kBridgeEnded);
+  } else if (Clock::now() >= greetingDeadline) {
+    Fail("the bridge did not greet");
+  }
   return false;
 }
 

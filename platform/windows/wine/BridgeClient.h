@@ -7,6 +7,7 @@
 // more than one answer's bound.
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,9 +24,11 @@ struct WinePlace {
 };
 
 struct BridgeBounds {
-  // One exchange, from the request to the end of its answer. The bridge's
-  // own waits on a window are shorter (see the bridge's server).
-  std::chrono::milliseconds answer{500};
+  // One exchange, from the request to the end of its answer: twice the
+  // bridge's longest own wait on a window (a probe and a character, 200 ms
+  // each, see the bridge's server) and room for a loaded machine, within the
+  // supervisor's second.
+  std::chrono::milliseconds answer{800};
   // From its start to its greeting: a prefix that Wine brings up to date
   // first takes seconds. Exchanges fail at once meanwhile.
   std::chrono::milliseconds greeting{30000};
@@ -33,9 +36,16 @@ struct BridgeBounds {
   std::chrono::milliseconds restartPause{2000};
 };
 
+// A bridge that could not start at all: the Wine program is not there
+// (kWineMissing), or the bridge ended before its greeting (kBridgeEnded: no
+// bridge program, or a prefix Wine cannot use). Unlike a bridge that fails
+// later, these do not mend by themselves.
+enum class BridgeStartFailure { kWineMissing, kBridgeEnded };
+
 class BridgeClient {
  public:
   using Clock = std::chrono::steady_clock;
+  using StartFailureReport = std::function<void(BridgeStartFailure)>;
 
   struct Answer {
     bool ok = false;
@@ -43,7 +53,8 @@ class BridgeClient {
     std::vector<bridge::WindowRecord> records;  // a list answer's
   };
 
-  BridgeClient(WinePlace place, BridgeBounds bounds);
+  // `onStartFailure` hears each start that came to nothing, on the caller's thread.
+  BridgeClient(WinePlace place, BridgeBounds bounds, StartFailureReport onStartFailure = {});
   ~BridgeClient();
   BridgeClient(const BridgeClient&) = delete;
   BridgeClient& operator=(const BridgeClient&) = delete;
@@ -87,6 +98,7 @@ class BridgeClient {
 
   WinePlace place_;
   BridgeBounds bounds_;
+  StartFailureReport onStartFailure_;
   State state_ = State::kIdle;
   Clock::time_point since_{};  // of the start, or of the pause
   int pid_ = -1;

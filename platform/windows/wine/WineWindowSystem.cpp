@@ -43,8 +43,9 @@ struct WineWindowSystem::Records {
   }
 };
 
-WineWindowSystem::WineWindowSystem(WinePlace place, BridgeBounds bounds)
-    : bridge_(std::make_unique<BridgeClient>(std::move(place), bounds)), records_(std::make_unique<Records>()) {}
+WineWindowSystem::WineWindowSystem(WinePlace place, BridgeBounds bounds, BridgeClient::StartFailureReport onStartFailure)
+    : bridge_(std::make_unique<BridgeClient>(std::move(place), bounds, std::move(onStartFailure))),
+      records_(std::make_unique<Records>()) {}
 
 WineWindowSystem::~WineWindowSystem() = default;
 

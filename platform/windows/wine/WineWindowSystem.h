@@ -16,7 +16,7 @@
 
 class WineWindowSystem final : public WindowSystem {
  public:
-  WineWindowSystem(WinePlace place, BridgeBounds bounds = {});
+  WineWindowSystem(WinePlace place, BridgeBounds bounds = {}, BridgeClient::StartFailureReport onStartFailure = {});
   ~WineWindowSystem() override;
 
   // Only once the bridge has greeted.

@@ -19,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (again.size() != size || std::memcmp(again.data(), data, size) != 0) std::abort();
   if (const auto* clock = std::get_if<ClockRequest>(&*read.body)) (void)ClockRefusal(*clock, 996667200);
   if (const auto* echo = std::get_if<EchoRequest>(&*read.body)) (void)EchoRefusal(*echo, 4242);
+  if (const auto* route = std::get_if<SessionRouteChange>(&*read.body)) {
+    (void)RouteWriteRefusal(SessionRouteRequestOf(*route));
+  }
   // The replies' reader takes the same bytes too.
   (void)ReadHelperReply(data, size);
   return 0;

@@ -59,6 +59,8 @@ WindowRecord RecordOf(HWND window) {
 void Walk(HWND parent, bool parentVisible, std::vector<WindowRecord>& records) {
   for (HWND window = GetWindow(parent, GW_CHILD); window != nullptr && records.size() < bridge::kMaxRecords;
        window = GetWindow(window, GW_HWNDNEXT)) {
+    // Under a hidden parent (AOL's frame hidden, as HideAol has it) no window
+    // is visible, and its style is not asked.
     const bool shown = parentVisible && (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
     records.push_back(WindowRecord{ToHandle(window), ToHandle(parent), shown, ClassOf(window), TextOf(window, false)});
     Walk(window, shown, records);

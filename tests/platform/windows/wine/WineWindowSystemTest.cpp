@@ -135,7 +135,7 @@ TEST_F(WineWindowSystemTest, AWindowWhoseThreadHangsCostsOneShortWaitAndTheBridg
   // The rest of the client's windows are read from the system, not from its thread.
   EXPECT_NE(Frame(), kNoWindow);
   EXPECT_EQ(windows->Caption(windows->Parent(field)), "Connexion");
-  EXPECT_EQ(windows->Bridge().Starts(), 1);
+  EXPECT_EQ(windows->Bridge().Starts(), 1) << windows->Bridge().LastFailure();
 }
 
 TEST_F(WineWindowSystemTest, ABridgeThatDiesReadsAsNoWindowAndIsStartedAgainLater) {
