@@ -1,8 +1,9 @@
 # The Debian package (./run package): the program and orvandile-report in
 # /usr/bin, the privileged helper and the agent module in the private folder
 # /usr/lib/<multiarch>/orvandile, the data files, the desktop entry, its
-# metainfo, the icons and the manual pages; the binaries stripped. The testbed's programs have no install
-# rules, so they stay out.
+# metainfo, the icons and the manual pages; the binaries stripped, their
+# symbols in orvandile-dbgsym. The testbed's programs have no install rules,
+# so they stay out.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orvandile)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -38,7 +39,13 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser, libcap2-bin, xdg-utils")
 # menu) stay English; wine runs a Windows AOL client, which the program drives
 # through its Win32 bridge.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, wine")
-set(CPACK_STRIP_FILES ON)
+# Stripped binaries, their debug symbols in orvandile-dbgsym by build id
+# (/usr/lib/debug/.build-id/), as Debian ships its own: CPack splits them
+# from the unstripped files it installs, and the post-build script makes
+# the symbols' package what Debian's are.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package/DebugSymbolsPackage.cmake)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/package/postinst.in ${CMAKE_BINARY_DIR}/package-control/postinst @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/package-control/postinst)

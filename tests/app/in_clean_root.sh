@@ -7,9 +7,9 @@
 # the report; starts it again as a user outside the group, who gets the
 # notice and a program that runs; and removes the package again. Prints what
 # the test checks, one "name: value" a line.
-#   in_clean_root.sh ROOT DEB APT_CACHE MULTIARCH
+#   in_clean_root.sh ROOT DEB APT_CACHE MULTIARCH DBGSYM
 set -euo pipefail
-root="$1" deb="$2" cache="$3" multiarch="$4"
+root="$1" deb="$2" cache="$3" multiarch="$4" dbgsym="$5"
 private="/usr/lib/$multiarch/orvandile"
 
 mount --make-rprivate /
@@ -21,6 +21,7 @@ mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 mount --bind "$cache" "$root/var/cache/apt/archives"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp "$deb" "$root/tmp/orvandile.deb"
+cp "$dbgsym" "$root/tmp/orvandile-dbgsym.ddeb"
 
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
 
@@ -28,6 +29,14 @@ export DEBIAN_FRONTEND=noninteractive
 in_root apt-get update -q >&2
 in_root apt-get install -y -q --no-install-recommends /tmp/orvandile.deb >&2
 echo "installed: $(in_root dpkg-query -W -f='${Status}' orvandile)"
+in_root dpkg -i /tmp/orvandile-dbgsym.ddeb >&2
+echo "debug symbols: $(in_root dpkg-query -W -f='${Status}' orvandile-dbgsym)"
+# The machine's gdb on the installed program, looking for symbols where
+# Debian's gdb would: the file it reads and where main is.
+gdb -batch -nx -iex "set debug-file-directory $root/usr/lib/debug" -iex "set verbose on" \
+    -ex "info line main" "$root/usr/bin/orvandile" 2>&1 |
+  sed -n -e "s|^Reading symbols from $root\(/usr/lib/debug/[^ ]*\)\.\.\.$|symbols read: \1|p" \
+         -e 's/^Line [0-9]* of "\([^"]*\)".*/main: \1/p'
 in_root getcap -r /usr 2>/dev/null | sed 's/^/capability: /'
 for file in /usr/bin/orvandile /usr/bin/orvandile-report "$private/orvandile-helper" "$private/orvandile-mib.so" \
             /usr/share/orvandile/quotas.dat /usr/share/orvandile/NTPServeur.txt /usr/share/orvandile/noticedoc.htm \
@@ -147,6 +156,6 @@ kill -TERM "$program" 2>/dev/null || true
 wait "$program" 2>/dev/null || true
 sed 's/^/visitor said: /' "$root/tmp/program-errors-visitor"
 
-in_root dpkg -r orvandile >&2
+in_root dpkg -r orvandile-dbgsym orvandile >&2
 echo "removed: $(in_root dpkg-query -W -f='${Status}' orvandile 2>/dev/null || echo gone)"
 [ -e "$root/usr/bin/orvandile" ] && echo "left: /usr/bin/orvandile" || true

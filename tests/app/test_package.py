@@ -1,5 +1,6 @@
-"""The Debian package made by CPack: what it holds, what lintian --pedantic,
-appstreamcli and desktop-file-validate say of it, and that it installs in a
+"""The Debian package made by CPack and its debug symbols' package: what they
+hold, what lintian --pedantic, appstreamcli and desktop-file-validate say of
+them, and that it installs in a
 clean Debian 12 root where the program starts as a user who is not root but in
 the helper's group, without capabilities, its helper alone holding the three,
 in a network of its own: "Reset" repairs the default route through the helper,
@@ -12,6 +13,7 @@ it is kept as a tarball in $ORV_CACHE_DIR (default /var/cache/orvandile-tests),
 with the packages that apt fetched into it, so that later runs start from it."""
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
@@ -32,7 +34,7 @@ PRIVATE = "/usr/lib/%s/orvandile" % MULTIARCH
 ACCEPTED = set()
 
 MISSING = [tool for tool in ("debootstrap", "unshare", "chroot", "Xvfb", "xwininfo", "xdotool", "cpack",
-                             "lintian", "appstreamcli", "desktop-file-validate", "nsenter", "pgrep")
+                             "lintian", "appstreamcli", "desktop-file-validate", "nsenter", "pgrep", "gdb")
            if shutil.which(tool) is None]
 SKIP = ("needs root (chroot, mounts)" if os.geteuid() != 0 else
         "missing " + ", ".join(MISSING) if MISSING else None)
@@ -43,10 +45,20 @@ def run(argv, timeout=600, **kwargs):
 
 
 def build_package(folder):
+    """The program's package and its debug symbols' package."""
     run(["cpack", "--config", os.path.join(BUILD, "CPackConfig.cmake"), "-B", folder])
-    debs = [name for name in os.listdir(folder) if name.endswith(".deb")]
-    assert len(debs) == 1, debs
-    return os.path.join(folder, debs[0])
+    made = os.listdir(folder)
+    debs = [name for name in made if name.endswith(".deb")]
+    # name_version_arch.deb beside name-dbgsym_version_arch.ddeb
+    symbols = [name for name in made if debs and name == debs[0].replace("_", "-dbgsym_", 1)[:-4] + ".ddeb"]
+    assert len(debs) == 1 and len(symbols) == 1, made
+    return os.path.join(folder, debs[0]), os.path.join(folder, symbols[0])
+
+
+def gdb_lines(binary, debug_folder, command):
+    """What gdb says of binary when its separate debug files are looked for in debug_folder only."""
+    return run(["gdb", "-batch", "-nx", "-iex", "set debug-file-directory " + debug_folder, "-iex", "set verbose on",
+                "-ex", command, binary], timeout=120).stdout
 
 
 def clean_root(folder):
@@ -71,7 +83,7 @@ class PackageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = tempfile.mkdtemp(prefix="orv-package-", dir="/var/tmp")
-        cls.deb = build_package(os.path.join(cls.folder, "out"))
+        cls.deb, cls.symbols = build_package(os.path.join(cls.folder, "out"))
 
     @classmethod
     def tearDownClass(cls):
@@ -112,9 +124,47 @@ class PackageTest(unittest.TestCase):
         self.assertFalse([line for line in needed.splitlines() if "NEEDED" in line and
                           ("Qt" in line or "xcb" in line or "X11" in line)], needed)
 
+    def test_the_debug_symbols_package_holds_each_binarys_symbols_by_its_build_id(self):
+        fields = {name: run(["dpkg-deb", "-f", self.symbols, name]).stdout.strip()
+                  for name in ("Package", "Depends", "Section")}
+        self.assertEqual(fields, {"Package": "orvandile-dbgsym", "Depends": "orvandile (= %s)" % self.field("Version"),
+                                  "Section": "debug"})
+        program, symbols = os.path.join(self.folder, "program"), os.path.join(self.folder, "symbols")
+        run(["dpkg-deb", "-x", self.deb, program])
+        run(["dpkg-deb", "-x", self.symbols, symbols])
+        # Each binary with a function of ours and the source it is in.
+        private = PRIVATE.lstrip("/")
+        binaries = (("usr/bin/orvandile", "main", "app/main.cpp"),
+                    ("usr/bin/orvandile-report", "main", "app/report/main.cpp"),
+                    (private + "/orvandile-helper", "main", "privileged/helper/main.cpp"),
+                    (private + "/orvandile-mib.so", "SnmpExtensionQuery", "agent/AgentEntry.cpp"))
+        wanted = set()
+        for binary, function, source in binaries:
+            with self.subTest(binary=binary):
+                stripped = os.path.join(program, binary)
+                build_id = re.search(r"Build ID: ([0-9a-f]+)", run(["readelf", "-n", stripped]).stdout).group(1)
+                debug = "usr/lib/debug/.build-id/%s/%s.debug" % (build_id[:2], build_id[2:])
+                wanted.add(debug)
+                sections = run(["readelf", "-S", "-W", os.path.join(symbols, debug)]).stdout
+                self.assertIn(".debug_info", sections)
+                self.assertIn(".debug_line", sections)
+                link = run(["readelf", "-p", ".gnu_debuglink", stripped], errors="replace").stdout
+                self.assertIn(os.path.basename(debug), link)
+                self.assertEqual(os.stat(os.path.join(symbols, debug)).st_mode & 0o777, 0o644)
+                # gdb, told only where the symbols' tree is, reads this binary's file by its build id and
+                # finds the function's source line.
+                said = gdb_lines(stripped, os.path.join(symbols, "usr/lib/debug"), "info line " + function)
+                self.assertIn("Reading symbols from %s..." % os.path.join(symbols, debug), said)
+                self.assertRegex(said, r'Line \d+ of "[./]*%s"' % re.escape(source), said)
+        listed = {line.split()[5].lstrip(".") for line in run(["dpkg-deb", "-c", self.symbols]).stdout.splitlines()
+                  if line.startswith("-")}
+        self.assertEqual(listed, {"/" + name for name in wanted})
+        self.assertEqual(os.readlink(os.path.join(symbols, "usr/share/doc/orvandile-dbgsym")), "orvandile")
+
     def test_lintian_appstream_and_the_desktop_entry_find_nothing_wrong(self):
-        done = subprocess.run(["lintian", "--pedantic", "--no-tag-display-limit", self.deb], text=True,
-                              capture_output=True, timeout=600)
+        # Both packages at once, as lintian checks the packages of one build.
+        done = subprocess.run(["lintian", "--pedantic", "--tag-display-limit", "0", self.deb, self.symbols],
+                              text=True, capture_output=True, timeout=600)
         said = [line for line in done.stdout.splitlines() if line[:2] in ("E:", "W:")]
         self.assertEqual([line for line in said if line.split()[2] not in ACCEPTED], [], done.stdout)
         unpacked = os.path.join(self.folder, "checked")
@@ -130,7 +180,8 @@ class PackageTest(unittest.TestCase):
         clean_root(root)
         display = private_display(self)
         script = os.path.join(SOURCE, "tests", "app", "in_clean_root.sh")
-        done = subprocess.run(["unshare", "--mount", script, root, self.deb, os.path.join(CACHE, "apt"), MULTIARCH],
+        done = subprocess.run(["unshare", "--mount", script, root, self.deb, os.path.join(CACHE, "apt"), MULTIARCH,
+                               self.symbols],
                               env=dict(os.environ, DISPLAY=display), text=True, capture_output=True,
                               timeout=1200)
         self.assertEqual(done.returncode, 0, done.stderr[-3000:])
@@ -140,6 +191,10 @@ class PackageTest(unittest.TestCase):
             seen.setdefault(name, []).append(value)
         report = done.stdout
         self.assertEqual(seen.get("installed"), ["install ok installed"], report)
+        self.assertEqual(seen.get("debug symbols"), ["install ok installed"], report)
+        self.assertRegex(seen.get("symbols read", [""])[0], r"^/usr/lib/debug/\.build-id/[0-9a-f]{2}/[0-9a-f]+\.debug$",
+                         report)
+        self.assertRegex(seen.get("main", [""])[0], r"app/main\.cpp$", report)
         # Only the helper carries capabilities, all three.
         self.assertEqual(len(seen.get("capability", [])), 1, report)
         helper_line = seen["capability"][0]
