@@ -109,20 +109,22 @@ std::vector<WindowHandle> DesktopReader::ManagedWindows() {
   return Property(root_, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW);
 }
 
+std::vector<WindowHandle> DesktopReader::Children(WindowHandle window) {
+  std::vector<WindowHandle> found;
+  const xcb_window_t parent = window == kNoWindow ? root_ : static_cast<xcb_window_t>(window);
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, parent), nullptr);
+  if (!tree) return found;
+  const xcb_window_t* child = xcb_query_tree_children(tree);
+  found.assign(child, child + xcb_query_tree_children_length(tree));
+  free(tree);
+  return found;
+}
+
 std::vector<WindowHandle> DesktopReader::FramedWindows() {
   std::vector<WindowHandle> windows;
-  const auto children = [this](xcb_window_t parent) {
-    std::vector<WindowHandle> found;
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, parent), nullptr);
-    if (!tree) return found;
-    const xcb_window_t* child = xcb_query_tree_children(tree);
-    found.assign(child, child + xcb_query_tree_children_length(tree));
-    free(tree);
-    return found;
-  };
-  for (WindowHandle frame : children(root_)) {
+  for (WindowHandle frame : Children(kNoWindow)) {
     windows.push_back(frame);
-    for (WindowHandle client : children(static_cast<xcb_window_t>(frame))) windows.push_back(client);
+    for (WindowHandle client : Children(frame)) windows.push_back(client);
   }
   return windows;
 }

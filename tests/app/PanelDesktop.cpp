@@ -187,8 +187,10 @@ std::optional<ScreenBox> PanelDesktop::IconBox() {
   for (int y = 0; y < image.height; ++y) {
     const std::size_t row = static_cast<std::size_t>(y * image.width);
     const uint32_t background = image.pixels[row + static_cast<std::size_t>(image.width - 2)];
+    if (background == kCoveredPixel) continue;
     for (int x = 0; x < image.width - 4; ++x) {
-      if (image.pixels[row + static_cast<std::size_t>(x)] == background) continue;
+      const uint32_t pixel = image.pixels[row + static_cast<std::size_t>(x)];
+      if (pixel == background || pixel == kCoveredPixel) continue;
       left = std::min(left, x);
       right = std::max(right, x);
       top = std::min(top, y);

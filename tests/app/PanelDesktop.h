@@ -18,8 +18,9 @@
 #include "tests/support/Command.h"
 
 // What the screen shows in a box: 0xRRGGBB, row after row (empty when it
-// cannot be read).
+// cannot be read); kCoveredPixel where another window hides the panel.
 using ScreenPixels = std::function<std::vector<uint32_t>(const ScreenBox&)>;
+inline constexpr uint32_t kCoveredPixel = 0xff000000;
 
 class PanelDesktop {
  public:

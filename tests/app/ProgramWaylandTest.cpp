@@ -109,15 +109,33 @@ class ProgramWaylandTest : public testing::Test {
   }
 
   // The screenshot's pixels in the box; past the screen's edges its edge
-  // pixels repeat (the compositor may place a window partly off the screen).
+  // pixels repeat. The compositor places windows where it likes, the
+  // program's over the panel maybe: what the other windows' frames (and
+  // their shadows) cover is kCoveredPixel.
   std::vector<uint32_t> ShownPixels(const ScreenBox& box) {
+    std::vector<ScreenBox> others;
+    DesktopReader reader;
+    for (WindowHandle frame : reader.Children(kNoWindow)) {
+      if (!reader.Viewable(frame) || reader.ClassIs(frame, "Xfce4-panel")) continue;
+      const std::vector<WindowHandle> inside = reader.Children(frame);
+      if (std::any_of(inside.begin(), inside.end(), [&](WindowHandle w) { return reader.ClassIs(w, "Xfce4-panel"); }))
+        continue;
+      const ScreenBox around = reader.Box(frame);
+      constexpr int kShadow = 24;
+      others.push_back({around.x - kShadow, around.y - kShadow, around.width + 2 * kShadow,
+                        around.height + 2 * kShadow});
+    }
     const QImage shot = Screenshot();
     std::vector<uint32_t> pixels;
     if (shot.isNull()) return pixels;
     for (int y = box.y; y < box.y + box.height; ++y) {
       for (int x = box.x; x < box.x + box.width; ++x) {
-        pixels.push_back(shot.pixel(std::clamp(x, 0, shot.width() - 1), std::clamp(y, 0, shot.height() - 1)) &
-                         0xffffff);
+        const bool covered = std::any_of(others.begin(), others.end(), [&](const ScreenBox& other) {
+          return x >= other.x && x < other.x + other.width && y >= other.y && y < other.y + other.height;
+        });
+        pixels.push_back(covered ? kCoveredPixel
+                                 : shot.pixel(std::clamp(x, 0, shot.width() - 1),
+                                              std::clamp(y, 0, shot.height() - 1)) & 0xffffff);
       }
     }
     return pixels;
@@ -193,12 +211,18 @@ TEST_F(ProgramWaylandTest, TheTrayIconShowsOnAStatusNotifierItemHost) {
   ASSERT_TRUE(WaitFor([&] { return panel.RegisteredItems().find("StatusNotifierItem") != std::string::npos; }, 20s,
                       200ms))
       << "the program's item never reached the watcher";
+  // An icon's size at most (26 px, the panel's height): a panel caught
+  // in the middle of its drawing shows more.
   std::optional<ScreenBox> icon;
-  EXPECT_TRUE(WaitFor([&] { return (icon = panel.IconBox()).has_value(); }, 15s, 500ms))
-      << "the panel draws no icon for the program's item";
-  if (icon) {
-    EXPECT_LE(std::max(icon->width, icon->height), 26) << "more than an icon changed in the panel";
-  }
+  const auto iconSized = [&] { return icon && std::max(icon->width, icon->height) <= 26; };
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        icon = panel.IconBox();
+        return iconSized();
+      },
+      15s, 500ms))
+      << "the panel draws no icon for the program's item"
+      << (icon ? " (it changed over " + std::to_string(icon->width) + "x" + std::to_string(icon->height) + ")" : "");
 }
 
 }  // namespace
