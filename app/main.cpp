@@ -21,6 +21,7 @@
 #include "platform/haltwick/Haltwick.h"
 #include "platform/keyring/SecretStore.h"
 #include "platform/process/PrivilegedProcess.h"
+#include "platform/registry/StoreSync.h"
 #include "platform/ui/QtPresenters.h"
 #include "platform/ui/QtTranslations.h"
 #include "platform/ui/ResourceSource.h"
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
   // Before any thread exists, so that every thread leaves SIGTERM to the watch.
   EndOfSessionWatch::BlockTerminationSignal();
   DropModuleChoosingVariablesIfPrivileged();
+  // The store's syncs to disk on a thread of their own: the UI thread writes
+  // the daily counters, the route journal and the settings. Its start (one
+  // sync) runs while the toolkit starts.
+  StoreSync storeSync;
   // The notices and the helper last until the process ends. The helper is
   // started here, from the thread that lives as long as the process, as it
   // ends with the thread that started it.
@@ -98,6 +103,9 @@ int main(int argc, char** argv) {
         WinePlace{wineProgram, prefix, WineBridgePath()}, BridgeBounds{},
         [notStarted](BridgeStartFailure failure) { notStarted(failure == BridgeStartFailure::kWineMissing); });
   };
+
+  // Before the window's first write, which would otherwise wait for it.
+  storeSync.Flush();
 
   // Tests measure how long the window stops answering; a privileged program
   // takes nothing from its environment.

@@ -91,7 +91,7 @@ void CChatDlg::OnJoinAnswered(uint32_t stay, std::optional<int32_t> cursor) {
   if (cursor) {
     session_->cursor.Set(*cursor);
   }
-  session_->running.store(1, std::memory_order_release);
+  session_->running.Set(true);
   ShowState();
 }
 
@@ -147,7 +147,7 @@ void CChatDlg::ShowState() {
 }
 
 void CChatDlg::Quit() {
-  session_->running.store(0, std::memory_order_release);
+  session_->running.Set(false);
   inRoom_ = false;
   joinPending_ = false;
   session_->cursor.BeginStay();

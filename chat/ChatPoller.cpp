@@ -18,6 +18,33 @@ bool ChatCursor::Advance(const Position& from, int32_t cursor) {
   return packed_.compare_exchange_strong(expected, Pack(Position{from.stay, cursor}), std::memory_order_acq_rel);
 }
 
+void ChatRunning::Set(bool running) {
+  {
+    std::lock_guard guard(lock_);
+    running_ = running;
+  }
+  changed_.notify_all();
+}
+
+bool ChatRunning::IsSet() const {
+  std::lock_guard guard(lock_);
+  return running_;
+}
+
+bool ChatRunning::WaitUntilSet() {
+  std::unique_lock guard(lock_);
+  changed_.wait(guard, [this] { return running_ || ended_; });
+  return !ended_;
+}
+
+void ChatRunning::End() {
+  {
+    std::lock_guard guard(lock_);
+    ended_ = true;
+  }
+  changed_.notify_all();
+}
+
 ChatRequest MakeChatRequest(std::string userAgentText, HttpGetOptions options) {
   return [userAgent = std::move(userAgentText), options = std::move(options)](const std::string& url) {
     return HttpGet(url, 1, userAgent.c_str(), options);
@@ -33,7 +60,7 @@ ChatPoller::ChatPoller(ChatSessionState& state, std::string chatHost, ChatReques
       sleeper_(sleeper) {}
 
 bool ChatPoller::RunCycle() {
-  if (state_.running.load(std::memory_order_acquire) != 0) {
+  if (state_.running.IsSet()) {
     if (cycleCounter_ > kChatPresenceAfterCycles) {
       const int32_t accountId = state_.accountId.load(std::memory_order_acquire);
       HttpResponsePtr ignored(request_(ChatPresenceUrl(chatHost_, accountId)));
@@ -96,12 +123,14 @@ ChatPollThread::ChatPollThread(std::shared_ptr<ChatSessionState> state, std::str
     : run_(std::make_shared<Run>(std::move(state), std::move(chatHost), std::move(request), listener)),
       worker_(kChatStopWait) {
   worker_.Post([run = run_](const WorkerStop& stop) {
-    while (!stop.Requested() && run->poller.RunCycle()) {
+    // While no chat runs the thread sleeps on the running flag.
+    while (!stop.Requested() && run->state->running.WaitUntilSet() && run->poller.RunCycle()) {
     }
   });
 }
 
 ChatPollThread::~ChatPollThread() {
+  run_->state->running.End();
   run_->sleeper.Stop();
   run_->Leave();
   worker_.Stop();

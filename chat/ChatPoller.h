@@ -1,13 +1,16 @@
 #pragma once
 // The chat poll thread's cycles: while the chat window's running flag is set,
 // a poll request every cycle and a presence request with the 32nd cycle and
-// then every 31st; each cycle ends with a pause of 1000 ms.
+// then every 31st; each cycle ends with a pause of 1000 ms. While no chat
+// runs the thread sleeps until one does.
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -52,11 +55,30 @@ class ChatCursor {
   std::atomic<uint64_t> packed_{0};
 };
 
+// Whether a chat runs: set by the chat window when the join reply is in,
+// cleared at leave. The poll thread sleeps on it while it is clear, so an
+// idle program has no poll thread waking every second.
+class ChatRunning {
+ public:
+  void Set(bool running);
+  bool IsSet() const;
+  // Returns once a chat runs (true) or the poll thread is ending (false).
+  bool WaitUntilSet();
+  // The poll thread is ending: the wait under way and every later one return false.
+  void End();
+
+ private:
+  mutable std::mutex lock_;
+  std::condition_variable changed_;
+  bool running_ = false;
+  bool ended_ = false;
+};
+
 // What the chat window and the poll thread share. The UI thread writes the
 // account id at join, `running` when the join reply is in and at leave, the
 // cursor's stays; the poll thread reads them and moves the cursor.
 struct ChatSessionState {
-  std::atomic<int> running{0};
+  ChatRunning running;
   std::atomic<int32_t> accountId{-1};
   ChatCursor cursor;
 };

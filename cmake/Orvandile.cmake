@@ -29,16 +29,31 @@ include(CheckPIESupported)
 check_pie_supported()
 
 # What the tests of the sanitizer builds run with (the programs they start
-# inherit it): a report with its stack, and what system libraries do on their
-# own left out.
+# inherit it): a report with its stack.
 set(ORV_SANITIZER_ENVIRONMENT "")
 if(ORV_SANITIZE STREQUAL "address")
-  set(ORV_SANITIZER_ENVIRONMENT
-      UBSAN_OPTIONS=print_stacktrace=1
-      LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/lsan-suppressions.txt:print_suppressions=0)
+  set(ORV_SANITIZER_ENVIRONMENT UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=print_suppressions=0)
 elseif(ORV_SANITIZE STREQUAL "thread")
-  set(ORV_SANITIZER_ENVIRONMENT
-      TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/tsan-suppressions.txt:print_suppressions=0)
+  set(ORV_SANITIZER_ENVIRONMENT TSAN_OPTIONS=print_suppressions=0)
+endif()
+
+# What system libraries do on their own is left out of the reports by
+# suppressions built into every program of a sanitizer build, not read from
+# a file: a program the tests run as another user may not be able to reach
+# the source tree (a clone in a private folder).
+if(ORV_SANITIZE)
+  set(suppressions_source ${PROJECT_BINARY_DIR}/SanitizerSuppressions.cpp)
+  set(suppressions_code "// Made by cmake from cmake/*-suppressions.txt.\n")
+  foreach(tool lsan tsan)
+    set(list ${CMAKE_CURRENT_LIST_DIR}/${tool}-suppressions.txt)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+    file(READ ${list} text)
+    string(APPEND suppressions_code
+           "extern \"C\" __attribute__((visibility(\"default\"), used)) const char* __${tool}_default_suppressions() {\n"
+           "  return R\"orvsupp(${text})orvsupp\";\n}\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${suppressions_source} CONTENT "${suppressions_code}" @ONLY)
+  add_library(orv_sanitizer_suppressions OBJECT ${suppressions_source})
 endif()
 
 # The program's private files (the privileged helper, the agent module),
@@ -92,6 +107,9 @@ endfunction()
 # What every program target gets: root includes, warnings, moc when asked.
 function(orv_program name use_qt)
   add_executable(${name} ${ARGN})
+  if(ORV_SANITIZE)
+    target_link_libraries(${name} PRIVATE orv_sanitizer_suppressions)
+  endif()
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${ORV_WARNINGS})
   if(use_qt)

@@ -40,6 +40,9 @@ constexpr const char* kSchema =
 // Makes the file private before SQLite touches it; SQLite gives its -wal and
 // -shm files the same mode as the database file.
 bool CreatePrivateFile(const std::string& path) {
+  // Most opens find it made already: one look, no folder walk.
+  struct stat existing {};
+  if (lstat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) && (existing.st_mode & 077) == 0) return true;
   if (!MakeParentFolders(path)) return false;
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return false;
@@ -94,10 +97,8 @@ LONG Database::Open(const std::string& path, bool create, std::unique_ptr<Databa
   std::unique_ptr<Database> db(new Database(raw, path));
   if (rc != SQLITE_OK) return db->Failure(rc, ERROR_CANTOPEN);
   sqlite3_busy_timeout(raw, LockWaitMs());
-  // WAL with full sync: a crash, even of the machine, loses at most the write
-  // under way.
   if (rc = db->UseWriteAheadLog(); rc != SQLITE_OK) return db->Failure(rc, ERROR_CANTOPEN);
-  if (rc = db->Run("PRAGMA synchronous=FULL"); rc != SQLITE_OK) return db->Failure(rc, ERROR_CANTOPEN);
+  if (rc = ChooseSyncMode(raw, path); rc != SQLITE_OK) return db->Failure(rc, ERROR_CANTOPEN);
   if (const LONG schema = db->EnsureSchema(); schema != ERROR_SUCCESS) return schema;
   *result = std::move(db);
   return ERROR_SUCCESS;

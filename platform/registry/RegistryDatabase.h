@@ -63,6 +63,11 @@ class Database {
   std::string path_;
 };
 
+// Sets how a new connection to the store at path syncs: at each commit, or in
+// the background when a StoreSync serves that store (StoreSync.h). SQLite's
+// result code.
+int ChooseSyncMode(sqlite3* db, const std::string& path);
+
 // The process-wide read-only mode (RegistrySetReadOnly).
 void SetReadOnly(bool on);
 bool IsReadOnly();

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DialogNavigation.h"
@@ -197,8 +198,11 @@ void DialogWindow::CentreOverOwner() {
     return;
   }
   // Not framed yet, the window takes its frame to be its owner's; a top
-  // level's position is its frame's.
-  const QRect ownerFrame = owner->frameGeometry();
+  // level's position is its frame's. The owner's frame is read from its
+  // window: the widget's own copy of the frame is taken when it moves and
+  // stays without it when the window manager's frame comes after that.
+  const QRect ownerFrame = owner->windowHandle() != nullptr ? owner->windowHandle()->frameGeometry()
+                                                            : owner->frameGeometry();
   const QSize frame = size() + (ownerFrame.size() - owner->size());
   move(ownerFrame.center() - QPoint(frame.width() / 2, frame.height() / 2));
 }

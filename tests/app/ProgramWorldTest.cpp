@@ -682,8 +682,7 @@ class ProgramStallTest : public ProgramWorldTest, public testing::WithParamInter
   std::set<std::string> PeerCalls(const std::vector<std::string>& calls) {
     char remote[16] = "";
     if (calls.size() > 1) std::snprintf(remote, sizeof remote, "%08X:", inet_addr(calls[1].c_str()));
-    std::istringstream rows(
-        RunCommand({"ip", "netns", "exec", WorldNamespace("pc"), "cat", "/proc/net/" + calls[0]}).output);
+    std::istringstream rows(world_.RunInPc({"cat", "/proc/net/" + calls[0]}));
     std::set<std::string> inodes;
     std::string row;
     std::getline(rows, row);  // the heading

@@ -60,7 +60,7 @@ TEST_F(ChatPollerTest, PresenceWithThe32ndCycleThenEvery31st) {
   EXPECT_EQ(waiter_.Waits(), 5);
   EXPECT_EQ(waiter_.LastPause(), std::chrono::milliseconds(1000));
 
-  state_.running = 1;
+  state_.running.Set(true);
   std::vector<int> presenceCycles;
   for (int cycle = 1; cycle <= 94; ++cycle) {
     const int before = Presences();
@@ -74,14 +74,14 @@ TEST_F(ChatPollerTest, PresenceWithThe32ndCycleThenEvery31st) {
   EXPECT_EQ(urls_.size(), 94u + 3u);
 
   // The counter is not reset while the chat is stopped.
-  state_.running = 0;
+  state_.running.Set(false);
   poller.RunCycle();
   EXPECT_EQ(poller.CycleCounter(), 1);
 }
 
 TEST_F(ChatPollerTest, PollRepliesReachTheWindowAndMoveTheCursor) {
   ChatPoller poller = Poller();
-  state_.running = 1;
+  state_.running.Set(true);
   state_.cursor.Set(40);
   pollReply_ = "HTTP/1.0 200 OK\r\n\r\nann#bob#<br>\n0#t#42#hi#ann#<br>\n";
   poller.RunCycle();
@@ -128,18 +128,18 @@ TEST_F(ChatPollerTest, AReplyInFlightAcrossALeaveAndAJoinSetsNothingBack) {
                     listener_, waiter_);
   state_.cursor.BeginStay();  // the first join
   state_.cursor.Set(40);
-  state_.running = 1;
+  state_.running.Set(true);
   std::thread cycle([&] { poller.RunCycle(); });
   {
     std::unique_lock<std::mutex> guard(lock);
     ASSERT_TRUE(changed.wait_for(guard, std::chrono::seconds(10), [&] { return pollAsked; }));
   }
   // As the chat window does: Quit, then a join whose reply gives 100.
-  state_.running = 0;
+  state_.running.Set(false);
   state_.cursor.BeginStay();
   state_.cursor.BeginStay();
   state_.cursor.Set(100);
-  state_.running = 1;
+  state_.running.Set(true);
   {
     std::lock_guard<std::mutex> guard(lock);
     replyMayCome = true;

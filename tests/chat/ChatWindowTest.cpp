@@ -217,7 +217,7 @@ TEST_F(ChatWindowTest, QuitCloseAndEscapeEachSendOneLeaveAndAJoinAgainResumesFro
 
     waysOut[i]();
     EXPECT_FALSE(chat->IsWindowVisible()) << i;
-    EXPECT_EQ(chat->Session().running.load(), 0) << i;
+    EXPECT_FALSE(chat->Session().running.IsSet()) << i;
     ASSERT_TRUE(SpinUntil([&] { return Logged("chat", leave) == static_cast<int>(i + 1); })) << i;
 
     const std::string whileAway = "pendant l'absence " + std::to_string(i);
@@ -254,7 +254,7 @@ TEST_F(ChatWindowTest, TheJoinReplyGivesTheCursorAndAJoinWithoutResponseStillOpe
     chat->JoinRoom(12, "pw");
     EXPECT_TRUE(chat->IsWindowVisible());
     ASSERT_TRUE(SpinUntil([&] { return chat->GetWindowText() == kChatCaption; })) << c.chatHost;
-    EXPECT_EQ(chat->Session().running.load(), 1) << c.chatHost;
+    EXPECT_TRUE(chat->Session().running.IsSet()) << c.chatHost;
     EXPECT_EQ(chat->Session().cursor.Value(), c.cursor) << c.chatHost;
     if (c.chatHost == kOddHost) {
       // The polls ask from the join reply's cursor; their own answer, no

@@ -1,6 +1,10 @@
 // The host address cache: one resolution per host text for the whole run.
+#include <netdb.h>
+#include <netinet/in.h>
+
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "tests/http/support/HttpFixture.h"
@@ -56,6 +60,17 @@ TEST_F(HttpGetTest, TwoThreadsMeetingANewHostBothSucceedAndLeaveOneEntry) {
   EXPECT_EQ(cache_.Size(), 1u);
 }
 
+// The system resolver's own answer, asked directly.
+std::optional<uint32_t> SystemAddressOf(const char* host) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host, nullptr, &hints, &found) != 0) return std::nullopt;
+  const uint32_t address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
+  freeaddrinfo(found);
+  return address;
+}
+
 TEST_F(HttpGetTest, DefaultOptionsUseTheSystemResolverAndTheGivenCache) {
   LocalHttpServer server("127.0.0.1", ReplyWith("HTTP/1.0 200 OK\r\n\r\nlocal"));
   ASSERT_TRUE(server.Listening());
@@ -63,10 +78,18 @@ TEST_F(HttpGetTest, DefaultOptionsUseTheSystemResolverAndTheGivenCache) {
   HttpGetOptions program;
   program.cache = &runCache;
   HttpResponsePtr response(HttpGet("http://localhost/", 1, nullptr, program));
-  ASSERT_NE(response, nullptr);
-  EXPECT_EQ(Text(*response), "HTTP/1.0 200 OK\r\n\r\nlocal");
-  EXPECT_EQ(runCache.Find("localhost"), 0x0100007fu);
-  EXPECT_EQ(runCache.Size(), 1u);
+  // A minimal root has no hosts file: there no name resolves, and nothing
+  // may be kept for it.
+  const std::optional<uint32_t> local = SystemAddressOf("localhost");
+  if (local) {
+    ASSERT_NE(response, nullptr);
+    EXPECT_EQ(Text(*response), "HTTP/1.0 200 OK\r\n\r\nlocal");
+    EXPECT_EQ(runCache.Find("localhost"), *local);
+    EXPECT_EQ(runCache.Size(), 1u);
+  } else {
+    EXPECT_TRUE(response == nullptr || Text(*response).empty());
+    EXPECT_EQ(runCache.Size(), 0u);
+  }
   // Without a cache each request resolves its host and keeps it nowhere.
   options_.cache = nullptr;
   EXPECT_EQ(Get("http://quiet.test/"), nullptr);

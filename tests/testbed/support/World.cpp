@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include "tests/support/Command.h"
 #include "tests/testbed/support/Paths.h"
@@ -19,6 +21,43 @@ namespace {
 
 constexpr std::chrono::seconds kWorldTimeout{120};
 constexpr std::chrono::seconds kInPcTimeout{60};
+
+// A minimal root lacks some of the files the PC's go over (no /etc/hosts):
+// in this process's mount namespace /etc becomes an overlay holding an empty
+// stand-in for each, as the world script does for its commands.
+bool GiveTargets(const std::filesystem::path& pcFiles, std::string* why) {
+  std::vector<std::filesystem::path> missing;
+  std::error_code error;
+  for (const auto& file : std::filesystem::directory_iterator(pcFiles, error)) {
+    if (!std::filesystem::exists("/etc" / file.path().filename(), error)) missing.push_back(file.path());
+  }
+  if (missing.empty()) return true;
+  const auto fail = [why](const std::string& what) {
+    if (why) *why = what + ": " + std::strerror(errno);
+    return false;
+  };
+  char scratch[] = "/tmp/orv-etc-XXXXXX";
+  if (!mkdtemp(scratch)) return fail("mkdtemp");
+  const std::string layers = std::string("lowerdir=/etc,upperdir=") + scratch + "/upper,workdir=" + scratch + "/work";
+  const bool laid = mount("tmpfs", scratch, "tmpfs", 0, "mode=0755") == 0 &&
+                    mkdir((std::string(scratch) + "/upper").c_str(), 0755) == 0 &&
+                    mkdir((std::string(scratch) + "/work").c_str(), 0755) == 0 &&
+                    mount("overlay", "/etc", "overlay", 0, layers.c_str()) == 0;
+  const int laidError = errno;
+  umount2(scratch, MNT_DETACH);  // the overlay keeps its layers
+  rmdir(scratch);
+  errno = laidError;
+  if (!laid) return fail("overlay on /etc");
+  for (const auto& file : missing) {
+    const auto target = "/etc" / file.filename();
+    std::filesystem::remove(target, error);  // a link to nowhere
+    const bool made = std::filesystem::is_directory(file, error)
+                          ? mkdir(target.c_str(), 0755) == 0
+                          : close(open(target.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644)) == 0;
+    if (!made) return fail("stand-in " + target.string());
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -81,6 +120,7 @@ bool World::EnterPc(std::string* why) {
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return fail("private mounts");
     privateMounts = true;
   }
+  if (!GiveTargets("/etc/netns/" + pc, why)) return false;
   // The names come from the hosts file; the other files only keep the
   // resolver from looking further.
   std::error_code error;

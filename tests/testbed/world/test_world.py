@@ -27,9 +27,14 @@ def machine_network():
         shown.append(out)
     shown.append(subprocess.run(["nft", "list", "ruleset"], text=True, capture_output=True,
                                 timeout=10).stdout)
-    for path in ("/proc/sys/net/ipv4/ip_forward", "/etc/hosts"):
-        with open(path) as source:
-            shown.append(source.read())
+    # The machine's files the PC's go over, each as it is: a minimal root
+    # lacks some, and the world may make none.
+    for path in ("/proc/sys/net/ipv4/ip_forward", "/etc/hosts", "/etc/resolv.conf", "/etc/nsswitch.conf"):
+        if os.path.exists(path):
+            with open(path) as source:
+                shown.append(source.read())
+        else:
+            shown.append("%s absent" % path)
     return shown
 
 

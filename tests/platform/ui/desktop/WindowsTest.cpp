@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QWindow>
 
 #include "platform/ui/ModalRuns.h"
 #include "platform/ui/QtPresenters.h"
@@ -32,9 +33,12 @@ class Windows : public ::testing::Test {
   INT_PTR RunMain(const std::function<void()>& act) { return RunModally(main, act); }
 };
 
+// The frames as the window manager has laid them (a widget's own copy of
+// its frame may lag behind).
+QRect Frame(const QWidget* window) { return window->windowHandle()->frameGeometry(); }
+
 bool CentredOver(const QWidget* inner, const QWidget* outer) {
-  const QPoint offset = inner->frameGeometry().center() - outer->frameGeometry().center();
-  return offset.manhattanLength() <= 4;
+  return (Frame(inner).center() - Frame(outer).center()).manhattanLength() <= 4;
 }
 
 // A modal dialog made with no parent belongs to the main window: it blocks
@@ -48,10 +52,10 @@ TEST_F(Windows, ModalRunWithoutOwnerBelongsToTheMainWindowAndKeepsTheKeyboard) {
       EXPECT_EQ(strings.Window()->parentWidget(), main.Window());
       // The window manager places both frames in its own time.
       EXPECT_TRUE(Settle([&] { return CentredOver(strings.Window(), main.Window()); }))
-          << "dialog " << strings.Window()->frameGeometry().x() << "," << strings.Window()->frameGeometry().y() << " "
-          << strings.Window()->frameGeometry().width() << "x" << strings.Window()->frameGeometry().height() << " main "
-          << main.Window()->frameGeometry().x() << "," << main.Window()->frameGeometry().y() << " "
-          << main.Window()->frameGeometry().width() << "x" << main.Window()->frameGeometry().height();
+          << "dialog " << Frame(strings.Window()).x() << "," << Frame(strings.Window()).y() << " "
+          << Frame(strings.Window()).width() << "x" << Frame(strings.Window()).height() << " main "
+          << Frame(main.Window()).x() << "," << Frame(main.Window()).y() << " " << Frame(main.Window()).width()
+          << "x" << Frame(main.Window()).height();
       input.Click(Control(main, 1010));  // "Quitter", blocked
       EXPECT_EQ(mainHeard.Count(1010, BN_CLICKED), 0);
       EXPECT_TRUE(Settle([&] { return QApplication::activeWindow() == strings.Window(); }));
