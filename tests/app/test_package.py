@@ -155,7 +155,9 @@ class PackageTest(unittest.TestCase):
                 # finds the function's source line.
                 said = gdb_lines(stripped, os.path.join(symbols, "usr/lib/debug"), "info line " + function)
                 self.assertIn("Reading symbols from %s..." % os.path.join(symbols, debug), said)
-                self.assertRegex(said, r'Line \d+ of "[./]*%s"' % re.escape(source), said)
+                # The source's path as the compiler was given it: absolute, or relative where ccache
+                # rewrote it.
+                self.assertRegex(said, r'Line \d+ of "(?:[^"]*/)?%s"' % re.escape(source), said)
         listed = {line.split()[5].lstrip(".") for line in run(["dpkg-deb", "-c", self.symbols]).stdout.splitlines()
                   if line.startswith("-")}
         self.assertEqual(listed, {"/" + name for name in wanted})
