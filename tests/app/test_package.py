@@ -155,8 +155,7 @@ class PackageTest(unittest.TestCase):
                 # finds the function's source line.
                 said = gdb_lines(stripped, os.path.join(symbols, "usr/lib/debug"), "info line " + function)
                 self.assertIn("Reading symbols from %s..." % os.path.join(symbols, debug), said)
-                # The source's path as the compiler was given it: absolute, or relative where ccache
-                # rewrote it.
+                # The source as the compiler was handed it: absolute, or relative under ccache's base folder.
                 self.assertRegex(said, r'Line \d+ of "(?:[^"]*/)?%s"' % re.escape(source), said)
         listed = {line.split()[5].lstrip(".") for line in run(["dpkg-deb", "-c", self.symbols]).stdout.splitlines()
                   if line.startswith("-")}
