@@ -3,13 +3,17 @@
 set(ORV_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
                  -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual)
 
+# The sanitizer builds at -O1 with line tables only, as the sanitizers'
+# manuals advise: fast enough for the whole suite, reports with every frame
+# and line (inlined ones too), and far less to compile than -O2 with full
+# debug information.
 if(ORV_SANITIZE STREQUAL "thread")
-  add_compile_options(-fsanitize=thread -g)
+  add_compile_options(-fsanitize=thread -O1 -g1)
   add_link_options(-fsanitize=thread)
 elseif(ORV_SANITIZE STREQUAL "address")
   # Undefined behaviour stops the program as a memory fault does, so that a
   # test cannot pass over it.
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O1 -g1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(ORV_FUZZ)

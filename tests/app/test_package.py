@@ -155,7 +155,8 @@ class PackageTest(unittest.TestCase):
                 # finds the function's source line.
                 said = gdb_lines(stripped, os.path.join(symbols, "usr/lib/debug"), "info line " + function)
                 self.assertIn("Reading symbols from %s..." % os.path.join(symbols, debug), said)
-                self.assertRegex(said, r'Line \d+ of "[./]*%s"' % re.escape(source), said)
+                # The source as the compiler was handed it: absolute, or relative under ccache's base folder.
+                self.assertRegex(said, r'Line \d+ of "(?:[^"]*/)?%s"' % re.escape(source), said)
         listed = {line.split()[5].lstrip(".") for line in run(["dpkg-deb", "-c", self.symbols]).stdout.splitlines()
                   if line.startswith("-")}
         self.assertEqual(listed, {"/" + name for name in wanted})
