@@ -180,7 +180,9 @@ bool ClickAt(int x, int y, int button, int count) {
                      std::to_string(count), "--delay", "60", std::to_string(button)});
 }
 
-bool ClickByXTest(int x, int y) {
+namespace {
+
+bool PointerByXTest(int x, int y, bool click) {
   int screenNumber = 0;
   const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, &screenNumber),
                                                                                  &xcb_disconnect);
@@ -190,12 +192,20 @@ bool ClickByXTest(int x, int y) {
   if (!screens.data) return false;
   xcb_test_fake_input(connection.get(), XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screens.data->root,
                       static_cast<int16_t>(x), static_cast<int16_t>(y), 0);
-  xcb_test_fake_input(connection.get(), XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-  xcb_test_fake_input(connection.get(), XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-  // A round trip: the server has taken all three before the connection goes.
+  if (click) {
+    xcb_test_fake_input(connection.get(), XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(connection.get(), XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  }
+  // A round trip: the server has taken them all before the connection goes.
   free(xcb_get_input_focus_reply(connection.get(), xcb_get_input_focus(connection.get()), nullptr));
   return !xcb_connection_has_error(connection.get());
 }
+
+}  // namespace
+
+bool ClickByXTest(int x, int y) { return PointerByXTest(x, y, true); }
+
+bool MovePointerByXTest(int x, int y) { return PointerByXTest(x, y, false); }
 
 bool PressKeys(const std::vector<std::string>& keys) {
   std::vector<std::string> argv = {"xdotool", "key", "--delay", "60"};

@@ -83,5 +83,6 @@ bool ClickAt(int x, int y, int button = 1, int count = 1);
 // $DISPLAY. xdotool's move warps the pointer, which kills Debian 12's
 // Xwayland while the compositor's pointer is over none of its windows.
 bool ClickByXTest(int x, int y);
+bool MovePointerByXTest(int x, int y);
 // Keys by their X names ("Return", "Tab", "o"), pressed one after the other.
 bool PressKeys(const std::vector<std::string>& keys);

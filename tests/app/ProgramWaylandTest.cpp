@@ -325,20 +325,25 @@ TEST_F(ProgramWaylandWorldTest, TheQuotaWindowDrawsItsChart) {
   ASSERT_TRUE(WaitFor([&] { return windows_->IsVisible(mainWindow()); }, 20s)) << "no main window on Xwayland";
   ASSERT_TRUE(aolsimLog_.WaitForLine("welcome Bienvenue, jean")) << "AOL signed on with the typed password";
 
-  // "Quotas" stays greyed until the fetch is complete: pressed until it opens.
+  // "Quotas" stays greyed until the fetch is complete: pressed until it
+  // opens, and not again once it is there (a press would land in it).
   const std::string caption = QuotaWindowCaption(today.month, today);
   const auto quotaWindow = [&] { return windows_->FindWindow(std::nullopt, caption); };
   ASSERT_TRUE(WaitFor(
       [&] {
-        const std::optional<ScreenBox> button = ControlBox(SteadyBox(mainWindow()), templates::Main(), IDC_QUOTAS);
-        if (!button || !ClickByXTest(button->x + button->width / 2, button->y + button->height / 2)) return false;
-        return WaitFor([&] { return windows_->IsVisible(quotaWindow()); }, 1s, 200ms);
+        if (quotaWindow() == kNoWindow) {
+          const std::optional<ScreenBox> button = ControlBox(SteadyBox(mainWindow()), templates::Main(), IDC_QUOTAS);
+          if (!button || !ClickByXTest(button->x + button->width / 2, button->y + button->height / 2)) return false;
+        }
+        return WaitFor([&] { return windows_->IsVisible(quotaWindow()); }, 3s, 200ms);
       },
       90s, 200ms))
       << "the quota window did not open";
 
   const std::optional<ScreenBox> chart = ControlBox(SteadyBox(quotaWindow()), templates::Quotas(), IDC_QUOTA_CHART);
   ASSERT_TRUE(chart);
+  // The pointer off the chart, whose tool tip would cover some of it.
+  ASSERT_TRUE(MovePointerByXTest(chart->x + chart->width / 2, std::max(chart->y - 15, 0)));
   std::map<std::string, int> colours;
   const auto allDrawn = [&] {
     return std::all_of(colours.begin(), colours.end(), [](const auto& colour) { return colour.second >= 20; });
