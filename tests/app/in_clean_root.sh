@@ -29,7 +29,7 @@ export DEBIAN_FRONTEND=noninteractive
 in_root apt-get update -q >&2
 in_root apt-get install -y -q --no-install-recommends /tmp/orvandile.deb >&2
 echo "installed: $(in_root dpkg-query -W -f='${Status}' orvandile)"
-in_root dpkg -i /tmp/orvandile-dbgsym.ddeb >&2
+in_root apt-get install -y -q --no-install-recommends /tmp/orvandile-dbgsym.ddeb >&2
 echo "debug symbols: $(in_root dpkg-query -W -f='${Status}' orvandile-dbgsym)"
 # The machine's gdb on the installed program, looking for symbols where
 # Debian's gdb would: the file it reads and where main is.
