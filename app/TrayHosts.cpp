@@ -48,15 +48,31 @@ void CallAsync(QObject* owner, const QDBusMessage& call, Done done) {
   });
 }
 
+unsigned int InternAtom(xcb_connection_t* connection, const std::string& name) {
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr);
+  const unsigned int found = atom ? atom->atom : 0;
+  std::free(atom);
+  return found;
+}
+
 }  // namespace
 
 TrayHosts::TrayHosts() {
   if (xcb_connection_t* connection = XConnection()) {
-    const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen());
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr);
-    if (atom) trayAtom_ = atom->atom;
-    std::free(atom);
+    trayAtom_ = InternAtom(connection, "_NET_SYSTEM_TRAY_S" + std::to_string(DefaultScreen()));
+    managerAtom_ = InternAtom(connection, "MANAGER");
+    // A tray's MANAGER message goes to the root window's structure listeners.
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, root), nullptr);
+    if (attributes && !(attributes->your_event_mask & XCB_EVENT_MASK_STRUCTURE_NOTIFY)) {
+      const uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+      xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+      xcb_flush(connection);
+    }
+    std::free(attributes);
+    qApp->installNativeEventFilter(this);
   }
 
   QDBusConnection bus = QDBusConnection::sessionBus();
@@ -82,7 +98,21 @@ TrayHosts::TrayHosts() {
   AskNotifications();
 }
 
-TrayHosts::~TrayHosts() = default;
+TrayHosts::~TrayHosts() {
+  if (qApp) qApp->removeNativeEventFilter(this);
+}
+
+bool TrayHosts::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+  if (eventType != "xcb_generic_event_t" || managerAtom_ == 0) return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+  const auto* manager = static_cast<const xcb_client_message_event_t*>(message);
+  if (manager->type == managerAtom_ && manager->format == 32 && manager->data.data32[1] == trayAtom_) {
+    // Past the event's handling: what listens may make a tray icon.
+    QMetaObject::invokeMethod(this, &TrayHosts::HostAppeared, Qt::QueuedConnection);
+  }
+  return false;
+}
 
 bool TrayHosts::Available() const { return statusNotifierHost_ || XEmbedTray(); }
 
@@ -102,8 +132,10 @@ void TrayHosts::AskWatcher() {
                                                     QStringLiteral("Get"));
   get << kWatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
   CallAsync(this, get, [this](const QDBusMessage& reply) {
+    const bool before = statusNotifierHost_;
     statusNotifierHost_ = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
                           qvariant_cast<QDBusVariant>(reply.arguments().first()).variant().toBool();
+    if (statusNotifierHost_ && !before) emit HostAppeared();
   });
 }
 
@@ -122,7 +154,11 @@ void TrayHosts::AskNotifications() {
   }
 }
 
-void TrayHosts::OnHostRegistered() { statusNotifierHost_ = true; }
+void TrayHosts::OnHostRegistered() {
+  const bool before = statusNotifierHost_;
+  statusNotifierHost_ = true;
+  if (!before) emit HostAppeared();
+}
 
 void TrayHosts::OnHostUnregistered() { AskWatcher(); }
 

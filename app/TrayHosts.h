@@ -6,13 +6,14 @@
 // notification service. Qt's own isSystemTrayAvailable() builds a D-Bus tray
 // and waits for the bus at each call, for as long as the bus takes.
 
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QString>
 
 class QDBusPendingCallWatcher;
 class QDBusServiceWatcher;
 
-class TrayHosts : public QObject {
+class TrayHosts : public QObject, public QAbstractNativeEventFilter {
   Q_OBJECT
 
  public:
@@ -27,10 +28,20 @@ class TrayHosts : public QObject {
   bool StatusNotifierHost() const { return statusNotifierHost_; }
   // org.freedesktop.Notifications runs, or the bus starts it on demand.
   bool Notifications() const { return notifications_; }
+  // A session bus to look for a StatusNotifierItem host on.
+  bool SessionBus() const { return watchers_ != nullptr; }
 
   // A notification through the desktop's service, sent without waiting for
   // its answer; false when there is no service to send it to.
   bool Notify(const QString& title, const QString& text, int shownMs);
+
+ signals:
+  // A StatusNotifierItem host registered, or an XEmbed tray took its
+  // selection (the MANAGER message it sends to the root window).
+  void HostAppeared();
+
+ protected:
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
  private slots:
   void OnHostRegistered();
@@ -43,5 +54,6 @@ class TrayHosts : public QObject {
   bool statusNotifierHost_ = false;
   bool notifications_ = false;
   QDBusServiceWatcher* watchers_ = nullptr;
-  unsigned int trayAtom_ = 0;  // _NET_SYSTEM_TRAY_Sn of the default screen
+  unsigned int trayAtom_ = 0;     // _NET_SYSTEM_TRAY_Sn of the default screen
+  unsigned int managerAtom_ = 0;  // MANAGER
 };

@@ -25,7 +25,7 @@ const TrayItem kTrayMenu[] = {
 
 }  // namespace
 
-CTrayIcon::CTrayIcon(CWnd& owner, const QIcon& icon) : owner_(owner) {
+CTrayIcon::CTrayIcon(CWnd& owner, const QIcon& icon) : owner_(owner), picture_(icon) {
   for (const TrayItem& item : kTrayMenu) {
     if (item.command == 0) {
       menu_.addSeparator();
@@ -41,14 +41,26 @@ CTrayIcon::CTrayIcon(CWnd& owner, const QIcon& icon) : owner_(owner) {
   }
   menu_.setDefaultAction(items_[kTrayShowDialog]);
 
-  icon_.setIcon(icon);
-  icon_.setToolTip(QString::fromUtf8(kTrayTip));
+  // Without a bus there is no other choice than XEmbed, whose icon docks
+  // itself in a tray that comes later.
+  if (hosts_.XEmbedTray() || !hosts_.SessionBus()) {
+    MakeIcon();
+  } else {
+    QObject::connect(&hosts_, &TrayHosts::HostAppeared, &menu_, [this] {
+      if (!icon_) MakeIcon();
+    });
+  }
+}
+
+void CTrayIcon::MakeIcon() {
+  icon_ = std::make_unique<QSystemTrayIcon>(picture_);
+  icon_->setToolTip(QString::fromUtf8(kTrayTip));
   // A StatusNotifierItem host shows the exported menu on the right press
   // and never says so; without it, such a host asks for it without end.
-  icon_.setContextMenu(&menu_);
-  QObject::connect(&icon_, &QSystemTrayIcon::activated, &menu_,
+  icon_->setContextMenu(&menu_);
+  QObject::connect(icon_.get(), &QSystemTrayIcon::activated, &menu_,
                    [this](QSystemTrayIcon::ActivationReason reason) { OnActivated(reason); });
-  icon_.show();
+  icon_->show();
 }
 
 void CTrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {
@@ -78,7 +90,9 @@ void CTrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {
   if (mouse != 0) owner_.SendMessage(kTrayIconMessage, 0, static_cast<LPARAM>(mouse));
 }
 
-CTrayIcon::~CTrayIcon() { icon_.hide(); }
+CTrayIcon::~CTrayIcon() {
+  if (icon_) icon_->hide();
+}
 
 void CTrayIcon::SetItem(int command, const std::string& text, bool enabled) {
   const auto found = items_.find(command);
@@ -105,8 +119,8 @@ void CTrayIcon::ShowMenu(const QPoint& at) {
 bool CTrayIcon::ShowMessage(const std::string& title, const std::string& text) {
   const QString qtitle = QString::fromStdString(title);
   const QString qtext = QString::fromStdString(text);
-  if (Available() && icon_.isVisible()) {
-    icon_.showMessage(qtitle, qtext, QSystemTrayIcon::Information, kMessageShownMs);
+  if (icon_ && Available() && icon_->isVisible()) {
+    icon_->showMessage(qtitle, qtext, QSystemTrayIcon::Information, kMessageShownMs);
     return true;
   }
   return hosts_.Notify(qtitle, qtext, kMessageShownMs);

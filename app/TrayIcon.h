@@ -5,7 +5,10 @@
 // low word of lParam (513, 515, 516); a menu item as WM_COMMAND with its id.
 // The menu is handed to Qt, so that a StatusNotifierItem host shows it as
 // its own; such a host sends only activations, so a second one within the
-// double-click time is the double click.
+// double-click time is the double click. Qt chooses the icon's protocol once
+// for the process, when the first icon is made: with a session bus and no
+// XEmbed tray yet (a program the session starts before its panel), the icon
+// is made when a host appears, so that a StatusNotifierItem host gets one.
 
 #include <QElapsedTimer>
 #include <QIcon>
@@ -13,6 +16,7 @@
 #include <QPoint>
 #include <QSystemTrayIcon>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "app/TrayHosts.h"
@@ -57,6 +61,7 @@ class CTrayIcon {
   bool Available() const { return hosts_.Available(); }
 
  private:
+  void MakeIcon();
   void OnActivated(QSystemTrayIcon::ActivationReason reason);
 
   CWnd& owner_;
@@ -64,5 +69,6 @@ class CTrayIcon {
   std::map<int, QAction*> items_;
   TrayHosts hosts_;
   QElapsedTimer sinceTrigger_;  // running from an activation that may begin a double click
-  QSystemTrayIcon icon_;
+  QIcon picture_;
+  std::unique_ptr<QSystemTrayIcon> icon_;  // none until a host may show it
 };

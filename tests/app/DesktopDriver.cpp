@@ -109,6 +109,26 @@ std::vector<WindowHandle> DesktopReader::ManagedWindows() {
   return Property(root_, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW);
 }
 
+std::vector<WindowHandle> DesktopReader::Children(WindowHandle window) {
+  std::vector<WindowHandle> found;
+  const xcb_window_t parent = window == kNoWindow ? root_ : static_cast<xcb_window_t>(window);
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, parent), nullptr);
+  if (!tree) return found;
+  const xcb_window_t* child = xcb_query_tree_children(tree);
+  found.assign(child, child + xcb_query_tree_children_length(tree));
+  free(tree);
+  return found;
+}
+
+std::vector<WindowHandle> DesktopReader::FramedWindows() {
+  std::vector<WindowHandle> windows;
+  for (WindowHandle frame : Children(kNoWindow)) {
+    windows.push_back(frame);
+    for (WindowHandle client : Children(frame)) windows.push_back(client);
+  }
+  return windows;
+}
+
 bool DesktopReader::Viewable(WindowHandle window) {
   xcb_get_window_attributes_reply_t* attributes =
       xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, window), nullptr);

@@ -48,6 +48,11 @@ class DesktopReader {
   // The windows the window manager manages (_NET_CLIENT_LIST); whether one
   // is mapped and viewable; whether the class part of its WM_CLASS is `name`.
   std::vector<WindowHandle> ManagedWindows();
+  // The root's children and theirs: the clients in the frames of a window
+  // manager that lists none (a compositor's), the frames too.
+  std::vector<WindowHandle> FramedWindows();
+  // A window's children, bottom first; the root's for kNoWindow.
+  std::vector<WindowHandle> Children(WindowHandle window);
   bool Viewable(WindowHandle window);
   bool ClassIs(WindowHandle window, const std::string& name);
   // A window manager names itself on the root window (_NET_SUPPORTING_WM_CHECK).

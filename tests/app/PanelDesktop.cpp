@@ -43,15 +43,9 @@ std::string PanelChannel(const std::string& plugin) {
 )";
 }
 
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;  // 0xRRGGBB, row after row
-};
-
 // What the screen shows in the box (a 24-bit Xvfb screen, no compositor).
-Image ScreenImage(const ScreenBox& box) {
-  Image image;
+std::vector<uint32_t> XServerPixels(const ScreenBox& box) {
+  std::vector<uint32_t> pixels;
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   if (!xcb_connection_has_error(connection)) {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
@@ -63,14 +57,12 @@ Image ScreenImage(const ScreenBox& box) {
         nullptr);
     if (reply && xcb_get_image_data_length(reply) >= box.width * box.height * 4) {
       const auto* data = reinterpret_cast<const uint32_t*>(xcb_get_image_data(reply));
-      image.width = box.width;
-      image.height = box.height;
-      for (int i = 0; i < box.width * box.height; ++i) image.pixels.push_back(data[i] & 0xffffff);
+      for (int i = 0; i < box.width * box.height; ++i) pixels.push_back(data[i] & 0xffffff);
     }
     std::free(reply);
   }
   xcb_disconnect(connection);
-  return image;
+  return pixels;
 }
 
 }  // namespace
@@ -86,23 +78,26 @@ PanelDesktop::~PanelDesktop() {
   }
 }
 
-bool PanelDesktop::Start(const std::string& folder, std::string* why) {
+bool PanelDesktop::StartPanel(const std::string& folder, std::string* why) {
   reader_ = std::make_unique<DesktopReader>();
   if (!reader_->Connected()) {
     *why = "no X display";
     return false;
   }
-  if (!StartBus(folder, why)) return false;
   ChildOptions quiet;
   quiet.quiet = true;
-  if (!windowManager_.Start({"xfwm4", "--compositor=off"}, quiet, why)) return false;
-  // Xfwm4 names itself on the root window once it manages the screen.
-  if (!WaitFor([&] { return reader_->SupportingWindowManager(); }, 20s)) {
-    *why = "xfwm4 did not start";
-    return false;
+  if (!compositor_) {
+    if (!windowManager_.Start({"xfwm4", "--compositor=off"}, quiet, why)) return false;
+    // Xfwm4 names itself on the root window once it manages the screen.
+    if (!WaitFor([&] { return reader_->SupportingWindowManager(); }, 20s)) {
+      *why = "xfwm4 did not start";
+      return false;
+    }
   }
   ChildOptions panel = quiet;
   panel.environment = {"XDG_CONFIG_HOME=" + folder + "/config"};
+  // The panel is an X client (of Xwayland under a compositor), not a Wayland one.
+  if (compositor_) panel.environment.push_back("GDK_BACKEND=x11");
   if (!panel_.Start({"xfce4-panel", "--disable-wm-check"}, panel, why)) return false;
   return WaitForPanelTray(why);
 }
@@ -164,9 +159,12 @@ bool PanelDesktop::WaitForPanelTray(std::string* why) {
 }
 
 WindowHandle PanelDesktop::PanelWindow() {
-  for (WindowHandle window : reader_->ManagedWindows()) {
+  // A compositor lists no clients, puts the panel where it likes and frames it.
+  const std::vector<WindowHandle> windows = compositor_ ? reader_->FramedWindows() : reader_->ManagedWindows();
+  for (WindowHandle window : windows) {
     const ScreenBox box = reader_->Box(window);
-    if (reader_->ClassIs(window, "Xfce4-panel") && box.y == 0 && box.width > 200 && reader_->Viewable(window)) {
+    if (reader_->ClassIs(window, "Xfce4-panel") && (compositor_ || box.y == 0) && box.width > 200 &&
+        reader_->Viewable(window)) {
       return window;
     }
   }
@@ -177,16 +175,22 @@ std::optional<ScreenBox> PanelDesktop::IconBox() {
   const WindowHandle panel = PanelWindow();
   if (panel == kNoWindow) return std::nullopt;
   const ScreenBox box = reader_->Box(panel);
-  const Image image = ScreenImage(box);
-  if (image.pixels.empty()) return std::nullopt;
+  struct {
+    int width;
+    int height;
+    std::vector<uint32_t> pixels;
+  } image{box.width, box.height, pixels_ ? pixels_(box) : XServerPixels(box)};
+  if (image.pixels.size() != static_cast<std::size_t>(box.width * box.height)) return std::nullopt;
   // The panel's colour row by row (it may shade or edge its rows), at its
   // far right end, where the one plugin never reaches.
   int left = image.width, right = -1, top = image.height, bottom = -1;
   for (int y = 0; y < image.height; ++y) {
     const std::size_t row = static_cast<std::size_t>(y * image.width);
     const uint32_t background = image.pixels[row + static_cast<std::size_t>(image.width - 2)];
+    if (background == kCoveredPixel) continue;
     for (int x = 0; x < image.width - 4; ++x) {
-      if (image.pixels[row + static_cast<std::size_t>(x)] == background) continue;
+      const uint32_t pixel = image.pixels[row + static_cast<std::size_t>(x)];
+      if (pixel == background || pixel == kCoveredPixel) continue;
       left = std::min(left, x);
       right = std::max(right, x);
       top = std::min(top, y);

@@ -179,6 +179,44 @@ TEST_P(ProgramTrayHostTest, IconClicksMenuAndMinimisingWorkWithoutStallingTheWin
   }
 }
 
+// Started with the session before its panel, as an autostart entry may be:
+// the icon goes to the notification area that comes later, whichever kind.
+class ProgramBeforeItsPanelTest : public ProgramOnDesktop {
+ protected:
+  ProgramBeforeItsPanelTest() : ProgramOnDesktop(DesktopFor(kTrayHosts[2])) {}
+};
+
+TEST_F(ProgramBeforeItsPanelTest, TheIconGoesToTheStatusNotifierItemHostThatComesLater) {
+  PanelDesktop panel(kTrayHosts[2].panelPlugin);
+  std::string why;
+  ASSERT_TRUE(panel.StartBus(registry_.folder() + "/panel", &why)) << why;
+  StartProgram(Settings());
+  ASSERT_TRUE(WaitFor([&] { return windows_->IsVisible(MainWindow()); }, 15s)) << "the program did not start";
+  ASSERT_TRUE(panel.StartPanel(registry_.folder() + "/panel", &why)) << why;
+  EXPECT_TRUE(WaitFor([&] { return panel.RegisteredItems().find("StatusNotifierItem") != std::string::npos; }, 15s))
+      << "the program's item never reached the watcher";
+  EXPECT_TRUE(WaitFor([&] { return panel.IconBox().has_value(); }, 15s)) << "no icon on the panel";
+  // The icon is the program's: its menu is the panel's, opened on the left click.
+  const std::optional<ScreenBox> icon = panel.IconBox();
+  ASSERT_TRUE(icon);
+  ASSERT_TRUE(ClickAt(icon->x + icon->width / 2, icon->y + icon->height / 2, kTrayHosts[2].menuButton, 1));
+  EXPECT_TRUE(WaitFor([&] { return panel.PanelMenuShown(); }, 5s)) << "the item has no menu";
+}
+
+TEST_F(ProgramBeforeItsPanelTest, TheIconDocksInAnXEmbedTrayThatComesLater) {
+  PanelDesktop session(kTrayHosts[2].panelPlugin);  // its bus alone
+  std::string why;
+  ASSERT_TRUE(session.StartBus(registry_.folder() + "/panel", &why)) << why;
+  StartProgram(Settings());
+  ASSERT_TRUE(WaitFor([&] { return windows_->IsVisible(MainWindow()); }, 15s)) << "the program did not start";
+  ChildOptions quiet;
+  quiet.quiet = true;
+  ChildProgram trayer;
+  ASSERT_TRUE(trayer.Start({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request"}, quiet, &why))
+      << why;
+  EXPECT_TRUE(WaitFor([&] { return windows_->IsVisible(TrayIconWindow()); }, 15s)) << "no icon in trayer";
+}
+
 INSTANTIATE_TEST_SUITE_P(Hosts, ProgramTrayHostTest, testing::ValuesIn(kTrayHosts),
                          [](const testing::TestParamInfo<TrayHost>& param) { return param.param.name; });
 

@@ -2,13 +2,15 @@
 // Xwayland, WAYLAND_DISPLAY and XDG_SESSION_TYPE set as a GNOME session sets
 // them, QT_QPA_PLATFORM unset. The program takes Qt's xcb platform on
 // Xwayland, aolsim is an X client there too, and what the compositor shows
-// is taken with its own screenshot tool.
+// is taken with its own screenshot tool. The tray icon on xfce4-panel's
+// StatusNotifierItem host, the panel an X client of Xwayland as well.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "platform/windows/X11WindowSystem.h"
 #include "settings/SettingsStore.h"
 #include "testbed/aolsim/AolsimOptions.h"
+#include "tests/app/PanelDesktop.h"
 #include "tests/app/ProgramOnDesktop.h"
 #include "tests/platform/registry/TempRegistry.h"
 #include "tests/support/Command.h"
@@ -105,6 +108,39 @@ class ProgramWaylandTest : public testing::Test {
     return QImage();
   }
 
+  // The screenshot's pixels in the box; past the screen's edges its edge
+  // pixels repeat. The compositor places windows where it likes, the
+  // program's over the panel maybe: what the other windows' frames (and
+  // their shadows) cover is kCoveredPixel.
+  std::vector<uint32_t> ShownPixels(const ScreenBox& box) {
+    std::vector<ScreenBox> others;
+    DesktopReader reader;
+    for (WindowHandle frame : reader.Children(kNoWindow)) {
+      if (!reader.Viewable(frame) || reader.ClassIs(frame, "Xfce4-panel")) continue;
+      const std::vector<WindowHandle> inside = reader.Children(frame);
+      if (std::any_of(inside.begin(), inside.end(), [&](WindowHandle w) { return reader.ClassIs(w, "Xfce4-panel"); }))
+        continue;
+      const ScreenBox around = reader.Box(frame);
+      constexpr int kShadow = 24;
+      others.push_back({around.x - kShadow, around.y - kShadow, around.width + 2 * kShadow,
+                        around.height + 2 * kShadow});
+    }
+    const QImage shot = Screenshot();
+    std::vector<uint32_t> pixels;
+    if (shot.isNull()) return pixels;
+    for (int y = box.y; y < box.y + box.height; ++y) {
+      for (int x = box.x; x < box.x + box.width; ++x) {
+        const bool covered = std::any_of(others.begin(), others.end(), [&](const ScreenBox& other) {
+          return x >= other.x && x < other.x + other.width && y >= other.y && y < other.y + other.height;
+        });
+        pixels.push_back(covered ? kCoveredPixel
+                                 : shot.pixel(std::clamp(x, 0, shot.width() - 1),
+                                              std::clamp(y, 0, shot.height() - 1)) & 0xffffff);
+      }
+    }
+    return pixels;
+  }
+
   TempRegistry registry_;
   AolsimLogFile aolsimLog_;
   ChildProgram weston_;
@@ -159,6 +195,34 @@ TEST_F(ProgramWaylandTest, TheProgramRunsOnXwaylandSignsAolOnAndDrawsItsWindow) 
       15s, 500ms))
       << "the main window is not drawn (" << shot.width() << "x" << shot.height() << ", " << graphGreen
       << " green pixels)";
+}
+
+TEST_F(ProgramWaylandTest, TheTrayIconShowsOnAStatusNotifierItemHost) {
+  PanelDesktop panel("sntray", [this](const ScreenBox& box) { return ShownPixels(box); });
+  std::string why;
+  ASSERT_TRUE(panel.Start(registry_.folder() + "/panel", &why)) << why;
+  // Drawn, and empty: until the panel draws itself the wallpaper shows there.
+  ASSERT_TRUE(WaitFor([&] { return !panel.IconBox(); }, 10s, 500ms))
+      << "the panel shows an icon before the program runs";
+
+  ChildOptions options;
+  options.quiet = true;
+  ASSERT_TRUE(program_.Start({AolsimFolder() + "/orvandile"}, options, &why)) << why;
+  ASSERT_TRUE(WaitFor([&] { return panel.RegisteredItems().find("StatusNotifierItem") != std::string::npos; }, 20s,
+                      200ms))
+      << "the program's item never reached the watcher";
+  // An icon's size at most (26 px, the panel's height): a panel caught
+  // in the middle of its drawing shows more.
+  std::optional<ScreenBox> icon;
+  const auto iconSized = [&] { return icon && std::max(icon->width, icon->height) <= 26; };
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        icon = panel.IconBox();
+        return iconSized();
+      },
+      15s, 500ms))
+      << "the panel draws no icon for the program's item"
+      << (icon ? " (it changed over " + std::to_string(icon->width) + "x" + std::to_string(icon->height) + ")" : "");
 }
 
 }  // namespace
