@@ -6,7 +6,8 @@
 // the window, then over the idle time the CPU it takes, its wake-ups (every
 // thread's voluntary context switches), the X requests it sends (counted by
 // a display of the benchmark's own that forwards to the server) and, for the
-// program, the longest stall of its UI thread (its stall probe).
+// program, the longest stall of its UI thread (its stall probe, in a second
+// run, so that the probe's own timer is not counted in the first).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -17,9 +18,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "bench/app/XRequestCounter.h"
 #include "platform/windows/X11WindowSystem.h"
@@ -83,6 +86,71 @@ std::string SiblingPath(const std::string& name) {
 
 enum Peer { kOrvandile = 0, kGkrellm = 1 };
 
+struct IdleFigures {
+  double shownMs = 0;
+  double cpuPercent = 0;
+  double wakeUpsPerSecond = 0;
+  double requestsPerSecond = 0;
+  double residentMiB = 0;
+  std::optional<double> longestStallMs;  // with the probe only
+};
+
+// The peer started on the desktop, its window awaited, then idle for kIdle.
+std::optional<IdleFigures> IdleRun(Peer peer, const std::string& store, WindowSystem& windows, bool probe,
+                                   std::string* why) {
+  XRequestCounter counter(std::getenv("DISPLAY"));
+  if (counter.Display().empty()) {
+    *why = "no display of the benchmark's own for the counting";
+    return std::nullopt;
+  }
+  ChildProgram program;
+  ChildOptions run;
+  run.environment = {"DISPLAY=" + counter.Display(), "HOME=" + store, "QT_QPA_PLATFORM=xcb",
+                     "ORVANDILE_REGISTRY=" + store + "/registry.sqlite3",
+                     "ORVANDILE_CLOCK_RECORD=" + store + "/clock-sets"};
+  if (probe) run.environment.push_back("ORVANDILE_STALL_PROBE=1");
+  run.quiet = true;
+  std::vector<std::string> argv = {ProgramPath()};
+  std::optional<std::string> className;
+  std::optional<std::string> caption;
+  if (peer == kOrvandile) {
+    run.pipeDescriptor = 2;  // the stall probe says its figure there
+    caption = kMainCaption;
+  } else {
+    argv = {"gkrellm"};
+    className = "Gkrellm";
+  }
+  const auto start = Clock::now();
+  if (!program.Start(argv, run, why)) return std::nullopt;
+  while (!windows.IsVisible(windows.FindWindow(className, caption))) {
+    if (Clock::now() - start > std::chrono::seconds(30)) {
+      *why = "the window did not show";
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  IdleFigures figures;
+  figures.shownMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  // What the start itself cost is left out: the idle time begins now.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const double cpuBefore = CpuSeconds(program.pid());
+  const double wakeUpsBefore = WakeUps(program.pid());
+  const uint64_t requestsBefore = counter.Requests();
+  std::this_thread::sleep_for(kIdle);
+  const double seconds = std::chrono::duration<double>(kIdle).count();
+  figures.cpuPercent = 100.0 * (CpuSeconds(program.pid()) - cpuBefore) / seconds;
+  figures.wakeUpsPerSecond = (WakeUps(program.pid()) - wakeUpsBefore) / seconds;
+  figures.requestsPerSecond = static_cast<double>(counter.Requests() - requestsBefore) / seconds;
+  figures.residentMiB = StatusMiB(program.pid(), "VmRSS");
+  if (probe) {
+    kill(program.pid(), SIGTERM);
+    const std::optional<std::string> said = program.ReadUntil("longest UI stall", std::chrono::seconds(20));
+    const std::optional<std::string> figure = said ? program.ReadUntil(" ms", std::chrono::seconds(5)) : std::nullopt;
+    if (figure) figures.longestStallMs = std::atof(figure->c_str());
+  }
+  return figures;
+}
+
 void BM_Idle(benchmark::State& state) {
   const int fillers = static_cast<int>(state.range(0));
   const Peer peer = static_cast<Peer>(state.range(1));
@@ -128,59 +196,27 @@ void BM_Idle(benchmark::State& state) {
   }
 
   for (auto _ : state) {
-    XRequestCounter counter(std::getenv("DISPLAY"));
-    if (counter.Display().empty()) {
-      state.SkipWithError("no display of the benchmark's own for the counting");
-      break;
-    }
-    ChildProgram program;
-    ChildOptions run;
-    run.environment = {"DISPLAY=" + counter.Display(), "HOME=" + store, "QT_QPA_PLATFORM=xcb",
-                       "ORVANDILE_REGISTRY=" + store + "/registry.sqlite3",
-                       "ORVANDILE_CLOCK_RECORD=" + store + "/clock-sets", "ORVANDILE_STALL_PROBE=1"};
-    run.quiet = true;
-    std::vector<std::string> argv = {ProgramPath()};
-    std::optional<std::string> className;
-    std::optional<std::string> caption;
-    if (peer == kOrvandile) {
-      run.pipeDescriptor = 2;  // the stall probe says its figure there
-      caption = kMainCaption;
-    } else {
-      argv = {"gkrellm"};
-      className = "Gkrellm";
-    }
-    const auto start = Clock::now();
-    if (!program.Start(argv, run, &why)) {
+    // The figures from a run without the stall probe: its 10-ms timer would
+    // be most of the wake-ups and part of the CPU it measures.
+    const std::optional<IdleFigures> figures = IdleRun(peer, store, *windows, false, &why);
+    if (!figures) {
       state.SkipWithError(why.c_str());
       break;
     }
-    while (!windows->IsVisible(windows->FindWindow(className, caption))) {
-      if (Clock::now() - start > std::chrono::seconds(30)) {
-        state.SkipWithError("the window did not show");
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    const double shownMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    // What the start itself cost is left out: the idle time begins now.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const double cpuBefore = CpuSeconds(program.pid());
-    const double wakeUpsBefore = WakeUps(program.pid());
-    const uint64_t requestsBefore = counter.Requests();
-    std::this_thread::sleep_for(kIdle);
-    const double seconds = std::chrono::duration<double>(kIdle).count();
-    const double cpu = CpuSeconds(program.pid()) - cpuBefore;
-    state.SetIterationTime(seconds);
-    state.counters["start_to_window_ms"] = shownMs;
-    state.counters["cpu_percent_of_a_core"] = 100.0 * cpu / seconds;
-    state.counters["wakeups_per_s"] = (WakeUps(program.pid()) - wakeUpsBefore) / seconds;
-    state.counters["x_requests_per_s"] = static_cast<double>(counter.Requests() - requestsBefore) / seconds;
-    state.counters["resident_MiB"] = StatusMiB(program.pid(), "VmRSS");
+    state.SetIterationTime(std::chrono::duration<double>(kIdle).count());
+    state.counters["start_to_window_ms"] = figures->shownMs;
+    state.counters["cpu_percent_of_a_core"] = figures->cpuPercent;
+    state.counters["wakeups_per_s"] = figures->wakeUpsPerSecond;
+    state.counters["x_requests_per_s"] = figures->requestsPerSecond;
+    state.counters["resident_MiB"] = figures->residentMiB;
     if (peer == kOrvandile) {
-      kill(program.pid(), SIGTERM);
-      const std::optional<std::string> said = program.ReadUntil("longest UI stall", std::chrono::seconds(20));
-      const std::optional<std::string> figure = said ? program.ReadUntil(" ms", std::chrono::seconds(5)) : std::nullopt;
-      if (figure) state.counters["longest_stall_ms"] = std::atof(figure->c_str());
+      // The longest stall from a second run, with the probe.
+      const std::optional<IdleFigures> probed = IdleRun(peer, store, *windows, true, &why);
+      if (!probed) {
+        state.SkipWithError(why.c_str());
+        break;
+      }
+      if (probed->longestStallMs) state.counters["longest_stall_ms"] = *probed->longestStallMs;
     }
   }
   state.SetLabel(std::string(peer == kOrvandile ? "orvandile" : "gkrellm") + ", " + std::to_string(fillers) +

@@ -138,7 +138,7 @@ std::optional<std::string> BridgeClient::ReadLine(Clock::time_point deadline) {
   }
 }
 
-bool BridgeClient::Send(const std::string& line, Clock::time_point deadline) {
+std::string BridgeClient::Send(const std::string& line, Clock::time_point deadline) {
   std::size_t sent = 0;
   while (sent < line.size()) {
     const ssize_t n = send(socket_.Get(), line.data() + sent, line.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -147,11 +147,13 @@ bool BridgeClient::Send(const std::string& line, Clock::time_point deadline) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN) return false;
+    // Its end closed: the bridge is gone, whether or not it had read the last request.
+    if (n < 0 && (errno == EPIPE || errno == ECONNRESET)) return "the bridge ended";
+    if (n < 0 && errno != EAGAIN) return "the bridge took no request";
     pollfd ready{socket_.Get(), POLLOUT, 0};
-    if (poll(&ready, 1, MillisecondsUntil(deadline)) <= 0) return false;
+    if (poll(&ready, 1, MillisecondsUntil(deadline)) <= 0) return "the bridge took no request";
   }
-  return true;
+  return {};
 }
 
 std::optional<BridgeClient::Answer> BridgeClient::Exchange(std::vector<std::string> request, bool list) {
@@ -164,8 +166,8 @@ std::optional<BridgeClient::Answer> BridgeClient::Exchange(std::vector<std::stri
   const std::string line = bridge::JoinLine(request);
   if (line.size() > bridge::kMaxLineBytes) return std::nullopt;  // ours to refuse, not the bridge's fault
   ++exchanges_;
-  if (!Send(line, deadline)) {
-    Fail("the bridge took no request");
+  if (const std::string unsent = Send(line, deadline); !unsent.empty()) {
+    Fail(unsent);
     return std::nullopt;
   }
   const std::optional<std::string> head = ReadLine(deadline);

@@ -94,7 +94,8 @@ class BridgeClient {
   bool TakeGreeting(const std::string& line);
   // The next line from the bridge, reading until `deadline`.
   std::optional<std::string> ReadLine(Clock::time_point deadline);
-  bool Send(const std::string& line, Clock::time_point deadline);
+  // The whole line sent by `deadline`: empty, else why not.
+  std::string Send(const std::string& line, Clock::time_point deadline);
 
   WinePlace place_;
   BridgeBounds bounds_;
