@@ -170,6 +170,10 @@ TEST_F(ProgramDesktopTest, EveryWindowAndBoxCarriesTheProgramsIcon) {
   settings.chatConf = 0;
   StartProgram(settings);
   ASSERT_TRUE(WaitFor([&] { return TrayIconWindow() != kNoWindow; }, 10s));
+  // While AOL starts, its windows come up and take the focus, and the password
+  // is typed into them: clicks and keys sent then could reach AOL instead.
+  AwaitConnected();
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(carriesIcon(MainWindow())) << "main window";
 
   const struct {
@@ -180,12 +184,7 @@ TEST_F(ProgramDesktopTest, EveryWindowAndBoxCarriesTheProgramsIcon) {
       {"Orvandile - A propos", [&] { ClickControl(1053); }, {"Return"}},
       {"Orvandile - Options", [&] { ClickControl(1039); }, {"Escape"}},
       {"Chat ...", [&] { ClickControl(1056); }, {"Escape"}},
-      {"Orvandile - Fermeture en mode connecté",
-       [&] {
-         AwaitConnected();
-         ClickControl(1010);
-       },
-       {"Tab", "space"}},  // "Non"
+      {"Orvandile - Fermeture en mode connecté", [&] { ClickControl(1010); }, {"Tab", "space"}},  // "Non"
   };
   for (const auto& shown : windows) {
     shown.open();
