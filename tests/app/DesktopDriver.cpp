@@ -1,6 +1,9 @@
 #include "tests/app/DesktopDriver.h"
 
+#include <xcb/xtest.h>
+
 #include <cstdlib>
+#include <memory>
 
 #include "tests/support/Command.h"
 
@@ -158,12 +161,51 @@ bool DesktopReader::SupportingWindowManager() {
   return !Property(root_, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty();
 }
 
+std::optional<ScreenBox> ControlBox(const ScreenBox& window, const DialogTemplate& dialog, int id) {
+  for (const ControlTemplate& control : dialog.controls) {
+    if (control.id != id) continue;
+    const double perUnitX = static_cast<double>(window.width) / dialog.cx;
+    const double perUnitY = static_cast<double>(window.height) / dialog.cy;
+    return ScreenBox{window.x + static_cast<int>(control.rect.x * perUnitX),
+                     window.y + static_cast<int>(control.rect.y * perUnitY),
+                     static_cast<int>(control.rect.cx * perUnitX), static_cast<int>(control.rect.cy * perUnitY)};
+  }
+  return std::nullopt;
+}
+
 bool ClickAt(int x, int y, int button, int count) {
   // The X server takes the move before the clicks; a waiting move (--sync)
   // would wait for ever when the pointer is there already.
   return RunProgram({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "--repeat",
                      std::to_string(count), "--delay", "60", std::to_string(button)});
 }
+
+namespace {
+
+bool PointerByXTest(int x, int y, bool click) {
+  int screenNumber = 0;
+  const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(xcb_connect(nullptr, &screenNumber),
+                                                                                 &xcb_disconnect);
+  if (xcb_connection_has_error(connection.get())) return false;
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection.get()));
+  for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
+  if (!screens.data) return false;
+  xcb_test_fake_input(connection.get(), XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screens.data->root,
+                      static_cast<int16_t>(x), static_cast<int16_t>(y), 0);
+  if (click) {
+    xcb_test_fake_input(connection.get(), XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(connection.get(), XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  }
+  // A round trip: the server has taken them all before the connection goes.
+  free(xcb_get_input_focus_reply(connection.get(), xcb_get_input_focus(connection.get()), nullptr));
+  return !xcb_connection_has_error(connection.get());
+}
+
+}  // namespace
+
+bool ClickByXTest(int x, int y) { return PointerByXTest(x, y, true); }
+
+bool MovePointerByXTest(int x, int y) { return PointerByXTest(x, y, false); }
 
 bool PressKeys(const std::vector<std::string>& keys) {
   std::vector<std::string> argv = {"xdotool", "key", "--delay", "60"};

@@ -5,9 +5,11 @@
 
 #include <xcb/xcb.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/ui/DialogTemplate.h"
 #include "platform/windows/WindowSystem.h"
 
 // One picture of a window's _NET_WM_ICON: its size and its ARGB pixels, row by row.
@@ -23,6 +25,11 @@ struct ScreenBox {
   int width = 0;
   int height = 0;
 };
+
+// Where control `id` of a window laid out by `dialog` lies on the screen,
+// the window's inside being `window`: dialog units to pixels by the window's
+// own size, which the template sets. None when the template has no such control.
+std::optional<ScreenBox> ControlBox(const ScreenBox& window, const DialogTemplate& dialog, int id);
 
 class DesktopReader {
  public:
@@ -72,5 +79,10 @@ class DesktopReader {
 // The pointer: a click (or `count` clicks in quick succession) of a button
 // at a screen position.
 bool ClickAt(int x, int y, int button = 1, int count = 1);
+// The same click through XTEST alone, from a connection of its own to
+// $DISPLAY. xdotool's move warps the pointer, which kills Debian 12's
+// Xwayland while the compositor's pointer is over none of its windows.
+bool ClickByXTest(int x, int y);
+bool MovePointerByXTest(int x, int y);
 // Keys by their X names ("Return", "Tab", "o"), pressed one after the other.
 bool PressKeys(const std::vector<std::string>& keys);

@@ -132,14 +132,8 @@ void ProgramOnDesktop::ClickControl(WindowHandle window, const DialogTemplate& d
       },
       5s, 100ms))
       << "the window did not hold still";
-  for (const ControlTemplate& control : dialog.controls) {
-    if (control.id != id) continue;
-    // Dialog units to pixels by the window's own size, which the template sets.
-    const double perUnitX = static_cast<double>(box.width) / dialog.cx;
-    const double perUnitY = static_cast<double>(box.height) / dialog.cy;
-    const int x = box.x + static_cast<int>((control.rect.x + control.rect.cx / 2.0) * perUnitX);
-    const int y = box.y + static_cast<int>((control.rect.y + control.rect.cy / 2.0) * perUnitY);
-    ASSERT_TRUE(ClickAt(x, y));
+  if (const std::optional<ScreenBox> control = ControlBox(box, dialog, id)) {
+    ASSERT_TRUE(ClickAt(control->x + control->width / 2, control->y + control->height / 2));
     return;
   }
   FAIL() << "no control " << id << " in template " << dialog.id;

@@ -3,29 +3,42 @@
 // them, QT_QPA_PLATFORM unset. The program takes Qt's xcb platform on
 // Xwayland, aolsim is an X client there too, and what the compositor shows
 // is taken with its own screenshot tool. The tray icon on xfce4-panel's
-// StatusNotifierItem host, the panel an X client of Xwayland as well.
+// StatusNotifierItem host, the panel an X client of Xwayland as well. The
+// quota window's chart, the session in the testbed world.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
 #include "platform/windows/X11WindowSystem.h"
+#include "quota/CounterKeys.h"
+#include "quota/LocalCalendar.h"
+#include "quota/QuotaChartLayout.h"
+#include "quota/QuotaPlan.h"
+#include "quota/QuotaSettings.h"
+#include "quota/QuotaWindowTexts.h"
+#include "resources/ResourceIds.h"
+#include "resources/templates/Templates.h"
 #include "settings/SettingsStore.h"
 #include "testbed/aolsim/AolsimOptions.h"
 #include "tests/app/PanelDesktop.h"
 #include "tests/app/ProgramOnDesktop.h"
 #include "tests/platform/registry/TempRegistry.h"
+#include "tests/quota/RegistryValues.h"
 #include "tests/support/Command.h"
 #include "tests/support/WaitFor.h"
 #include "tests/testbed/aolsim/AolsimHarness.h"
+#include "tests/testbed/support/World.h"
 
 namespace {
 
@@ -87,6 +100,19 @@ class ProgramWaylandTest : public testing::Test {
     }
     if (saved_[0].second) setenv("DISPLAY", saved_[0].second, 1); else unsetenv("DISPLAY");
     if (saved_[1].second) setenv("QT_QPA_PLATFORM", saved_[1].second, 1);
+  }
+
+  // aolsim started at once and signed on with its right password.
+  static Settings SignOnSettings() {
+    Settings settings;
+    settings.autoStart = 1;
+    settings.hideAol = 1;  // nothing of AOL's over the program's windows once signed on
+    settings.aolPath = AolsimFolder();
+    settings.aolStrings[kAolExeName] = "aolsim";
+    settings.login = "jean";
+    settings.savePassword = 1;
+    settings.password = kDefaultRightPassword;
+    return settings;
   }
 
   // What the compositor shows.
@@ -152,15 +178,7 @@ class ProgramWaylandTest : public testing::Test {
 };
 
 TEST_F(ProgramWaylandTest, TheProgramRunsOnXwaylandSignsAolOnAndDrawsItsWindow) {
-  Settings settings;
-  settings.autoStart = 1;
-  settings.hideAol = 1;  // the main window alone on the screen once AOL is signed on
-  settings.aolPath = AolsimFolder();
-  settings.aolStrings[kAolExeName] = "aolsim";
-  settings.login = "jean";
-  settings.savePassword = 1;
-  settings.password = kDefaultRightPassword;
-  SaveSettings(settings, nullptr);
+  SaveSettings(SignOnSettings(), nullptr);
 
   ChildOptions options;
   options.quiet = true;
@@ -223,6 +241,121 @@ TEST_F(ProgramWaylandTest, TheTrayIconShowsOnAStatusNotifierItemHost) {
       15s, 500ms))
       << "the panel draws no icon for the program's item"
       << (icon ? " (it changed over " + std::to_string(icon->width) + "x" + std::to_string(icon->height) + ")" : "");
+}
+
+// The session set up in the testbed world, so that the ISP's stand-in gives
+// its twelve months and "Quotas" opens: the program and aolsim in the
+// world's PC, X clients of weston's Xwayland (through its socket file).
+class ProgramWaylandWorldTest : public ProgramWaylandTest {
+ protected:
+  void SetUp() override {
+    ProgramWaylandTest::SetUp();
+    if (HasFatalFailure()) return;
+    if (geteuid() != 0) GTEST_SKIP() << "needs root for network namespaces";
+    std::string why;
+    ASSERT_TRUE(world_.Up(&why)) << why;
+    setenv("AOLSIM_TUNNEL", "ac1.proxy.aol.com:5190", 1);
+  }
+  void TearDown() override {
+    ProgramWaylandTest::TearDown();
+    unsetenv("AOLSIM_TUNNEL");
+    world_.Down();
+  }
+
+  // The window's inside once it holds still (weston's window manager may
+  // still be framing it).
+  ScreenBox SteadyBox(WindowHandle window) {
+    DesktopReader reader;
+    ScreenBox box;
+    WaitFor(
+        [&] {
+          const ScreenBox before = box;
+          box = reader.Box(window);
+          return box.width > 0 && box.x == before.x && box.y == before.y && box.width == before.width &&
+                 box.height == before.height;
+        },
+        5s, 100ms);
+    return box;
+  }
+
+  World world_;
+};
+
+// Pixels of each colour in the box of the screenshot.
+std::map<std::string, int> ColoursIn(const QImage& shot, const ScreenBox& box) {
+  const std::vector<std::pair<std::string, ChartColour>> colours = {
+      {"budget", kBudgetColour}, {"total", kTotalColour}, {"received", kReceivedColour}, {"sent", kSentColour}};
+  std::map<std::string, int> found;
+  for (const auto& [name, colour] : colours) found[name] = 0;
+  for (int y = std::max(box.y, 0); y < std::min(box.y + box.height, shot.height()); ++y) {
+    for (int x = std::max(box.x, 0); x < std::min(box.x + box.width, shot.width()); ++x) {
+      const QRgb pixel = shot.pixel(x, y);
+      for (const auto& [name, colour] : colours) {
+        if (pixel == qRgb(colour.red, colour.green, colour.blue)) ++found[name];
+      }
+    }
+  }
+  return found;
+}
+
+// The quota window as the compositor shows it: inside the chart's control
+// (the legend's bitmaps below it have the same colours) the plan's line and
+// the total, received and sent curves (the ISP's and the program's own).
+TEST_F(ProgramWaylandWorldTest, TheQuotaWindowDrawsItsChart) {
+  const LocalDate today = SystemLocalCalendar().Today();
+  Settings settings = SignOnSettings();
+  settings.modemNumber = "0042CABLE";
+  SaveSettings(settings, nullptr);
+  StoreDword(kSettingsKeyPath, kPlanValueName, 3000);
+  constexpr uint32_t kMiB = 1 << 20;
+  for (int day = 1; day <= today.day; ++day) {
+    StoreDword(MonthKeyPath(today.month, today.year), ReceivedValueName(day), 150 * kMiB);
+    StoreDword(MonthKeyPath(today.month, today.year), SentValueName(day), 20 * kMiB);
+  }
+
+  ChildOptions options;
+  options.quiet = true;
+  std::string why;
+  std::vector<std::string> argv = world_.InPc({"setpriv", "--bounding-set", "-sys_time", "--"});
+  argv.push_back(AolsimFolder() + "/orvandile");
+  ASSERT_TRUE(program_.Start(argv, options, &why)) << why;
+  windows_ = OpenX11WindowSystem(display_, &why);
+  ASSERT_TRUE(windows_) << why;
+  const auto mainWindow = [&] { return windows_->FindWindow(std::nullopt, kMainCaption); };
+  ASSERT_TRUE(WaitFor([&] { return windows_->IsVisible(mainWindow()); }, 20s)) << "no main window on Xwayland";
+  ASSERT_TRUE(aolsimLog_.WaitForLine("welcome Bienvenue, jean")) << "AOL signed on with the typed password";
+
+  // "Quotas" stays greyed until the fetch is complete: pressed until it
+  // opens, and not again once it is there (a press would land in it).
+  const std::string caption = QuotaWindowCaption(today.month, today);
+  const auto quotaWindow = [&] { return windows_->FindWindow(std::nullopt, caption); };
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        if (quotaWindow() == kNoWindow) {
+          const std::optional<ScreenBox> button = ControlBox(SteadyBox(mainWindow()), templates::Main(), IDC_QUOTAS);
+          if (!button || !ClickByXTest(button->x + button->width / 2, button->y + button->height / 2)) return false;
+        }
+        return WaitFor([&] { return windows_->IsVisible(quotaWindow()); }, 3s, 200ms);
+      },
+      90s, 200ms))
+      << "the quota window did not open";
+
+  const std::optional<ScreenBox> chart = ControlBox(SteadyBox(quotaWindow()), templates::Quotas(), IDC_QUOTA_CHART);
+  ASSERT_TRUE(chart);
+  // The pointer off the chart, whose tool tip would cover some of it.
+  ASSERT_TRUE(MovePointerByXTest(chart->x + chart->width / 2, std::max(chart->y - 15, 0)));
+  std::map<std::string, int> colours;
+  const auto allDrawn = [&] {
+    return std::all_of(colours.begin(), colours.end(), [](const auto& colour) { return colour.second >= 20; });
+  };
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        colours = ColoursIn(Screenshot(), *chart);
+        return allDrawn();
+      },
+      15s, 500ms))
+      << "the chart is not drawn: budget " << colours["budget"] << ", total " << colours["total"] << ", received "
+      << colours["received"] << ", sent " << colours["sent"] << " pixels";
 }
 
 }  // namespace
