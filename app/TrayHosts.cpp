@@ -154,11 +154,11 @@ void TrayHosts::AskNotifications() {
   }
 }
 
-void TrayHosts::OnHostRegistered() {
-  const bool before = statusNotifierHost_;
-  statusNotifierHost_ = true;
-  if (!before) emit HostAppeared();
-}
+// Xfce's sntray registers its own host before it owns the watcher's name;
+// Qt, asked for a tray then, would find no watcher and keep to XEmbed for
+// the process. Only the watcher's answer under its name counts: while the
+// name has no owner, the ask fails and the name's arrival asks again.
+void TrayHosts::OnHostRegistered() { AskWatcher(); }
 
 void TrayHosts::OnHostUnregistered() { AskWatcher(); }
 

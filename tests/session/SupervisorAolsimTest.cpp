@@ -153,9 +153,17 @@ TEST_F(SupervisorAolsimTest, PasswordWithAccentsEuroAndOmegaSignsOnWithTwoSpareK
       return std::count(lines.begin(), lines.end(), "password right") == times;
     });
   };
+  // AOL reads the Enter before the typing has its answer and gives the
+  // borrowed keycodes back: the keyboard is looked at once the supervisor
+  // has the outcome.
+  auto keycodesGivenBack = [&] {
+    ASSERT_TRUE(TickUntil([&] { return State().typePasswordPending == 0; }));
+    EXPECT_EQ(desktop.SpareKeycodes().size(), 2u);
+  };
   leaveTwoSpareKeycodes();
   SignOn();
   ASSERT_TRUE(signedOn(1));
+  keycodesGivenBack();
   for (int time = 2; time <= 3; ++time) {
     SCOPED_TRACE(time);
     if (time == 3) {
@@ -169,8 +177,8 @@ TEST_F(SupervisorAolsimTest, PasswordWithAccentsEuroAndOmegaSignsOnWithTwoSpareK
     ASSERT_TRUE(TickUntil([&] { return State().typePasswordPending == 1; }));
     supervisor->Tick();
     EXPECT_TRUE(signedOn(time)) << "keys: " << ::testing::PrintToString(log.Keys());
+    keycodesGivenBack();
   }
-  EXPECT_EQ(desktop.SpareKeycodes().size(), 2u);
 }
 
 }  // namespace

@@ -51,6 +51,15 @@ class BridgeClientTest : public testing::Test {
     for (std::string line; std::getline(in, line);) ++lines;
     return lines;
   }
+  // Whether the stand-in with this process id came up far enough to say so.
+  bool CameUp(int pid) {
+    std::ifstream in(starts_);
+    const std::string mine = "\t" + std::to_string(pid);
+    for (std::string line; std::getline(in, line);) {
+      if (line.size() > mine.size() && line.compare(line.size() - mine.size(), mine.size(), mine) == 0) return true;
+    }
+    return false;
+  }
 
   std::string starts_;
 };
@@ -98,22 +107,35 @@ TEST_F(BridgeClientTest, AFailingBridgeIsEndedAtOnceAndStartedAgainAfterThePause
       ASSERT_TRUE(client->AwaitReady(10s));
       ASSERT_TRUE(client->Exchange({"find", "*", "*"}));
     }
-    ASSERT_TRUE(WaitFor([&] { return !client->Exchange({"find", "*", "*"}) && !client->LastFailure().empty(); },
-                        10s, 10ms));
+    Clock::time_point tried{};
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          tried = Clock::now();
+          return !client->Exchange({"find", "*", "*"}) && !client->LastFailure().empty();
+        },
+        10s, 10ms));
     EXPECT_EQ(client->LastFailure(), c.failure);
     const int pid = client->BridgePid();
     EXPECT_EQ(pid, -1) << "the failed bridge is ended";
 
     const int startsBefore = client->Starts();
     EXPECT_FALSE(client->Exchange({"find", "*", "*"}));
-    EXPECT_EQ(client->Starts(), startsBefore) << "not again before the pause";
+    // The failure came after `tried`; a machine that stalled us past the
+    // pause since then leaves nothing to tell.
+    if (Clock::now() - tried < bounds.restartPause) {
+      EXPECT_EQ(client->Starts(), startsBefore) << "not again before the pause";
+    }
     EXPECT_TRUE(WaitFor(
         [&] {
           client->Exchange({"top"}, true);
           return client->Starts() > startsBefore;
         },
         5s, 20ms));
-    EXPECT_TRUE(WaitFor([&] { return StartsSeen() >= startsBefore + 1; }));
+    // The new bridge really runs. (A mute one ended at its greeting bound
+    // may have died before it could write its line, so no count of lines.)
+    const int restarted = client->BridgePid();
+    EXPECT_GT(restarted, 0);
+    EXPECT_TRUE(WaitFor([&] { return CameUp(restarted); }));
     // Whatever the bridge does, no exchange is waited on much past its bound
     // (the margin is for a loaded machine's scheduling).
     const auto one = Clock::now();

@@ -2,8 +2,8 @@
 the protocol on its standard input and output, behaving as FAKE_BRIDGE
 says: "good" answers every request with one window; "mute" never greets;
 "stuck" greets and then never answers; "garbage" greets and answers junk;
-"quits" greets, answers one request and ends. Each start appends a line to
-the file FAKE_BRIDGE_STARTS names."""
+"quits" greets, answers one request and ends. Each start appends a line
+(its mode and process id) to the file FAKE_BRIDGE_STARTS names."""
 
 import os
 import sys
@@ -11,7 +11,7 @@ import time
 
 mode = os.environ.get("FAKE_BRIDGE", "good")
 with open(os.environ["FAKE_BRIDGE_STARTS"], "a") as starts:
-    starts.write(mode + "\n")
+    starts.write("%s\t%d\n" % (mode, os.getpid()))
 out = sys.stdout
 if mode == "mute":
     time.sleep(60)
