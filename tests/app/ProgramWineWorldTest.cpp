@@ -22,6 +22,7 @@
 #include "testbed/aolsim/AolsimOptions.h"
 #include "tests/app/ProgramOnDesktop.h"
 #include "tests/support/Command.h"
+#include "tests/support/RouteTables.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/WineSupport.h"
 #include "tests/testbed/support/World.h"
@@ -74,19 +75,9 @@ class ProgramWineWorldTest : public ProgramOnDesktop {
   // Where the kernel sends a packet for that address.
   std::string RouteTo(const std::string& address) { return Trimmed(world_.RunInPc({"ip", "-4", "route", "get", address})); }
   bool OutsideThroughCable() { return RouteTo(kOutside).find("via 10.12.0.1 dev eth0") != std::string::npos; }
-  // The PC's routes of every table, but the kernel's own (those of each
-  // link's addresses, which come and go with the AOL adapter).
+  // The PC's routes but the kernel's own.
   std::string Tables() {
-    std::string kept;
-    for (const char* family : {"-4", "-6"}) {
-      std::istringstream lines(world_.RunInPc({"ip", family, "route", "show", "table", "all"}));
-      for (std::string line; std::getline(lines, line);) {
-        if (line.find("proto kernel") == std::string::npos && line.find("table local") == std::string::npos) {
-          kept += line + "\n";
-        }
-      }
-    }
-    return kept;
+    return TablesButTheKernels([this](const std::vector<std::string>& argv) { return world_.RunInPc(argv); });
   }
   // The daily counters' bytes, received and sent, summed over the stored days.
   long long StoredCardBytes() {

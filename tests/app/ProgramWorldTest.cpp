@@ -32,6 +32,7 @@
 #include "settings/SettingsStore.h"
 #include "tests/app/ProgramOnDesktop.h"
 #include "tests/support/Command.h"
+#include "tests/support/RouteTables.h"
 #include "tests/support/WaitFor.h"
 #include "tests/testbed/support/IspLog.h"
 #include "tests/testbed/support/World.h"
@@ -112,19 +113,9 @@ class ProgramWorldTest : public ProgramOnDesktop {
   std::string RouteTo(const std::string& address) { return Trimmed(world_.RunInPc({"ip", "-4", "route", "get", address})); }
   bool DefaultRouteThroughAol() { return RouteTo(kOutside).find("dev " + adapter_) != std::string::npos; }
   bool DefaultRouteThroughCable() { return DefaultRoute().rfind(kCableDefault, 0) == 0; }
-  // The PC's routes of every table, v4 and v6, but the kernel's own (those of
-  // each link's addresses, which come and go with the AOL adapter).
+  // The PC's routes but the kernel's own.
   std::string Tables() {
-    std::string kept;
-    for (const char* family : {"-4", "-6"}) {
-      std::istringstream lines(world_.RunInPc({"ip", family, "route", "show", "table", "all"}));
-      for (std::string line; std::getline(lines, line);) {
-        if (line.find("proto kernel") == std::string::npos && line.find("table local") == std::string::npos) {
-          kept += line + "\n";
-        }
-      }
-    }
-    return kept;
+    return TablesButTheKernels([this](const std::vector<std::string>& argv) { return world_.RunInPc(argv); });
   }
   // The session recognised, its addresses found and its routes set: the
   // world through the AOL adapter, the access server through the cable.

@@ -20,7 +20,6 @@
 
 #include <cstring>
 #include <memory>
-#include <sstream>
 
 #include "netinfo/MibAgent.h"
 #include "netinfo/RouteReader.h"
@@ -35,6 +34,7 @@
 #include "tests/platform/registry/TempRegistry.h"
 #include "tests/session/SessionParts.h"
 #include "tests/support/Command.h"
+#include "tests/support/RouteTables.h"
 
 namespace {
 
@@ -52,20 +52,7 @@ std::string Ip(const Argv& argv) {
   return r.output;
 }
 
-// Every table's routes, IPv4 and IPv6, but the kernel's own (those of the
-// links' addresses, which come and go with AOL's adapter).
-std::string Tables() {
-  std::string kept;
-  for (const char* family : {"-4", "-6"}) {
-    std::istringstream lines(Ip({"ip", family, "route", "show", "table", "all"}));
-    for (std::string line; std::getline(lines, line);) {
-      if (line.find("proto kernel") == std::string::npos && line.find("table local") == std::string::npos) {
-        kept += line + "\n";
-      }
-    }
-  }
-  return kept;
-}
+std::string Tables() { return TablesButTheKernels(Ip); }
 
 std::string RouteTo(const char* address) { return Ip({"ip", "-4", "route", "get", address}); }
 
