@@ -23,6 +23,10 @@
 inline constexpr const char* kMainCaption = "Orvandile 1.8.4 win9x/win2k/winxp AOL 5.0/6.0 /7.0";
 
 class ProgramOnDesktop : public testing::Test {
+ public:
+  // AOL is aolsim beside the program, started at once, with its right password.
+  static Settings AolsimSettings();
+
  protected:
   // A desktop with a notification area, unless told otherwise.
   explicit ProgramOnDesktop(bool trayHost = true);
@@ -31,8 +35,6 @@ class ProgramOnDesktop : public testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // AOL is aolsim beside the program, started at once, with its right password.
-  static Settings AolsimSettings();
   // Stores the settings and starts the program, run through `prefix` (as
   // `world exec`); true once its main window shows.
   void StartProgram(const Settings& settings, const std::vector<std::string>& prefix = {});

@@ -30,7 +30,6 @@
 #include "resources/ResourceIds.h"
 #include "resources/templates/Templates.h"
 #include "settings/SettingsStore.h"
-#include "testbed/aolsim/AolsimOptions.h"
 #include "tests/app/PanelDesktop.h"
 #include "tests/app/ProgramOnDesktop.h"
 #include "tests/platform/registry/TempRegistry.h"
@@ -104,14 +103,8 @@ class ProgramWaylandTest : public testing::Test {
 
   // aolsim started at once and signed on with its right password.
   static Settings SignOnSettings() {
-    Settings settings;
-    settings.autoStart = 1;
+    Settings settings = ProgramOnDesktop::AolsimSettings();
     settings.hideAol = 1;  // nothing of AOL's over the program's windows once signed on
-    settings.aolPath = AolsimFolder();
-    settings.aolStrings[kAolExeName] = "aolsim";
-    settings.login = "jean";
-    settings.savePassword = 1;
-    settings.password = kDefaultRightPassword;
     return settings;
   }
 
