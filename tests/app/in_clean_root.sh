@@ -62,6 +62,16 @@ env_of() { # user
             XDG_CONFIG_HOME="/home/$1/.config-elsewhere" BROWSER=/usr/local/bin/browser-stand-in)
 }
 
+# The first window whose name matches, once it shows (10 s at the most); empty when none did.
+window_named() { # pattern
+  local found=""
+  for _ in $(seq 100); do
+    found=$(xdotool search --name "$1" 2>/dev/null | head -n 1) && [ -n "$found" ] && break
+    sleep 0.1
+  done
+  echo "$found"
+}
+
 # The program's network: lo and a cable card whose table has lost its
 # default route (as an earlier version's tear-down could leave it): Reset's
 # repair puts one back through the helper, marked as the session's own.
@@ -116,11 +126,7 @@ if [ -n "$window" ]; then
   echo "opened: $(cat "$root/tmp/opened" 2>/dev/null)"
 
   click 217 148  # A propos
-  about=""
-  for _ in $(seq 100); do
-    about=$(xdotool search --name '^Orvandile - A propos' 2>/dev/null | head -n 1) && [ -n "$about" ] && break
-    sleep 0.1
-  done
+  about=$(window_named '^Orvandile - A propos')
   echo "about: ${about:+shown}"
   [ -n "$about" ] && { xdotool key --window "$about" Return 2>/dev/null || true; }
 fi
@@ -139,11 +145,7 @@ echo "report: $report"
 start_program visitor
 echo "visitor window: ${window:+shown}"
 if [ -n "$window" ]; then
-  box=""
-  for _ in $(seq 100); do
-    box=$(xdotool search --name '^Orvandile$' 2>/dev/null | head -n 1) && [ -n "$box" ] && break
-    sleep 0.1
-  done
+  box=$(window_named '^Orvandile$')
   echo "visitor notice: ${box:+shown}"
   # A look at it: ORV_PACKAGE_SHOT="build/main/bin/orvandile-screenshot /tmp/notice.png".
   # shellcheck disable=SC2086
